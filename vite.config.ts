@@ -1,0 +1,13 @@
+import { defineConfig } from "vite";
+import react from "@vitejs/plugin-react";
+import tailwindcss from "@tailwindcss/vite";
+import { fileURLToPath } from "node:url";
+
+// The page is compiled into the host, so the build must be deterministic and self-contained.
+export default defineConfig({
+  plugins: [react(), tailwindcss()],
+  publicDir: "ui/assets/public",
+  resolve: { alias: { "@": fileURLToPath(new URL("./ui", import.meta.url)) } },
+  server: { port: 1420, strictPort: true },
+  build: { outDir: "dist", emptyOutDir: true, chunkSizeWarningLimit: 4096 },
+});
