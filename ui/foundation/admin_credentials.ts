@@ -1,0 +1,47 @@
+import { get_database } from "./database";
+import { hash_password, validate_admin_password, verify_password } from "./passwords";
+import { upsert_setting } from "./settings_table";
+
+export const ADMIN_USERNAME = "admin";
+/** Accepted only while no admin password is stored; logging in with it forces a password change. */
+export const DEFAULT_ADMIN_PASSWORD = "quill";
+export const ADMIN_PASSWORD_HASH_KEY = "admin_password_hash";
+
+export interface AdminLoginResult {
+  ok: boolean;
+  mustChangePassword: boolean;
+}
+
+/** The stored admin password, or undefined when none is stored (no row, NULL or empty text). */
+export async function read_admin_password_hash(): Promise<string | undefined> {
+  const db = await get_database();
+  const rows = await db.select<{ setting_value: unknown }>(
+    "SELECT setting_value FROM settings WHERE setting_key = $1",
+    [ADMIN_PASSWORD_HASH_KEY],
+  );
+  const value = rows[0]?.setting_value;
+  return typeof value === "string" && value !== "" ? value : undefined;
+}
+
+export async function check_admin_login(username: string, password: string): Promise<AdminLoginResult> {
+  if (username.trim().toLowerCase() !== ADMIN_USERNAME) return { ok: false, mustChangePassword: false };
+  const stored = await read_admin_password_hash();
+  if (stored === undefined) {
+    const ok = password === DEFAULT_ADMIN_PASSWORD;
+    return { ok, mustChangePassword: ok };
+  }
+  return { ok: await verify_password(password, stored), mustChangePassword: false };
+}
+
+export async function verify_admin_password(password: string): Promise<boolean> {
+  return (await check_admin_login(ADMIN_USERNAME, password)).ok;
+}
+
+/** Stores a new admin password; fails with the rule's message before anything is written. */
+export async function set_admin_password(password: string): Promise<void> {
+  const problem = validate_admin_password(password);
+  if (problem) throw new Error(problem);
+  if (password === DEFAULT_ADMIN_PASSWORD) throw new Error("Choose a password other than the default.");
+  const db = await get_database();
+  await upsert_setting(db, ADMIN_PASSWORD_HASH_KEY, await hash_password(password));
+}

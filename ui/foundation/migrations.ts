@@ -1,0 +1,123 @@
+// Brings any database, new or from an earlier release, to the current schema, and the maintenance
+// operations of the settings screen (full reset, backup, clearing the practice history).
+import {
+  renew_builtin_hindi_passages,
+  seed_english_passages_when_empty,
+  seed_hindi_passages_when_none,
+} from "../typing/passage_catalogue";
+import { create_tables, get_database, type DatabaseHandle } from "./database";
+
+export const SCHEMA_VERSION = 5;
+
+/** Exam tables first, `settings` last: a failed deletion leaves the settings in place. */
+export const ALL_TABLES_IN_DELETE_ORDER: readonly string[] = [
+  "exam_autosave",
+  "result",
+  "exam_session",
+  "candidate_exam",
+  "candidate",
+  "test_invigilator",
+  "test_batch",
+  "test_master",
+  "question_paper",
+  "practice_result",
+  "practice_master",
+  "settings",
+];
+
+let held_run: Promise<void> | null = null;
+
+/** Migrates once per page life; callers share the run, and a failed run is forgotten so a retry starts afresh. */
+export function ensure_database_ready(): Promise<void> {
+  if (held_run) return held_run;
+  const run = run_migrations().catch((failure: unknown) => {
+    held_run = null;
+    throw failure;
+  });
+  held_run = run;
+  return run;
+}
+
+/**
+ * Runs every step the stored version still lacks. The version is written only after the last
+ * step, so an interrupted run repeats its steps; each step is guarded so repeating it is harmless.
+ */
+export async function run_migrations(): Promise<void> {
+  const db = await get_database();
+  await create_tables(db);
+  const version = await read_schema_version(db);
+  if (version < 2) await migrate_to_v2(db);
+  if (version < 3) await migrate_to_v3(db);
+  if (version < 4) await migrate_to_v4(db);
+  if (version < 5) await migrate_to_v5(db);
+  if (version < SCHEMA_VERSION) await db.execute(`PRAGMA user_version = ${SCHEMA_VERSION}`);
+}
+
+export async function read_schema_version(db: DatabaseHandle): Promise<number> {
+  const rows = await db.select<{ user_version?: unknown }>("PRAGMA user_version");
+  return Number(rows[0]?.user_version ?? 0);
+}
+
+/** Only the program's own table names are passed here; the name is part of the statement text. */
+export async function column_exists(db: DatabaseHandle, table: string, column: string): Promise<boolean> {
+  const rows = await db.select<{ name: unknown }>(`SELECT name FROM pragma_table_info('${table}')`);
+  return rows.some((row) => row.name === column);
+}
+
+export async function migrate_to_v2(db: DatabaseHandle): Promise<void> {
+  if (await column_exists(db, "candidate", "candidate_code")) {
+    await db.execute("ALTER TABLE candidate RENAME COLUMN candidate_code TO roll_number");
+  }
+  if (!(await column_exists(db, "result", "typed_text"))) {
+    await db.execute("ALTER TABLE result ADD COLUMN typed_text TEXT");
+  }
+  await seed_english_passages_when_empty(db);
+}
+
+export async function migrate_to_v3(db: DatabaseHandle): Promise<void> {
+  if (!(await column_exists(db, "candidate", "password_hash"))) {
+    await db.execute("ALTER TABLE candidate ADD COLUMN password_hash TEXT");
+  }
+  if (!(await column_exists(db, "candidate", "remark"))) {
+    await db.execute("ALTER TABLE candidate ADD COLUMN remark TEXT");
+  }
+  if (!(await column_exists(db, "practice_result", "candidate_id"))) {
+    await db.execute("ALTER TABLE practice_result ADD COLUMN candidate_id INTEGER");
+  }
+}
+
+export async function migrate_to_v4(db: DatabaseHandle): Promise<void> {
+  await seed_hindi_passages_when_none(db);
+}
+
+export async function migrate_to_v5(db: DatabaseHandle): Promise<void> {
+  await renew_builtin_hindi_passages(db);
+}
+
+/** Empties every table, restarts the id counters and migrates again from version 0. */
+export async function reset_all_data(): Promise<void> {
+  const db = await get_database();
+  for (const table of ALL_TABLES_IN_DELETE_ORDER) {
+    await db.execute(`DELETE FROM ${table}`);
+  }
+  try {
+    await db.execute("DELETE FROM sqlite_sequence");
+  } catch {
+    // Without the counters reset the ids merely go on; the reset itself is still complete.
+  }
+  await db.execute("PRAGMA user_version = 0");
+  held_run = null;
+  await ensure_database_ready();
+}
+
+/** Writes a compacted copy of the database; the caller has the host prepare the target file first. */
+export async function backup_database_to(path: string): Promise<void> {
+  const db = await get_database();
+  // VACUUM INTO takes no parameters, so the path goes into the text as a quoted SQL literal.
+  await db.execute(`VACUUM INTO '${path.replaceAll("'", "''")}'`);
+}
+
+export async function clear_practice_history(): Promise<void> {
+  const db = await get_database();
+  await db.execute("DELETE FROM practice_result");
+}
