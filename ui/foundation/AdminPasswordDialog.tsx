@@ -1,0 +1,118 @@
+import { useRef, useState, type FormEvent } from "react";
+import { LockIcon } from "lucide-react";
+import { verify_admin_password } from "./admin_credentials";
+import { AlertBanner } from "./AlertBanner";
+import { error_text } from "./error_text";
+import {
+  Button,
+  Dialog,
+  DialogContent,
+  DialogDescription,
+  DialogFooter,
+  DialogHeader,
+  DialogTitle,
+  Input,
+} from "./kit";
+
+export interface AdminPasswordDialogProps {
+  open: boolean;
+  onOpenChange: (open: boolean) => void;
+  title?: string;
+  description: string;
+  confirmLabel?: string;
+  /** Runs once the password is right; the dialog closes after it. */
+  onConfirmed: () => void | Promise<void>;
+}
+
+export const WRONG_ADMIN_PASSWORD_MESSAGE = "Wrong admin password.";
+
+export function AdminPasswordDialog({
+  open,
+  onOpenChange,
+  title = "Admin password required",
+  description,
+  confirmLabel = "Continue",
+  onConfirmed,
+}: AdminPasswordDialogProps) {
+  const [password, set_password] = useState("");
+  const [message, set_message] = useState<string | null>(null);
+  const [busy, set_busy] = useState(false);
+  const [was_open, set_was_open] = useState(open);
+  const running = useRef(false);
+  const field = useRef<HTMLInputElement>(null);
+
+  // Every opening starts with an empty field and no old message.
+  if (open !== was_open) {
+    set_was_open(open);
+    if (open) {
+      set_password("");
+      set_message(null);
+    }
+  }
+
+  function request_open_change(next: boolean) {
+    if (running.current) return;
+    onOpenChange(next);
+  }
+
+  async function submit(event: FormEvent) {
+    event.preventDefault();
+    if (running.current || password === "") return;
+    running.current = true;
+    set_busy(true);
+    set_message(null);
+    try {
+      // Checked exactly as typed: a trailing space is part of the password.
+      if (!(await verify_admin_password(password))) {
+        set_message(WRONG_ADMIN_PASSWORD_MESSAGE);
+        return;
+      }
+      await onConfirmed();
+      onOpenChange(false);
+    } catch (failure) {
+      set_message(error_text(failure));
+    } finally {
+      running.current = false;
+      set_busy(false);
+    }
+  }
+
+  return (
+    <Dialog open={open} onOpenChange={request_open_change}>
+      <DialogContent
+        onOpenAutoFocus={(event) => {
+          event.preventDefault();
+          field.current?.focus();
+        }}
+      >
+        <form onSubmit={submit} className="grid gap-4">
+          <DialogHeader>
+            <DialogTitle className="flex items-center gap-2">
+              <LockIcon className="size-4" aria-hidden />
+              {title}
+            </DialogTitle>
+            <DialogDescription>{description}</DialogDescription>
+          </DialogHeader>
+          <AlertBanner message={message} />
+          <Input
+            ref={field}
+            type="password"
+            placeholder="Admin password"
+            aria-label="Admin password"
+            autoComplete="off"
+            value={password}
+            onChange={(event) => set_password(event.target.value)}
+          />
+          <DialogFooter>
+            <Button type="button" variant="outline" disabled={busy} onClick={() => request_open_change(false)}>
+              Cancel
+            </Button>
+            <Button type="submit" disabled={busy || password === ""}>
+              {confirmLabel}
+            </Button>
+          </DialogFooter>
+        </form>
+      </DialogContent>
+    </Dialog>
+  );
+}
