@@ -1,0 +1,145 @@
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it } from "vitest";
+import { cleanup, render } from "@testing-library/react";
+import { PassageView, type PassageViewProps } from "./PassageView";
+import { CARET_CLASSES, CHARACTER_COLOUR_CLASSES, type CharacterColour } from "./passage_colours";
+import { LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "./languages";
+
+const DEVLYS = { fontFamily: LEGACY_HINDI_FONT_STACK, fontSize: 36 };
+const CARET_CLASS = CARET_CLASSES.split(" ")[0];
+
+afterEach(() => {
+  cleanup();
+  document.head.innerHTML = "";
+});
+
+function view(rawContent: string, typed: string, extra: Partial<PassageViewProps> = {}) {
+  return <PassageView rawContent={rawContent} typed={typed} hindi={false} devlysStyle={DEVLYS} {...extra} />;
+}
+
+function word_element(container: HTMLElement, index: number): HTMLElement {
+  const element = container.querySelector<HTMLElement>(`[data-word-index="${index}"]`);
+  if (!element) throw new Error(`no word ${index}`);
+  return element;
+}
+
+/** The colour of each character of word `index`, with "|" before the character carrying the caret. */
+function drawn(container: HTMLElement, index: number): string[] {
+  const by_class = new Map(
+    Object.entries(CHARACTER_COLOUR_CLASSES).map(([colour, classes]) => [classes, colour as CharacterColour]),
+  );
+  return Array.from(word_element(container, index).children, (character) => {
+    const classes = character.className.split(" ");
+    const caret = classes.includes(CARET_CLASS) ? "|" : "";
+    const colour = by_class.get(classes.filter((c) => !CARET_CLASSES.includes(c)).join(" "));
+    return `${caret}${colour}`;
+  });
+}
+
+function window_height(container: HTMLElement): string {
+  return (container.firstElementChild as HTMLElement).style.height;
+}
+
+describe("PassageView colours and caret", () => {
+  it("shows the first word to type with the caret on its first character when nothing is typed", () => {
+    const { container } = render(view("ab cd", ""));
+    expect(drawn(container, 0)).toEqual(["|to_type", "to_type"]);
+    expect(drawn(container, 1)).toEqual(["pending", "pending"]);
+  });
+
+  it("colours the current word by the live word and shows no typed extras", () => {
+    const { container } = render(view("abc de", "axcdef"));
+    expect(drawn(container, 0)).toEqual(["correct", "wrong", "|correct"]);
+    expect(word_element(container, 0).textContent).toBe("abc");
+  });
+
+  it("colours completed, skipped and pending words", () => {
+    // "a" correct, "bcd" typed as "bx", "eee" skipped, "ff" correct, "gg" current.
+    const { container } = render(view("a bcd eee ff gg hh", "a bx ff g"));
+    expect(drawn(container, 0)).toEqual(["correct"]);
+    expect(drawn(container, 1)).toEqual(["correct", "wrong", "pending"]);
+    expect(drawn(container, 2)).toEqual(["skipped", "skipped", "skipped"]);
+    expect(drawn(container, 3)).toEqual(["correct", "correct"]);
+    expect(drawn(container, 4)).toEqual(["correct", "|to_type"]);
+    expect(drawn(container, 5)).toEqual(["pending", "pending"]);
+  });
+
+  it("keeps the last word current until a space follows, then draws no caret", () => {
+    const { container, rerender } = render(view("ab cd", "ab cx"));
+    expect(drawn(container, 1)).toEqual(["correct", "|wrong"]);
+    rerender(view("ab cd", "ab cx "));
+    expect(drawn(container, 1)).toEqual(["correct", "wrong"]);
+    expect(container.querySelector(`.${CARET_CLASS}`)).toBeNull();
+  });
+
+  it("shows a carriage return as a space before the line break", () => {
+    const { container } = render(view("ab\r\ncd", ""));
+    const text = container.firstElementChild!.firstElementChild!;
+    expect(text.textContent).toBe("ab cd");
+    expect(text.querySelectorAll("br")).toHaveLength(1);
+  });
+
+  it.each(["", "  \n\t"])("draws an empty or blank passage (%j) without caret at five lines", (passage) => {
+    const { container } = render(view(passage, "typed anyway"));
+    expect(container.querySelector("[data-word-index]")).toBeNull();
+    expect(container.querySelector(`.${CARET_CLASS}`)).toBeNull();
+    expect(window_height(container)).toBe("250px");
+  });
+});
+
+describe("PassageView window and fonts", () => {
+  it.each([
+    { rule: "line-height: 39px", height: "195px" },
+    { rule: "line-height: 58.5px", height: "292.5px" },
+    { rule: "line-height: 0px", height: "250px" },
+    { rule: "", height: "250px" },
+  ])("a measured '$rule' gives a window of $height", ({ rule, height }) => {
+    const style = document.createElement("style");
+    style.textContent = `.leading-relaxed { ${rule} }`;
+    document.head.append(style);
+    const { container } = render(view("ab cd", ""));
+    expect(window_height(container)).toBe(height);
+  });
+
+  it.each([
+    { hindi: true, family: LEGACY_HINDI_FONT_STACK, size: "36px", englishStyle: undefined },
+    { hindi: false, family: MONOSPACE_FONT_STACK, size: "24px", englishStyle: undefined },
+    { hindi: false, family: MONOSPACE_FONT_STACK, size: "30px", englishStyle: { fontSize: 30 } },
+  ])("hindi $hindi draws in $family at $size", ({ hindi, family, size, englishStyle }) => {
+    const { container } = render(view("ab", "", { hindi, englishStyle }));
+    const text = container.firstElementChild!.firstElementChild as HTMLElement;
+    // The style object reports font names in double quotes.
+    expect(text.style.fontFamily.replaceAll('"', "'")).toBe(family);
+    expect(text.style.fontSize).toBe(size);
+  });
+});
+
+describe("PassageView updates", () => {
+  const passage = Array.from({ length: 200 }, (_, i) => `word${i}`).join(" ");
+
+  /** Elements touched in the DOM by going from `before` to `after`, as the word indices they belong to. */
+  function touched_words(before: string, after: string): number[] {
+    const { container, rerender } = render(view(passage, before));
+    const observer = new MutationObserver(() => {});
+    observer.observe(container, { subtree: true, childList: true, attributes: true, characterData: true });
+    rerender(view(passage, after));
+    const records = observer.takeRecords();
+    observer.disconnect();
+    const words = new Set<number>();
+    for (const record of records) {
+      const target = record.target instanceof Element ? record.target : record.target.parentElement;
+      const word = target?.closest("[data-word-index]");
+      words.add(word ? Number(word.getAttribute("data-word-index")) : -1);
+    }
+    return [...words].sort((a, b) => a - b);
+  }
+
+  it.each([
+    { name: "a letter inside a word", before: "word0 wo", after: "word0 wor", words: [1] },
+    { name: "a wrong letter", before: "word0 wo", after: "word0 wox", words: [1] },
+    { name: "a space completing a word", before: "word0 word1", after: "word0 word1 ", words: [1, 2] },
+    { name: "a backspace into the previous word", before: "word0 word1 ", after: "word0 word1", words: [1, 2] },
+  ])("$name touches only the words that changed", ({ before, after, words }) => {
+    expect(touched_words(before, after)).toEqual(words);
+  });
+});

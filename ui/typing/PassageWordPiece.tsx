@@ -1,0 +1,60 @@
+import { memo, type ReactNode } from "react";
+import { class_names } from "@/foundation/class_names";
+import type { PassageToken } from "./word_aligner";
+import { CARET_CLASSES, CHARACTER_COLOUR_CLASSES, character_colour, type WordDisplay } from "./passage_colours";
+
+export interface PassageWordPieceProps {
+  index: number;
+  word: string;
+  display: WordDisplay;
+  /** The live word for the current word, the aligned typed word for a typed one, else empty. */
+  typedWord: string;
+  /** Character carrying the drawn caret, or -1. */
+  caretIndex: number;
+  /** The whitespace tokens that follow the word up to the next word. */
+  gap: readonly PassageToken[];
+}
+
+/** Whitespace between words: spaces in the pending colour, line feeds as line breaks. */
+export const PassageGap = memo(function PassageGap({ tokens }: { tokens: readonly PassageToken[] }) {
+  return tokens.map((token) =>
+    token.type === "newline" ? (
+      <br key={token.start} />
+    ) : (
+      <span key={token.start} className={CHARACTER_COLOUR_CLASSES.pending}>
+        {" "}
+      </span>
+    ),
+  );
+});
+
+/**
+ * One passage word and the whitespace after it. Memoised on plain values, so a keystroke
+ * re-renders only the words whose status, typed text or caret changed.
+ */
+export const PassageWordPiece = memo(function PassageWordPiece({
+  index,
+  word,
+  display,
+  typedWord,
+  caretIndex,
+  gap,
+}: PassageWordPieceProps) {
+  const characters: ReactNode[] = [];
+  for (let i = 0; i < word.length; i++) {
+    const colour = character_colour(display, word, typedWord, i);
+    characters.push(
+      <span key={i} className={class_names(CHARACTER_COLOUR_CLASSES[colour], i === caretIndex && CARET_CLASSES)}>
+        {word[i]}
+      </span>,
+    );
+  }
+  return (
+    <>
+      <span className="inline-block" data-word-index={index}>
+        {characters}
+      </span>
+      <PassageGap tokens={gap} />
+    </>
+  );
+});
