@@ -1,0 +1,34 @@
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { AlertBanner } from "./AlertBanner";
+
+afterEach(cleanup);
+
+describe("AlertBanner", () => {
+  it.each([{ message: "" }, { message: null }, { message: undefined }])(
+    "draws nothing for the message $message",
+    ({ message }) => {
+      const { container } = render(<AlertBanner message={message} onDismiss={() => {}} />);
+      expect(container.innerHTML).toBe("");
+    },
+  );
+
+  it.each([
+    { tone: undefined, shown: "error" },
+    { tone: "success" as const, shown: "success" },
+  ])("shows the message as an alert in the $shown tone", ({ tone, shown }) => {
+    render(<AlertBanner message="Could not export: disk full" tone={tone} />);
+    const box = screen.getByRole("alert");
+    expect(box.textContent).toBe("Could not export: disk full");
+    expect(box.dataset.tone).toBe(shown);
+    expect(screen.queryByRole("button")).toBeNull();
+  });
+
+  it("offers a dismiss button only when asked to", () => {
+    const dismiss = vi.fn();
+    render(<AlertBanner message="Saved." tone="success" onDismiss={dismiss} />);
+    fireEvent.click(screen.getByRole("button", { name: "Dismiss" }));
+    expect(dismiss).toHaveBeenCalledOnce();
+  });
+});
