@@ -1,0 +1,3 @@
+#include "app/run.hpp"
+
+int main() { kesto::app::app_main(); }

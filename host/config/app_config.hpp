@@ -1,0 +1,56 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/json.hpp"
+
+namespace kesto::config {
+
+struct SemVer {
+  int major = 0;
+  int minor = 0;
+  int patch = 0;
+  static SemVer parse(const std::string& text);  // throws std::invalid_argument
+  auto operator<=>(const SemVer&) const = default;
+  std::string to_string() const;
+};
+
+struct WindowConfig {
+  std::string label;
+  bool create = true;
+  std::string title;
+  std::string url;
+  int width = 0, height = 0;
+  int min_width = 0, min_height = 0;
+  bool center = false;
+  bool resizable = true, maximizable = true, minimizable = true, closable = true;
+  bool fullscreen = false, maximized = false;
+  bool visible = true, focus = true, decorations = true;
+  bool zoom_hotkeys_enabled = false;
+  bool browser_accelerator_keys = true;
+  bool devtools = false;
+};
+
+struct AppConfig {
+  std::string product_name;
+  std::string version;
+  std::string identifier;
+  std::vector<WindowConfig> windows;
+  std::vector<std::string> bundle_icons;
+  Json plugins;          // command-group settings: "sql", then "updater"
+  std::string dev_url;   // development builds load the page from here
+};
+
+struct PackageInfo {
+  std::string name;
+  SemVer version;
+  std::string description;
+  std::string package_name;
+  std::string authors;
+};
+
+// What the page's window needs of the configuration.
+const WindowConfig& main_window(const AppConfig& config);
+
+}  // namespace kesto::config

@@ -1,0 +1,79 @@
+#include "config/app_context.hpp"
+
+#include <charconv>
+#include <iostream>
+#include <stdexcept>
+
+namespace kesto::config {
+
+SemVer SemVer::parse(const std::string& text) {
+  SemVer v;
+  int* parts[] = {&v.major, &v.minor, &v.patch};
+  const char* p = text.data();
+  const char* end = text.data() + text.size();
+  for (int i = 0; i < 3; ++i) {
+    auto [next, ec] = std::from_chars(p, end, *parts[i]);
+    if (ec != std::errc{} || (i < 2 && (next == end || *next != '.')) || (i == 2 && next != end))
+      throw std::invalid_argument("not a semantic version: " + text);
+    p = next + 1;
+  }
+  return v;
+}
+
+std::string SemVer::to_string() const {
+  return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+}
+
+const WindowConfig& main_window(const AppConfig& config) {
+  for (const auto& window : config.windows)
+    if (window.label == "main") return window;
+  throw std::logic_error("no main window in the configuration");
+}
+
+AppContext build_app_context(EmbeddedAssets assets) {
+  AppContext context;
+  AppConfig& config = context.config;
+  config.product_name = "Kesto Typing Tool";
+  config.version = "0.3.0";
+  config.identifier = "com.kestotypingtool.app";
+
+  WindowConfig window;
+  window.label = "main";
+  window.title = "Kesto Typing Tool";
+  window.url = "index.html";
+  window.width = 1280;
+  window.height = 800;
+  window.min_width = 1024;
+  window.min_height = 700;
+  window.center = true;
+  config.windows.push_back(window);
+  config.dev_url = "http://localhost:1420";
+
+  config.bundle_icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
+                         "icons/icon.ico"};
+  config.plugins = Json::object();
+  config.plugins["sql"] = {{"preload", Json::array({"sqlite:typingtest.db"})}};
+  config.plugins["updater"] = {
+      {"endpoints", Json::array({kUpdateEndpoint})},
+      {"pubkey", ""},
+      {"windows", {{"installMode", "passive"}}},
+  };
+
+  auto provider = std::make_shared<AssetProvider>(std::move(assets));
+  context.default_window_icon = provider->read_embedded_file("/app-icon.png");
+  if (!context.default_window_icon)
+    std::clog << "failed to load the default window icon from the application icon resource: not embedded\n";
+  context.assets = std::move(provider);
+
+  context.package = PackageInfo{
+      .name = "Kesto Typing Tool",
+      .version = SemVer::parse("0.3.0"),
+      .description = "Kesto Typing Tool: typing test and practice",
+      .package_name = "kesto-typing-tool",
+      .authors = "Kesto Typing Tool developers",
+  };
+  context.capability = std::make_shared<const MainWindowCapability>(MainWindowCapability::build());
+  return context;
+}
+
+}  // namespace kesto::config

@@ -1,0 +1,75 @@
+#include "groups/sql/sql_group.hpp"
+
+#include "groups/sql/statement.hpp"
+#include "shell/data_folder.hpp"
+
+namespace kesto::groups::sql {
+namespace {
+
+constexpr std::string_view kScheme = "sqlite:";
+
+const Json& values_arg(const Invocation& call) {
+  static const Json empty = Json::array();
+  if (!call.args.is_object() || !call.args.contains("values")) return empty;
+  const Json& values = call.args["values"];
+  if (!values.is_array())
+    throw CommandError("invalid args `values` for command `" + call.command + "`: invalid type: " +
+                       std::string(values.type_name()) + ", expected a sequence");
+  return values;
+}
+
+}  // namespace
+
+SqlGroup::SqlGroup() : CommandGroup("sql") {
+  add("load", [this](const Invocation& call) { return Json(load(shell::string_arg(call, "db"))); });
+  add("execute", [this](const Invocation& call) {
+    auto pool = database(shell::string_arg(call, "db"));
+    const std::string query = shell::string_arg(call, "query");
+    const Json& values = values_arg(call);
+    return pool->run([&](sqlite3* db) { return run_execute(db, query, values); });
+  });
+  add("select", [this](const Invocation& call) {
+    auto pool = database(shell::string_arg(call, "db"));
+    const std::string query = shell::string_arg(call, "query");
+    const Json& values = values_arg(call);
+    return pool->run([&](sqlite3* db) { return run_select(db, query, values); });
+  });
+  add("close", [this](const Invocation& call) {
+    std::lock_guard lock(mutex_);
+    if (call.args.is_object() && call.args.contains("db") && call.args["db"].is_string()) {
+      const std::string id = call.args["db"];
+      if (databases_.erase(id) == 0) throw CommandError("database " + id + " not loaded");
+    } else {
+      databases_.clear();
+    }
+    return Json(true);
+  });
+}
+
+void SqlGroup::setup(const config::AppContext& context) {
+  data_folder_ = shell::app_data_folder_path(context.config.identifier);
+  const Json& settings = context.config.plugins["sql"];
+  if (settings.contains("preload"))
+    for (const Json& url : settings["preload"]) load(url.get<std::string>());
+}
+
+std::string SqlGroup::load(const std::string& url) {
+  if (!url.starts_with(kScheme)) throw CommandError("unsupported database URL: " + url);
+  std::lock_guard lock(mutex_);
+  if (databases_.contains(url)) return url;
+  std::error_code ec;
+  std::filesystem::create_directories(data_folder_, ec);
+  if (ec) throw CommandError("Could not create " + data_folder_.string() + ": " + ec.message());
+  const auto file = data_folder_ / url.substr(kScheme.size());
+  databases_.emplace(url, std::make_shared<ConnectionPool>(file, kConnectionsPerDatabase));
+  return url;
+}
+
+std::shared_ptr<ConnectionPool> SqlGroup::database(const std::string& id) {
+  std::lock_guard lock(mutex_);
+  const auto it = databases_.find(id);
+  if (it == databases_.end()) throw CommandError("database " + id + " not loaded");
+  return it->second;
+}
+
+}  // namespace kesto::groups::sql

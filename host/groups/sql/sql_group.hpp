@@ -1,0 +1,29 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "groups/command_group.hpp"
+#include "groups/sql/connection_pool.hpp"
+
+namespace kesto::groups::sql {
+
+// The page's SQL access: databases named by "sqlite:<file>" URLs in the app's data folder.
+class SqlGroup : public CommandGroup {
+ public:
+  SqlGroup();
+  // Opens every preloaded database; the application is not built until they are open.
+  void setup(const config::AppContext& context) override;
+
+  static constexpr unsigned kConnectionsPerDatabase = 4;
+
+ private:
+  std::string load(const std::string& url);
+  std::shared_ptr<ConnectionPool> database(const std::string& id);
+
+  std::filesystem::path data_folder_;
+  std::mutex mutex_;
+  std::map<std::string, std::shared_ptr<ConnectionPool>> databases_;
+};
+
+}  // namespace kesto::groups::sql

@@ -1,0 +1,134 @@
+#include "groups/sql/statement.hpp"
+
+#include <charconv>
+#include <memory>
+#include <stdexcept>
+
+#include "shell/invocation.hpp"
+
+namespace kesto::groups::sql {
+namespace {
+
+using shell::CommandError;
+using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+
+[[noreturn]] void fail(sqlite3* db) {
+  throw CommandError("error returned from database: (code: " + std::to_string(sqlite3_extended_errcode(db)) + ") " +
+                     sqlite3_errmsg(db));
+}
+
+Statement prepare_single(sqlite3* db, const std::string& query) {
+  sqlite3_stmt* raw = nullptr;
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v2(db, query.c_str(), static_cast<int>(query.size()), &raw, &tail) != SQLITE_OK) fail(db);
+  Statement statement(raw, &sqlite3_finalize);
+  if (!statement) throw CommandError("the query holds no statement");
+  // Whatever follows may only be white space or comments: a second statement is refused before anything runs.
+  const char* end = query.c_str() + query.size();
+  while (tail && tail < end) {
+    sqlite3_stmt* next = nullptr;
+    const char* next_tail = nullptr;
+    if (sqlite3_prepare_v2(db, tail, static_cast<int>(end - tail), &next, &next_tail) != SQLITE_OK) fail(db);
+    if (next) {
+      sqlite3_finalize(next);
+      throw CommandError("only one statement per call is allowed");
+    }
+    if (next_tail == tail) break;
+    tail = next_tail;
+  }
+  return statement;
+}
+
+void bind_value(sqlite3* db, sqlite3_stmt* statement, int index, const Json& value, int position) {
+  int rc = SQLITE_OK;
+  if (value.is_null()) {
+    rc = sqlite3_bind_null(statement, index);
+  } else if (value.is_boolean()) {
+    rc = sqlite3_bind_int64(statement, index, value.get<bool>() ? 1 : 0);
+  } else if (value.is_number_integer()) {
+    rc = value.is_number_unsigned() && value.get<std::uint64_t>() > INT64_MAX
+             ? sqlite3_bind_double(statement, index, value.get<double>())
+             : sqlite3_bind_int64(statement, index, value.get<std::int64_t>());
+  } else if (value.is_number_float()) {
+    rc = sqlite3_bind_double(statement, index, value.get<double>());
+  } else if (value.is_string()) {
+    const auto& text = value.get_ref<const std::string&>();
+    rc = sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  } else {
+    throw CommandError("unsupported value for $" + std::to_string(position) + ": " + value.type_name());
+  }
+  if (rc != SQLITE_OK) fail(db);
+}
+
+void bind_all(sqlite3* db, sqlite3_stmt* statement, const Json& values) {
+  if (!values.is_array()) throw CommandError("values must be a list");
+  const int count = sqlite3_bind_parameter_count(statement);
+  std::size_t highest = 0;
+  for (int index = 1; index <= count; ++index) {
+    const char* name = sqlite3_bind_parameter_name(statement, index);
+    std::size_t position = 0;
+    const std::string_view text = name ? name : "?";
+    const auto [end, ec] = std::from_chars(text.data() + 1, text.data() + text.size(), position);
+    if (!text.starts_with('$') || ec != std::errc{} || end != text.data() + text.size() || position == 0)
+      throw CommandError("unsupported parameter " + std::string(text) + ": write parameters as $1, $2, ...");
+    if (position > values.size())
+      throw CommandError("the statement uses $" + std::to_string(position) + " but " + std::to_string(values.size()) +
+                         " values were given");
+    highest = std::max(highest, position);
+    bind_value(db, statement, index, values[position - 1], static_cast<int>(position));
+  }
+  if (values.size() > highest)
+    throw CommandError(std::to_string(values.size()) + " values were given but the statement uses " +
+                       std::to_string(highest));
+}
+
+Json column_value(sqlite3_stmt* statement, int column) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+      return sqlite3_column_int64(statement, column);
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(statement, column);
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+      return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+    }
+    case SQLITE_BLOB: {
+      const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, column));
+      return Json(std::vector<std::uint8_t>(bytes, bytes + sqlite3_column_bytes(statement, column)));
+    }
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+Json run_execute(sqlite3* db, const std::string& query, const Json& values) {
+  Statement statement = prepare_single(db, query);
+  bind_all(db, statement.get(), values);
+  const auto before = sqlite3_total_changes64(db);
+  int rc;
+  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) fail(db);
+  return Json::array({sqlite3_total_changes64(db) - before, sqlite3_last_insert_rowid(db)});
+}
+
+Json run_select(sqlite3* db, const std::string& query, const Json& values) {
+  Statement statement = prepare_single(db, query);
+  bind_all(db, statement.get(), values);
+  const int columns = sqlite3_column_count(statement.get());
+  std::vector<std::string> names;
+  for (int c = 0; c < columns; ++c) names.emplace_back(sqlite3_column_name(statement.get(), c));
+  Json rows = Json::array();
+  int rc;
+  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    Json row = Json::object();
+    for (int c = 0; c < columns; ++c) row[names[c]] = column_value(statement.get(), c);
+    rows.push_back(std::move(row));
+  }
+  if (rc != SQLITE_DONE) fail(db);
+  return rows;
+}
+
+}  // namespace kesto::groups::sql

@@ -1,0 +1,50 @@
+#include "shell/asset_server.hpp"
+
+#include <glib.h>
+
+namespace kesto::shell {
+
+std::string normalise_asset_key(std::string_view path) {
+  if (path.starts_with('/')) path.remove_prefix(1);
+  if (path.empty()) path = "index.html";
+  std::string key;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const auto end = std::min(path.find('/', start), path.size());
+    if (end > start) {
+      key += '/';
+      key.append(path.substr(start, end - start));
+    }
+    start = end + 1;
+  }
+  return key.empty() ? "/index.html" : key;
+}
+
+std::string content_type_for(std::string_view key, const std::vector<std::uint8_t>& bytes) {
+  if (key.ends_with(".html")) return "text/html";
+  if (key.ends_with(".js")) return "text/javascript";
+  if (key.ends_with(".css")) return "text/css";
+  auto starts = [&](std::string_view magic) {
+    return bytes.size() >= magic.size() &&
+           std::equal(magic.begin(), magic.end(), bytes.begin(),
+                      [](char m, std::uint8_t b) { return static_cast<std::uint8_t>(m) == b; });
+  };
+  if (starts("\x89PNG\r\n\x1a\n")) return "image/png";
+  if (starts("wOFF") || starts("wOF2")) return "application/font-woff";
+  return "application/octet-stream";
+}
+
+std::optional<ServedAsset> serve_asset(const config::AssetProvider& assets, std::string_view path) {
+  const std::string key = normalise_asset_key(path);
+  const std::string candidates[] = {key, key + ".html", key + "/index.html", "/index.html"};
+  for (const auto& candidate : candidates) {
+    if (auto bytes = assets.read_embedded_file(candidate)) {
+      std::string type = content_type_for(candidate, *bytes);
+      return ServedAsset{candidate, std::move(type), std::move(*bytes)};
+    }
+    g_debug("asset %s not found, trying the next fallback", candidate.c_str());
+  }
+  return std::nullopt;
+}
+
+}  // namespace kesto::shell

@@ -1,0 +1,78 @@
+#include "shell/command_router.hpp"
+
+#include <exception>
+
+namespace kesto::shell {
+namespace {
+
+constexpr std::string_view kPluginPrefix = "plugin:";
+
+struct WireName {
+  std::string group;
+  std::string command;
+};
+
+std::optional<WireName> split_wire_name(const std::string& name) {
+  if (!name.starts_with(kPluginPrefix)) return std::nullopt;
+  const auto bar = name.find('|', kPluginPrefix.size());
+  if (bar == std::string::npos) return WireName{name.substr(kPluginPrefix.size()), ""};
+  return WireName{name.substr(kPluginPrefix.size(), bar - kPluginPrefix.size()), name.substr(bar + 1)};
+}
+
+}  // namespace
+
+std::string not_found_text(const std::string& command) { return "command " + command + " not found"; }
+
+CommandRouter::CommandRouter(std::shared_ptr<const config::MainWindowCapability> capability,
+                             OwnCommandHandler own_commands, unsigned workers)
+    : capability_(std::move(capability)), own_commands_(std::move(own_commands)), pool_(workers) {}
+
+void CommandRouter::add_group(std::unique_ptr<groups::CommandGroup> group) { groups_.push_back(std::move(group)); }
+
+std::vector<std::string> CommandRouter::group_names() const {
+  std::vector<std::string> names;
+  for (const auto& group : groups_) names.push_back(group->name());
+  return names;
+}
+
+void CommandRouter::setup_groups(const config::AppContext& context) {
+  for (const auto& group : groups_) group->setup(context);
+}
+
+void CommandRouter::route(Invocation call, Responder respond) {
+  if (!call.command.starts_with(kPluginPrefix)) {
+    bool handled = false;
+    try {
+      handled = own_commands_ && own_commands_(call, respond);
+    } catch (const std::exception& error) {
+      respond(Reply::failure(error.what()));
+      return;
+    }
+    if (!handled) respond(Reply::failure(not_found_text(call.command)));
+    return;
+  }
+  if (!capability_->allows(call.command, call.window_label, call.content)) {
+    respond(Reply::failure("Command " + call.command + " not allowed by ACL"));
+    return;
+  }
+  pool_.submit([this, call = std::move(call), respond = std::move(respond)] { respond(run_group_command(call)); });
+}
+
+Reply CommandRouter::run_group_command(const Invocation& call) const {
+  const auto wire = split_wire_name(call.command);
+  if (wire) {
+    for (const auto& group : groups_) {
+      if (group->name() != wire->group) continue;
+      const groups::Command* command = group->find(wire->command);
+      if (!command) break;
+      try {
+        return Reply::success((*command)(call));
+      } catch (const std::exception& error) {
+        return Reply::failure(error.what());
+      }
+    }
+  }
+  return Reply::failure(not_found_text(call.command));
+}
+
+}  // namespace kesto::shell

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "config/json.hpp"
+#include "config/main_window_capability.hpp"
+
+namespace kesto::shell {
+
+// One call from the page, as the bridge hands it on.
+struct Invocation {
+  std::string command;                        // wire name, or a bare own-command name
+  Json args = Json::object();                 // JSON body; empty object for byte bodies
+  std::vector<std::uint8_t> body;             // raw body of byte-body commands
+  std::map<std::string, std::string> headers; // lower-case names
+  std::string window_label = "main";
+  config::ContentKind content = config::ContentKind::local;
+};
+
+// The answer: a JSON value, or an error text that rejects the page's call.
+struct Reply {
+  bool ok = true;
+  Json value;  // the value, or the error text as a JSON string
+  static Reply success(Json v) { return {true, std::move(v)}; }
+  static Reply failure(std::string text) { return {false, Json(std::move(text))}; }
+};
+
+using Responder = std::function<void(Reply)>;
+
+// Thrown by commands: its text goes to the page unchanged.
+struct CommandError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Reads a required string argument, with the text the page gets when it is missing or mistyped.
+std::string string_arg(const Invocation& call, const char* key);
+// Any JSON value of the argument; missing keys fail the same way.
+const Json& required_arg(const Invocation& call, const char* key);
+
+}  // namespace kesto::shell
