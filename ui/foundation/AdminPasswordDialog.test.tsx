@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { existsSync } from "node:fs";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { AdminPasswordDialog, WRONG_ADMIN_PASSWORD_MESSAGE } from "./AdminPasswordDialog";
 import { DEFAULT_ADMIN_PASSWORD } from "./admin_credentials";
 import { ensure_database_ready } from "./migrations";
@@ -57,9 +57,12 @@ describe.skipIf(!existsSync(TEST_BRIDGE_PATH))("AdminPasswordDialog with the rea
   });
   afterAll(() => host.stop());
 
+  // The check goes to the host process, so wait until the dialog is idle again.
   async function submit(text: string) {
     type_password(text);
-    await act(async () => fireEvent.submit(password_field()));
+    fireEvent.submit(password_field());
+    expect(screen.getByRole<HTMLButtonElement>("button", { name: "Cancel" }).disabled).toBe(true);
+    await waitFor(() => expect(screen.getByRole<HTMLButtonElement>("button", { name: "Cancel" }).disabled).toBe(false));
   }
 
   it("refuses a wrong password, keeps the field, and forgets the message on reopening", async () => {
