@@ -1,0 +1,116 @@
+// Starts the real program under WebKitWebDriver for end-to-end tests.
+// The display comes from the environment (e2e/run.sh starts Xvfb).
+import { spawn } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { Builder } from "selenium-webdriver";
+
+export const EXECUTABLE = resolve(import.meta.dirname, "../build/kesto-typing-tool");
+export const APP_ORIGIN = "kesto://localhost";
+
+function free_port() {
+  return new Promise((resolve_, reject) => {
+    const server = createServer();
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve_(port));
+    });
+    server.on("error", reject);
+  });
+}
+
+async function wait_for_driver(port, child) {
+  const deadline = Date.now() + 10000;
+  while (Date.now() < deadline) {
+    if (child.exitCode !== null) throw new Error(`WebKitWebDriver exited with ${child.exitCode}`);
+    try {
+      const response = await fetch(`http://127.0.0.1:${port}/status`);
+      if (response.ok) return;
+    } catch {
+      // not listening yet
+    }
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error("WebKitWebDriver did not start");
+}
+
+/**
+ * Launches the program with a fresh data folder (or the given one) and returns a WebDriver session on its window.
+ * Call `close()` when done: it ends the program, the driver and removes the temporary folder.
+ */
+export async function launch_app({ data_home } = {}) {
+  const own_home = !data_home;
+  const home = data_home ?? mkdtempSync(join(tmpdir(), "kesto-e2e-"));
+  const port = await free_port();
+  const driver_process = spawn("WebKitWebDriver", [`--port=${port}`], {
+    env: { ...process.env, XDG_DATA_HOME: home, WEBKIT_DISABLE_COMPOSITING_MODE: "1" },
+    stdio: ["ignore", "ignore", "pipe"],
+  });
+  let driver_log = "";
+  driver_process.stderr.on("data", (chunk) => (driver_log += chunk));
+  await wait_for_driver(port, driver_process);
+  let driver;
+  try {
+    driver = await new Builder()
+      .usingServer(`http://127.0.0.1:${port}`)
+      .withCapabilities({
+        browserName: "kesto-typing-tool",
+        "webkitgtk:browserOptions": { binary: EXECUTABLE, args: [] },
+      })
+      .build();
+  } catch (error) {
+    driver_process.kill();
+    throw new Error(`${error.message}\n${driver_log}`);
+  }
+  return {
+    driver,
+    data_home: home,
+    data_folder: join(home, "com.kestotypingtool.app"),
+    async close() {
+      try {
+        await driver.quit();
+      } catch {
+        // the program may already be gone
+      }
+      driver_process.kill();
+      await new Promise((r) => (driver_process.exitCode !== null ? r() : driver_process.once("exit", r)));
+      if (own_home) rmSync(home, { recursive: true, force: true });
+    },
+  };
+}
+
+/** Calls a host command from the page and returns {ok, value} or {ok: false, error}. */
+export function invoke_from_page(driver, command, args) {
+  return driver.executeAsyncScript(
+    `const [command, args, done] = arguments;
+     window.__KESTO_HOST__.invoke(command, args).then(
+       (value) => done({ ok: true, value }),
+       (error) => done({ ok: false, error: String(error) }));`,
+    command,
+    args,
+  );
+}
+
+/** Waits until the page's body text contains the given text. */
+export async function wait_for_text(driver, text, timeout = 10000) {
+  await driver.wait(async () => {
+    const body = await driver.executeScript("return document.body ? document.body.innerText : ''");
+    return body.includes(text);
+  }, timeout, `page never showed "${text}"`);
+}
+
+/** Runs the executable directly (no driver) and collects its exit code and standard error. */
+export function run_executable({ env, timeout = 15000 }) {
+  return new Promise((resolve_) => {
+    const child = spawn(EXECUTABLE, [], { env: { ...process.env, ...env }, stdio: ["ignore", "pipe", "pipe"] });
+    let stderr = "";
+    child.stderr.on("data", (chunk) => (stderr += chunk));
+    const timer = setTimeout(() => child.kill("SIGKILL"), timeout);
+    child.on("exit", (code, signal) => {
+      clearTimeout(timer);
+      resolve_({ code, signal, stderr });
+    });
+  });
+}
