@@ -1,0 +1,57 @@
+# Entry points: `make run` builds everything and starts the program, `make test` builds everything and
+# runs every test layer, `make build` only builds. Each installs what it needs on a fresh Debian machine.
+
+APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libgtk-3-dev libsqlite3-dev \
+  libbrotli-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libgtest-dev \
+  xvfb xauth x11-utils xdotool webkit2gtk-driver sqlite3 curl
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+JOBS := $(shell nproc)
+PAGE_SOURCES := $(shell find ui -type f -not -name '*.test.ts' -not -name '*.test.tsx') index.html vite.config.ts tsconfig.json
+
+.PHONY: all build run test deps page host bench clean
+all: build
+
+deps: build/.deps-installed
+build/.deps-installed: Makefile
+	@missing=$$(for p in $(APT_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+	if ! command -v node >/dev/null 2>&1; then missing="$$missing nodejs npm"; fi; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	fi
+	@mkdir -p build && touch $@
+
+node_modules/.package-lock.json: package-lock.json build/.deps-installed
+	npm ci --no-audit --no-fund
+	@touch $@
+
+page: dist/index.html
+dist/index.html: node_modules/.package-lock.json $(PAGE_SOURCES)
+	npx tsc --noEmit -p tsconfig.json
+	npx vite build --logLevel warn
+
+host: page
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build build -j$(JOBS)
+
+build: deps page host
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "make run: no display found (DISPLAY and WAYLAND_DISPLAY are unset)."; \
+	  echo "Kesto Typing Tool is a desktop program: run it in a graphical session, or under Xvfb with"; \
+	  echo "  Xvfb :99 & DISPLAY=:99 ./build/kesto-typing-tool"; \
+	  exit 1; \
+	fi
+	./build/kesto-typing-tool
+
+test: build
+	ctest --test-dir build --output-on-failure -j$(JOBS)
+	npx vitest run
+	e2e/run.sh
+
+bench: build
+	bench/run.sh
+
+clean:
+	rm -rf build dist
