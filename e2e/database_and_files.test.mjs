@@ -1,0 +1,98 @@
+import assert from "node:assert/strict";
+import { execFileSync, spawn } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, before, describe, it } from "node:test";
+import { invoke_from_page, launch_app, run_executable, wait_for_text } from "./harness.mjs";
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/** Answers the native save dialog as a person would: select the name field, type the path, press Return. */
+async function answer_save_dialog(path) {
+  const deadline = Date.now() + 10000;
+  let window_id = "";
+  while (Date.now() < deadline && !window_id) {
+    try {
+      window_id = execFileSync("xdotool", ["search", "--name", "Save File"], { stdio: "pipe" }).toString().trim().split("\n")[0];
+    } catch {
+      await sleep(100);
+    }
+  }
+  // No window manager runs under Xvfb: give the dialog the keyboard focus ourselves.
+  execFileSync("xdotool", ["windowfocus", "--sync", window_id], { stdio: "pipe" });
+  await sleep(300);
+  const xdo = (...args) => execFileSync("xdotool", args, { stdio: "pipe" });
+  xdo("key", "ctrl+a");
+  xdo("type", "--delay", "5", path);
+  await sleep(200);
+  xdo("key", "Return");
+}
+
+describe("database and files", () => {
+  let app;
+  let scratch;
+  before(async () => {
+    app = await launch_app();
+    scratch = mkdtempSync(join(tmpdir(), "kesto-save-"));
+  });
+  after(async () => {
+    await app?.close();
+    rmSync(scratch, { recursive: true, force: true });
+  });
+
+  it("creates the data folder and a database with all twelve tables on first start", async () => {
+    await wait_for_text(app.driver, "Typing test and practice");
+    const file = join(app.data_folder, "typingtest.db");
+    assert.ok(existsSync(file));
+    const tables = execFileSync("sqlite3", [file, "SELECT name FROM sqlite_master WHERE type='table' AND name <> 'sqlite_sequence' ORDER BY name"])
+      .toString().trim().split("\n");
+    assert.deepEqual(tables, [
+      "candidate", "candidate_exam", "exam_autosave", "exam_session", "practice_master", "practice_result",
+      "question_paper", "result", "settings", "test_batch", "test_invigilator", "test_master",
+    ]);
+  });
+
+  it("writes the bytes to the path typed into the real save dialog, and nowhere else", async () => {
+    const target = join(scratch, "answer sheet अ.pdf");
+    const refused = await invoke_from_page(app.driver, "plugin:fs|write_file", {});
+    assert.equal(refused.ok, false);
+
+    const dialog = answer_save_dialog(target);
+    const saved = await app.driver.executeAsyncScript(
+      `const [done] = arguments;
+       const host = window.__KESTO_HOST__;
+       host.invoke("plugin:dialog|save", { options: { defaultPath: "x.pdf", filters: [{ name: "PDF", extensions: ["pdf"] }] } })
+         .then((path) => host.invoke("plugin:fs|write_file", new TextEncoder().encode("%PDF-1.4 tiny"),
+                                     { headers: { path: encodeURIComponent(path) } }).then(() => path))
+         .then((path) => done({ ok: true, path }), (e) => done({ ok: false, error: String(e) }));`,
+    );
+    await dialog;
+    assert.deepEqual(saved, { ok: true, path: target });
+    assert.equal(readFileSync(target, "utf8"), "%PDF-1.4 tiny");
+
+    const elsewhere = join(scratch, "other.pdf");
+    const forbidden = await app.driver.executeAsyncScript(
+      `const [path, done] = arguments;
+       window.__KESTO_HOST__.invoke("plugin:fs|write_file", new Uint8Array([1]), { headers: { path: encodeURIComponent(path) } })
+         .then(() => done("written"), (e) => done(String(e)));`,
+      elsewhere,
+    );
+    assert.equal(forbidden, `forbidden path: ${elsewhere}`);
+    assert.equal(existsSync(elsewhere), false);
+  });
+});
+
+describe("a database that cannot be opened at start", () => {
+  it("ends the program with exit code 101 and no window", async () => {
+    const home = mkdtempSync(join(tmpdir(), "kesto-occupied-"));
+    writeFileSync(join(home, "com.kestotypingtool.app"), "a plain file where the data folder belongs");
+    const watcher = spawn("sh", ["-c", "for i in $(seq 40); do xdotool search --name 'Kesto Typing Tool' && exit 0; sleep 0.1; done; exit 1"]);
+    const run = await run_executable({ env: { XDG_DATA_HOME: home } });
+    const window_seen = await new Promise((r) => watcher.on("exit", (code) => r(code === 0)));
+    rmSync(home, { recursive: true, force: true });
+    assert.equal(run.code, 101);
+    assert.match(run.stderr, /^error while running Kesto Typing Tool: /m);
+    assert.equal(window_seen, false);
+  });
+});
