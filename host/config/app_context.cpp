@@ -1,5 +1,7 @@
 #include "config/app_context.hpp"
 
+#include "config/build_settings.hpp"
+
 #include <charconv>
 #include <iostream>
 #include <stdexcept>
@@ -54,8 +56,8 @@ AppContext build_app_context(EmbeddedAssets assets) {
   config.plugins = Json::object();
   config.plugins["sql"] = {{"preload", Json::array({"sqlite:typingtest.db"})}};
   config.plugins["updater"] = {
-      {"endpoints", Json::array({kUpdateEndpoint})},
-      {"pubkey", ""},
+      {"endpoints", Json::array({std::string(build_settings().update_endpoint)})},
+      {"pubkey", std::string(build_settings().update_pubkey)},
       {"windows", {{"installMode", "passive"}}},
   };
 

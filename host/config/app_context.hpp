@@ -21,7 +21,4 @@ struct AppContext {
 // Everything is a constant of the build; only the icon may be missing.
 AppContext build_app_context(EmbeddedAssets assets);
 
-inline constexpr const char* kUpdateEndpoint =
-    "https://updates.kestotypingtool.app/api/v1/update/app/{{target}}/{{arch}}/{{current_version}}";
-
 }  // namespace kesto::config
