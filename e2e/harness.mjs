@@ -8,6 +8,8 @@ import { join, resolve } from "node:path";
 import { Builder } from "selenium-webdriver";
 
 export const EXECUTABLE = resolve(import.meta.dirname, "../build/kesto-typing-tool");
+// The same program built with test keys, a loopback update server and a test certificate authority.
+export const TEST_EXECUTABLE = resolve(import.meta.dirname, "../build/kesto-typing-tool-test");
 export const APP_ORIGIN = "kesto://localhost";
 
 function free_port() {
@@ -40,7 +42,7 @@ async function wait_for_driver(port, child) {
  * Launches the program with a fresh data folder (or the given one) and returns a WebDriver session on its window.
  * Call `close()` when done: it ends the program, the driver and removes the temporary folder.
  */
-export async function launch_app({ data_home } = {}) {
+export async function launch_app({ data_home, executable = EXECUTABLE } = {}) {
   const own_home = !data_home;
   const home = data_home ?? mkdtempSync(join(tmpdir(), "kesto-e2e-"));
   const port = await free_port();
@@ -57,7 +59,7 @@ export async function launch_app({ data_home } = {}) {
       .usingServer(`http://127.0.0.1:${port}`)
       .withCapabilities({
         browserName: "kesto-typing-tool",
-        "webkitgtk:browserOptions": { binary: EXECUTABLE, args: [] },
+        "webkitgtk:browserOptions": { binary: executable, args: [] },
       })
       .build();
   } catch (error) {
@@ -102,9 +104,9 @@ export async function wait_for_text(driver, text, timeout = 10000) {
 }
 
 /** Runs the executable directly (no driver) and collects its exit code and standard error. */
-export function run_executable({ env, timeout = 15000 }) {
+export function run_executable({ env, timeout = 15000, executable = EXECUTABLE }) {
   return new Promise((resolve_) => {
-    const child = spawn(EXECUTABLE, [], { env: { ...process.env, ...env }, stdio: ["ignore", "pipe", "pipe"] });
+    const child = spawn(executable, [], { env: { ...process.env, ...env }, stdio: ["ignore", "pipe", "pipe"] });
     let stderr = "";
     child.stderr.on("data", (chunk) => (stderr += chunk));
     const timer = setTimeout(() => child.kill("SIGKILL"), timeout);
