@@ -1,5 +1,7 @@
 import type { ReactNode } from "react";
 import { Navigate, Route, Routes } from "react-router";
+import { AdminLoginPage } from "./AdminLoginPage";
+import { ChangeAdminPasswordPage } from "./ChangeAdminPasswordPage";
 import { MainMenu } from "./MainMenu";
 import { RequireAdmin, RequireCandidate } from "./session";
 import { UserManualPage } from "./UserManual";
@@ -17,6 +19,8 @@ export interface AppRoute {
 export const APP_ROUTES: readonly AppRoute[] = [
   { path: "/", screen: <MainMenu /> },
   { path: "/manual", screen: <UserManualPage /> },
+  { path: "/admin/login", screen: <AdminLoginPage /> },
+  { path: "/admin/change-password", screen: <ChangeAdminPasswordPage />, guard: "admin" },
 ];
 
 function guarded({ screen, guard }: AppRoute): ReactNode {
