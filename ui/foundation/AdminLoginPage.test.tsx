@@ -65,7 +65,7 @@ describe.skipIf(!existsSync(TEST_BRIDGE_PATH))("AdminLoginPage with the real hos
     fill(username, password);
     fireEvent.click(login_button());
     expect(login_button().disabled).toBe(true);
-    await waitFor(() => expect(screen.queryByRole("button", { name: "Log in" })?.disabled ?? false).toBe(false));
+    await waitFor(() => expect(screen.queryByRole<HTMLButtonElement>("button", { name: "Log in" })?.disabled ?? false).toBe(false));
   }
 
   it.each([
