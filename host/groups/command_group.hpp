@@ -12,8 +12,16 @@ namespace kesto::groups {
 using shell::CommandError;
 using shell::Invocation;
 
-// A command answers a JSON value or throws; it runs on a worker thread.
+// A command answers a JSON value or throws; it runs on a worker thread of the shell's pool.
 using Command = std::function<Json(const Invocation&)>;
+// A command that hands its work to threads of its own (a database connection's worker) and answers from there.
+// It is called on the thread that delivered the call, so it must not block; a throw answers at once.
+using AsyncCommand = std::function<void(const Invocation&, shell::Responder)>;
+
+struct CommandEntry {
+  Command run;
+  AsyncCommand run_async;
+};
 
 // A named group of commands the page calls as "plugin:<group>|<command>".
 class CommandGroup {
@@ -28,17 +36,20 @@ class CommandGroup {
   // Called once, in registration order, while the application is built; throws to stop start-up.
   virtual void setup(const config::AppContext&) {}
 
-  const Command* find(std::string_view command) const {
+  const CommandEntry* find(std::string_view command) const {
     const auto it = commands_.find(command);
     return it == commands_.end() ? nullptr : &it->second;
   }
 
  protected:
-  void add(std::string command, Command fn) { commands_.emplace(std::move(command), std::move(fn)); }
+  void add(std::string command, Command fn) { commands_.emplace(std::move(command), CommandEntry{std::move(fn), {}}); }
+  void add_async(std::string command, AsyncCommand fn) {
+    commands_.emplace(std::move(command), CommandEntry{{}, std::move(fn)});
+  }
 
  private:
   std::string name_;
-  std::map<std::string, Command, std::less<>> commands_;
+  std::map<std::string, CommandEntry, std::less<>> commands_;
 };
 
 }  // namespace kesto::groups

@@ -6,6 +6,7 @@
 
 #include "groups/opener_group.hpp"
 #include "shell/asset_server.hpp"
+#include "shell/event_channel.hpp"
 #include "shell/percent_decode.hpp"
 
 namespace kesto::shell {
@@ -67,6 +68,7 @@ void finish(WebKitURISchemeRequest* request, int status, const char* content_typ
   soup_message_headers_append(headers, "Access-Control-Allow-Origin", "*");
   soup_message_headers_append(headers, "Access-Control-Allow-Headers", "*");
   soup_message_headers_append(headers, "Access-Control-Allow-Methods", "POST, OPTIONS");
+  soup_message_headers_append(headers, "Access-Control-Max-Age", "86400");
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes ownership
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
@@ -185,6 +187,7 @@ void Application::on_ipc_request(WebKitURISchemeRequest* request, gpointer self)
   Invocation call;
   call.command = *command;
   call.headers = read_headers(request);
+  call.send_to_channel = web_view_channel_sender(app->view_);
   const char* page_uri = webkit_web_view_get_uri(app->view_);
   call.content = page_uri && std::string_view(page_uri).starts_with(kPageOrigin) ? config::ContentKind::local
                                                                                     : config::ContentKind::remote;

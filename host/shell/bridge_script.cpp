@@ -4,6 +4,7 @@ namespace kesto::shell {
 
 // window.__KESTO_HOST__.invoke(command, args, options): POSTs to ipc://localhost/<command>.
 // A byte array travels as the raw body; anything else as JSON. Failures reject with the host's text.
+// window.__KESTO_HOST__.channels: listeners by channel id; the host calls them with its channel messages.
 const char* const kBridgeScript = R"JS(
 (() => {
   async function invoke(command, args, options) {
@@ -14,7 +15,8 @@ const char* const kBridgeScript = R"JS(
       headers["Content-Type"] = "application/octet-stream";
     } else {
       body = JSON.stringify(args === undefined ? {} : args);
-      headers["Content-Type"] = "application/json";
+      // A plain-text type keeps the request "simple", so no preflight round trip precedes it.
+      headers["Content-Type"] = "text/plain;charset=UTF-8";
     }
     const response = await fetch("ipc://localhost/" + encodeURIComponent(command), { method: "POST", body, headers });
     const text = await response.text();
@@ -22,7 +24,7 @@ const char* const kBridgeScript = R"JS(
     if (!response.ok) throw value;
     return value;
   }
-  window.__KESTO_HOST__ = { invoke };
+  window.__KESTO_HOST__ = { invoke, channels: {} };
 })();
 )JS";
 

@@ -55,24 +55,34 @@ void CommandRouter::route(Invocation call, Responder respond) {
     respond(Reply::failure("Command " + call.command + " not allowed by ACL"));
     return;
   }
-  pool_.submit([this, call = std::move(call), respond = std::move(respond)] { respond(run_group_command(call)); });
+  const groups::CommandEntry* entry = find_group_command(call.command);
+  if (!entry) {
+    respond(Reply::failure(not_found_text(call.command)));
+    return;
+  }
+  if (entry->run_async) {
+    try {
+      entry->run_async(call, respond);
+    } catch (const std::exception& error) {
+      respond(Reply::failure(error.what()));
+    }
+    return;
+  }
+  pool_.submit([entry, call = std::move(call), respond = std::move(respond)] {
+    try {
+      respond(Reply::success(entry->run(call)));
+    } catch (const std::exception& error) {
+      respond(Reply::failure(error.what()));
+    }
+  });
 }
 
-Reply CommandRouter::run_group_command(const Invocation& call) const {
-  const auto wire = split_wire_name(call.command);
-  if (wire) {
-    for (const auto& group : groups_) {
-      if (group->name() != wire->group) continue;
-      const groups::Command* command = group->find(wire->command);
-      if (!command) break;
-      try {
-        return Reply::success((*command)(call));
-      } catch (const std::exception& error) {
-        return Reply::failure(error.what());
-      }
-    }
-  }
-  return Reply::failure(not_found_text(call.command));
+const groups::CommandEntry* CommandRouter::find_group_command(const std::string& wire_name) const {
+  const auto wire = split_wire_name(wire_name);
+  if (!wire) return nullptr;
+  for (const auto& group : groups_)
+    if (group->name() == wire->group) return group->find(wire->command);
+  return nullptr;
 }
 
 }  // namespace kesto::shell

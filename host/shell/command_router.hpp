@@ -25,8 +25,8 @@ class CommandRouter {
   // Own commands answer before this returns; group commands answer later, from a worker thread.
   void route(Invocation call, Responder respond);
 
-  // Runs a group command on the calling thread (the pool's workers use it).
-  Reply run_group_command(const Invocation& call) const;
+  // The group command a wire name names, or nothing.
+  const groups::CommandEntry* find_group_command(const std::string& wire_name) const;
 
  private:
   std::shared_ptr<const config::MainWindowCapability> capability_;

@@ -11,6 +11,9 @@
 
 namespace kesto::shell {
 
+// Sends one message to a channel that the page opened for a call (progress events, for instance).
+using ChannelSender = std::function<void(std::uint64_t channel, const Json& message)>;
+
 // One call from the page, as the bridge hands it on.
 struct Invocation {
   std::string command;                        // wire name, or a bare own-command name
@@ -19,6 +22,7 @@ struct Invocation {
   std::map<std::string, std::string> headers; // lower-case names
   std::string window_label = "main";
   config::ContentKind content = config::ContentKind::local;
+  ChannelSender send_to_channel;              // unset: channel messages are dropped
 };
 
 // The answer: a JSON value, or an error text that rejects the page's call.

@@ -1,5 +1,6 @@
 // Serves the host's command groups and own commands to page tests over standard input and output:
 // one JSON request per line in ({id, command, args | body_base64, headers}), one answer per line out.
+// Messages a command sends to a page channel come out as extra lines {channel, event}, before its answer.
 #include <glib.h>
 
 #include <condition_variable>
@@ -63,6 +64,12 @@ int main() {
       call.body.assign(bytes, bytes + size);
       g_free(bytes);
     }
+    call.send_to_channel = [&](std::uint64_t channel, const Json& message) {
+      const std::string text = Json{{"channel", channel}, {"event", message}}.dump(
+          -1, ' ', false, nlohmann::detail::error_handler_t::replace);
+      std::lock_guard lock(mutex);
+      std::cout << text << std::endl;
+    };
     const Json id = request.value("id", Json(nullptr));
     {
       std::lock_guard lock(mutex);

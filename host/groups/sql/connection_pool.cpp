@@ -32,15 +32,21 @@ ConnectionPool::~ConnectionPool() {
   workers_.clear();  // joins before the connections close
 }
 
-Json ConnectionPool::run(std::function<Json(sqlite3*)> job) {
-  std::future<Json> result;
+void ConnectionPool::submit(std::function<Json(sqlite3*)> job, shell::Responder respond) {
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back(Job{std::move(job), {}});
-    result = jobs_.back().result.get_future();
+    jobs_.push_back(Job{std::move(job), std::move(respond)});
   }
   ready_.notify_one();
-  return result.get();
+}
+
+Json ConnectionPool::run(std::function<Json(sqlite3*)> job) {
+  auto result = std::make_shared<std::promise<shell::Reply>>();
+  auto future = result->get_future();
+  submit(std::move(job), [result](shell::Reply reply) { result->set_value(std::move(reply)); });
+  shell::Reply reply = future.get();
+  if (!reply.ok) throw shell::CommandError(reply.value.get<std::string>());
+  return std::move(reply.value);
 }
 
 void ConnectionPool::work(std::stop_token stop, sqlite3* db) {
@@ -52,11 +58,13 @@ void ConnectionPool::work(std::stop_token stop, sqlite3* db) {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
+    shell::Reply reply;
     try {
-      job.result.set_value(job.fn(db));
-    } catch (...) {
-      job.result.set_exception(std::current_exception());
+      reply = shell::Reply::success(job.fn(db));
+    } catch (const std::exception& error) {
+      reply = shell::Reply::failure(error.what());
     }
+    job.respond(std::move(reply));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/json.hpp"
+#include "shell/invocation.hpp"
 
 namespace kesto::groups::sql {
 
@@ -24,13 +25,15 @@ class ConnectionPool {
   ConnectionPool(const ConnectionPool&) = delete;
   ConnectionPool& operator=(const ConnectionPool&) = delete;
 
+  // Queues the job for the next free connection; its worker answers through `respond`.
+  void submit(std::function<Json(sqlite3*)> job, shell::Responder respond);
   // Runs the job on a pooled connection and waits for its result (or rethrows its failure).
   Json run(std::function<Json(sqlite3*)> job);
 
  private:
   struct Job {
     std::function<Json(sqlite3*)> fn;
-    std::promise<Json> result;
+    shell::Responder respond;
   };
   void work(std::stop_token stop, sqlite3* db);
 

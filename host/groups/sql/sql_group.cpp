@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::string_view kScheme = "sqlite:";
 
-const Json& values_arg(const Invocation& call) {
+Json values_arg(const Invocation& call) {
   static const Json empty = Json::array();
   if (!call.args.is_object() || !call.args.contains("values")) return empty;
   const Json& values = call.args["values"];
@@ -22,18 +22,19 @@ const Json& values_arg(const Invocation& call) {
 
 SqlGroup::SqlGroup() : CommandGroup("sql") {
   add("load", [this](const Invocation& call) { return Json(load(shell::string_arg(call, "db"))); });
-  add("execute", [this](const Invocation& call) {
-    auto pool = database(shell::string_arg(call, "db"));
-    const std::string query = shell::string_arg(call, "query");
-    const Json& values = values_arg(call);
-    return pool->run([&](sqlite3* db) { return run_execute(db, query, values); });
-  });
-  add("select", [this](const Invocation& call) {
-    auto pool = database(shell::string_arg(call, "db"));
-    const std::string query = shell::string_arg(call, "query");
-    const Json& values = values_arg(call);
-    return pool->run([&](sqlite3* db) { return run_select(db, query, values); });
-  });
+  // Statements run on the connection workers, which answer the page themselves.
+  auto statement = [this](Json (*run)(sqlite3*, const std::string&, const Json&)) {
+    return [this, run](const Invocation& call, shell::Responder respond) {
+      auto pool = database(shell::string_arg(call, "db"));
+      auto query = shell::string_arg(call, "query");
+      auto values = values_arg(call);
+      pool->submit([run, query = std::move(query), values = std::move(values)](sqlite3* db) {
+        return run(db, query, values);
+      }, std::move(respond));
+    };
+  };
+  add_async("execute", statement(&run_execute));
+  add_async("select", statement(&run_select));
   add("close", [this](const Invocation& call) {
     std::lock_guard lock(mutex_);
     if (call.args.is_object() && call.args.contains("db") && call.args["db"].is_string()) {

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kesto::groups::updater {
+
+// One GET over HTTPS with certificates and host names verified; redirects are followed to HTTPS only.
+struct HttpsRequest {
+  std::string url;
+  std::string extra_ca_file;                // trusted besides the system's authorities; empty: none
+  std::optional<long> timeout_ms;           // the whole transfer; unset: only a stalled transfer times out
+  std::uint64_t max_bytes = 0;              // a larger body is refused
+  // Called once before the body's first byte (or at its end when it is empty); the size when announced.
+  std::function<void(std::optional<std::uint64_t> content_length)> on_started;
+  std::function<void(std::size_t chunk_length)> on_chunk;
+};
+
+struct HttpsResponse {
+  long status = 0;
+  std::vector<std::uint8_t> body;
+};
+
+struct HttpsFailure : std::runtime_error {
+  enum class Kind { timed_out, unreachable, http_status, too_large, larger_than_announced, cut_short, failed };
+  HttpsFailure(Kind kind, std::string detail, long status = 0)
+      : std::runtime_error(detail), kind(kind), status(status) {}
+  Kind kind;
+  long status;  // for http_status
+};
+
+// Answers a status below 300; throws HttpsFailure for everything else.
+HttpsResponse https_get(const HttpsRequest& request);
+
+}  // namespace kesto::groups::updater
