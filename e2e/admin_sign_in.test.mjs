@@ -1,0 +1,117 @@
+import assert from "node:assert/strict";
+import { after, before, describe, it } from "node:test";
+import { Key, until } from "selenium-webdriver";
+import { launch_app, TEST_EXECUTABLE, wait_for_text } from "./harness.mjs";
+
+// The router may draw a screen a moment after the address changes, so lookups wait for their element.
+const find = (driver, locator) => driver.wait(until.elementLocated(locator), 5000);
+const button = (driver, name) => find(driver, { xpath: `//button[normalize-space()='${name}']` });
+const has_button = async (driver, name) =>
+  (await driver.findElements({ xpath: `//button[normalize-space()='${name}']` })).length > 0;
+const path_of = async (driver) => new URL(await driver.getCurrentUrl()).pathname;
+async function heading_is(driver, text) {
+  await driver.wait(async () => {
+    const headings = await driver.findElements({ css: "h1" });
+    return headings.length === 1 && (await headings[0].getText()) === text;
+  }, 5000, `heading never read "${text}"`);
+}
+
+async function wait_for_path(driver, path) {
+  await driver.wait(async () => (await path_of(driver)) === path, 10000, `never reached ${path}`);
+}
+
+async function type_into(driver, id, text) {
+  const field = await find(driver, { id });
+  await field.sendKeys(Key.chord(Key.CONTROL, "a"), Key.BACK_SPACE);
+  if (text) await field.sendKeys(text);
+}
+
+/** Moves inside the page as a link would, so the session in memory survives. */
+async function go_in_page(driver, path) {
+  await driver.executeScript(
+    `history.pushState(null, "", arguments[0]); window.dispatchEvent(new PopStateEvent("popstate"));`,
+    path,
+  );
+}
+
+async function open_login(driver) {
+  await go_in_page(driver, "/");
+  await wait_for_text(driver, "Typing test and practice");
+  await (await find(driver, { xpath: "//button[.//span[normalize-space()='Admin']]" })).click();
+  await wait_for_path(driver, "/admin/login");
+}
+
+async function log_in(driver, password) {
+  await type_into(driver, "admin-password", password);
+  await (await button(driver, "Log in")).click();
+}
+
+async function save_password(driver, password, confirmation = password) {
+  await type_into(driver, "new-admin-password", password);
+  await type_into(driver, "confirm-admin-password", confirmation);
+  await (await button(driver, "Save password")).click();
+}
+
+describe("admin sign-in and password change", () => {
+  let app;
+  before(async () => {
+    app = await launch_app();
+  });
+  after(() => app?.close());
+
+  it("sends the first login with the default password to the forced change screen", async () => {
+    const { driver } = app;
+    await open_login(driver);
+    await heading_is(driver, "Admin login");
+    await log_in(driver, "quill");
+    await wait_for_path(driver, "/admin/change-password");
+    await heading_is(driver, "Set a new admin password");
+    assert.ok(await has_button(driver, "Log out"));
+    assert.ok(!(await has_button(driver, "Back")));
+  });
+
+  it("keeps the forced admin on the change screen", async () => {
+    const { driver } = app;
+    await go_in_page(driver, "/admin/change-password");
+    await heading_is(driver, "Set a new admin password");
+    // The dashboard is not in the route table yet, so "/admin" is an unknown path and goes to the main menu;
+    // once it is, the guard must send the forced admin back to the change screen instead.
+    await go_in_page(driver, "/admin");
+    await wait_for_path(driver, "/");
+    await go_in_page(driver, "/admin/change-password");
+    await heading_is(driver, "Set a new admin password");
+  });
+
+  it("refuses the default password, a mismatch and a short password", async () => {
+    const { driver } = app;
+    for (const [password, confirmation, message] of [
+      ["quill", "quill", "Choose a password other than the default."],
+      ["orchard", "orchards", "The two passwords do not match."],
+      ["abc", "abc", "Password must be at least 4 characters."],
+    ]) {
+      await save_password(driver, password, confirmation);
+      await wait_for_text(driver, message, 5000);
+      assert.equal(await path_of(driver), "/admin/change-password");
+    }
+  });
+
+  it("saves a new password, after which only that password lets the admin in", async () => {
+    const { driver } = app;
+    await save_password(driver, "orchard");
+    // The page goes to "/admin"; until the dashboard exists the route table sends that on to the main menu.
+    await wait_for_path(driver, "/");
+    await wait_for_text(driver, "Typing test and practice");
+
+    await open_login(driver);
+    await log_in(driver, "quill");
+    await wait_for_text(driver, "Wrong username or password.");
+    await log_in(driver, "orchard");
+    await wait_for_path(driver, "/");
+
+    // The session owes no change any more: the change screen opens in its voluntary form.
+    await go_in_page(driver, "/admin/change-password");
+    await heading_is(driver, "Change admin password");
+    assert.ok(await has_button(driver, "Back"));
+    assert.ok(!(await has_button(driver, "Log out")));
+  });
+});
