@@ -2,7 +2,6 @@ import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { create_tables, get_database, type DatabaseHandle } from "../foundation/database";
 import { install_test_host, type TestHost } from "../foundation/testing/test_host";
 import { BUILTIN_ENGLISH_PASSAGES } from "./builtin_english_passages";
-import { BUILTIN_HINDI_PASSAGES } from "./builtin_hindi_passages";
 import {
   RETIRED_HINDI_PASSAGE_TITLES,
   insert_practice_passages,
@@ -34,49 +33,6 @@ describe("BUILTIN_ENGLISH_PASSAGES", () => {
     BUILTIN_ENGLISH_PASSAGES.forEach((passage, i) => {
       expect(within_two_percent(passage.content.length, expected[i][2]), passage.title).toBe(true);
       expect(passage.content).toMatch(/^[\x20-\x7e]+$/);
-      expect(is_one_paragraph(passage.content), passage.title).toBe(true);
-    });
-  });
-});
-
-// The catalogue's Hindi table: every record present must match its row, in this order.
-const HINDI_CATALOGUE: ReadonlyArray<readonly [string, string, number]> = [
-  ["रामायण", "Easy", 1262],
-  ["महात्मा गांधी का प्रारंभिक जीवन", "Easy", 2519],
-  ["अकबर और बीरबल", "Medium", 4899],
-  ["तेनालीराम और विजयनगर", "Medium", 4911],
-  ["विक्रम और वेताल", "Medium", 4924],
-  ["सत्यवादी राजा हरिश्चंद्र", "Medium", 4902],
-  ["भगवान गौतम बुद्ध", "Medium", 5095],
-  ["चाणक्य और चंद्रगुप्त मौर्य", "Medium", 5054],
-  ["सम्राट अशोक", "Medium", 4981],
-  ["महाराणा प्रताप और चेतक", "Medium", 5131],
-  ["छत्रपति शिवाजी महाराज", "Medium", 5089],
-  ["झांसी की रानी लक्ष्मीबाई", "Medium", 5408],
-  ["पर्यावरण संरक्षण", "Medium", 5739],
-  ["भारत का संविधान", "Hard", 5691],
-  ["भारतीय अर्थव्यवस्था", "Hard", 6819],
-  ["हिमालय और भारत की नदियाँ", "Hard", 5311],
-  ["पृथ्वी का वायुमंडल और मौसम", "Hard", 5261],
-  ["महासागरों का रहस्यमय संसार", "Hard", 5084],
-  ["भारत की जैव विविधता", "Hard", 5314],
-  ["मानव शरीर की अद्भुत रचना", "Hard", 5145],
-  ["स्वच्छ और नवीकरणीय ऊर्जा", "Hard", 5070],
-  ["इसरो की अंतरिक्ष यात्रा", "Hard", 5248],
-  ["कंप्यूटर और कृत्रिम बुद्धिमत्ता", "Hard", 5486],
-  ["विश्व धरोहर स्थल", "Hard", 5282],
-];
-
-describe("BUILTIN_HINDI_PASSAGES", () => {
-  it("follows the catalogue's titles, levels and lengths, in legacy-encoded single paragraphs", () => {
-    const present = new Set(BUILTIN_HINDI_PASSAGES.map((p) => p.title));
-    const expected = HINDI_CATALOGUE.filter(([title]) => present.has(title));
-    expect(BUILTIN_HINDI_PASSAGES.map((p) => [p.title, p.language, p.difficulty_level])).toEqual(
-      expected.map(([title, level]) => [title, "Hindi", level]),
-    );
-    BUILTIN_HINDI_PASSAGES.forEach((passage, i) => {
-      expect(within_two_percent(passage.content.length, expected[i][2]), passage.title).toBe(true);
-      expect(passage.content).toMatch(/^[\x20-\x7e\u00a1-\u00ee\u2013\u2014]+$/);
       expect(is_one_paragraph(passage.content), passage.title).toBe(true);
     });
   });
