@@ -32,7 +32,7 @@ export function UpdateDialog({ open, onOpenChange }: UpdateDialogProps) {
   useEffect(() => {
     const opened = open && !was_open.current;
     was_open.current = open;
-    if (opened && update.status === "available" && !update.error) update.install();
+    if (opened && update.status === "available" && !update.error) void update.install();
   }, [open, update]);
 
   return (
@@ -75,7 +75,7 @@ export function UpdateDialog({ open, onOpenChange }: UpdateDialogProps) {
               Later
             </Button>
             {update.error && (
-              <Button type="button" onClick={update.install}>
+              <Button type="button" onClick={() => void update.install()}>
                 Try again
               </Button>
             )}

@@ -4,6 +4,7 @@ import { AdminLoginPage } from "./AdminLoginPage";
 import { ChangeAdminPasswordPage } from "./ChangeAdminPasswordPage";
 import { MainMenu } from "./MainMenu";
 import { RequireAdmin, RequireCandidate } from "./session";
+import { SettingsPage } from "./SettingsPage";
 import { UserManualPage } from "./UserManual";
 
 export type RouteGuard = "admin" | "candidate";
@@ -18,6 +19,7 @@ export interface AppRoute {
 /** Every screen of the program by its path. Any other path goes to "/". */
 export const APP_ROUTES: readonly AppRoute[] = [
   { path: "/", screen: <MainMenu /> },
+  { path: "/settings", screen: <SettingsPage /> },
   { path: "/manual", screen: <UserManualPage /> },
   { path: "/admin/login", screen: <AdminLoginPage /> },
   { path: "/admin/change-password", screen: <ChangeAdminPasswordPage />, guard: "admin" },

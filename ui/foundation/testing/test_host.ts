@@ -17,6 +17,11 @@ export interface TestHost extends HostBridge {
   stop(): Promise<void>;
 }
 
+interface ChannelMessage {
+  channel: number;
+  event: unknown;
+}
+
 interface Answer {
   id: number;
   ok: boolean;
@@ -33,8 +38,15 @@ export function start_test_host(data_home = mkdtempSync(join(tmpdir(), "kesto-te
   let next_id = 1;
   let stderr = "";
   child.stderr.on("data", (chunk: Buffer) => (stderr += chunk.toString()));
+  const host_channels: Record<number, (message: unknown) => void> = {};
   createInterface({ input: child.stdout }).on("line", (line) => {
-    const answer = JSON.parse(line) as Answer;
+    const parsed = JSON.parse(line) as Answer | ChannelMessage;
+    // A channel message comes before the answer of the call that sent it.
+    if ("channel" in parsed) {
+      host_channels[parsed.channel]?.(parsed.event);
+      return;
+    }
+    const answer = parsed;
     const waiter = pending.get(answer.id);
     if (!waiter) return;
     pending.delete(answer.id);
@@ -49,6 +61,7 @@ export function start_test_host(data_home = mkdtempSync(join(tmpdir(), "kesto-te
   return {
     data_home,
     data_folder: join(data_home, "com.kestotypingtool.app"),
+    channels: host_channels,
     invoke(command: string, args?: unknown, options?: HostInvokeOptions) {
       const id = next_id++;
       const request: Record<string, unknown> = { id, command, headers: options?.headers ?? {} };

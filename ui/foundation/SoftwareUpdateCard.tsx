@@ -1,0 +1,72 @@
+import { useState } from "react";
+import { DownloadIcon, RefreshCwIcon } from "lucide-react";
+import { AdminPasswordDialog } from "./AdminPasswordDialog";
+import { class_names } from "./class_names";
+import { Button, Card, CardContent, CardDescription, CardHeader, CardTitle } from "./kit";
+import { UpdateDialog } from "./UpdateDialog";
+import { is_update_pending, useUpdate, type UpdateState } from "./update_state";
+
+function update_card_text(update: UpdateState, installedVersion: string | null): string {
+  if (is_update_pending(update.status)) {
+    return `Version ${update.newVersion} is available (installed: ${installedVersion ?? "?"}).`;
+  }
+  switch (update.status) {
+    case "checking":
+      return "Checking for updates…";
+    case "none":
+      return `You have the latest version${installedVersion ? ` (${installedVersion})` : ""}.`;
+    case "error":
+      return update.error ?? "";
+    default:
+      return "Checks automatically when the computer is online.";
+  }
+}
+
+export interface SoftwareUpdateCardProps {
+  /** Only a logged-in admin skips the password; an unlocked screen does not count. */
+  hasAdminSession: boolean;
+  installedVersion: string | null;
+}
+
+/** The settings screen's view of the shared update state, with the way to check or install. */
+export function SoftwareUpdateCard({ hasAdminSession, installedVersion }: SoftwareUpdateCardProps) {
+  const update = useUpdate();
+  const [password_open, set_password_open] = useState(false);
+  const [update_open, set_update_open] = useState(false);
+  const pending = is_update_pending(update.status);
+  const checking = update.status === "checking";
+
+  const start_update = () => (hasAdminSession ? set_update_open(true) : set_password_open(true));
+
+  return (
+    <Card className={class_names(pending && "border-blue-400")}>
+      <CardHeader>
+        <CardTitle>Software update</CardTitle>
+        <CardDescription className={class_names(pending && "text-blue-700")}>
+          {update_card_text(update, installedVersion)}
+        </CardDescription>
+      </CardHeader>
+      <CardContent>
+        {pending ? (
+          <Button type="button" onClick={start_update}>
+            <DownloadIcon />
+            Update now
+          </Button>
+        ) : (
+          <Button type="button" variant="outline" disabled={checking} onClick={() => void update.checkNow()}>
+            <RefreshCwIcon className={class_names(checking && "animate-spin")} />
+            Check for updates
+          </Button>
+        )}
+      </CardContent>
+      <AdminPasswordDialog
+        open={password_open}
+        onOpenChange={set_password_open}
+        description="Enter the admin password to install the update. Make sure nobody is taking a test."
+        confirmLabel="Install update"
+        onConfirmed={() => set_update_open(true)}
+      />
+      <UpdateDialog open={update_open} onOpenChange={set_update_open} />
+    </Card>
+  );
+}
