@@ -53,6 +53,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -80,8 +81,8 @@ class UpdaterGroup : public CommandGroup {
   struct Pending;
   Json check(const Invocation& call);
   std::shared_ptr<Pending> pending(const Invocation& call);
-  void download(const Invocation& call, Pending& update);
-  void install(Pending& update);
+  std::vector<std::uint8_t> download(const Invocation& call, const Pending& update);
+  void install(std::span<const std::uint8_t> file);
 
   UpdaterOptions options_;
   std::string endpoint_;

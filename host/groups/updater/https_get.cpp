@@ -108,8 +108,7 @@ HttpsResponse https_get(const HttpsRequest& request) {
   Easy easy(curl_easy_init(), &curl_easy_cleanup);
   if (!easy) throw HttpsFailure(HttpsFailure::Kind::failed, "could not start an HTTPS request");
   CURL* curl = easy.get();
-  Transfer transfer{request};
-  transfer.curl = curl;
+  Transfer transfer{.request = request, .curl = curl, .response = {}, .announced = {}, .started = false, .refusal = {}};
   char message[CURL_ERROR_SIZE] = {};
 
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
