@@ -1,7 +1,10 @@
 import assert from "node:assert/strict";
+import { existsSync } from "node:fs";
+import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { Key, until } from "selenium-webdriver";
 import { launch_app, TEST_EXECUTABLE, wait_for_text } from "./harness.mjs";
+import { sign_reset_code } from "./reset_codes.mjs";
 
 // The router may draw a screen a moment after the address changes, so lookups wait for their element.
 const find = (driver, locator) => driver.wait(until.elementLocated(locator), 5000);
@@ -113,5 +116,45 @@ describe("admin sign-in and password change", () => {
     await heading_is(driver, "Change admin password");
     assert.ok(await has_button(driver, "Back"));
     assert.ok(!(await has_button(driver, "Log out")));
+  });
+});
+
+describe("admin password recovery in the test build", () => {
+  let app;
+  before(async () => {
+    app = await launch_app({ executable: TEST_EXECUTABLE });
+  });
+  after(() => app?.close());
+
+  it("shows a request code and the machine ID for this computer", async () => {
+    const { driver } = app;
+    await open_login(driver);
+    await (await button(driver, "Forgot password?")).click();
+    const code = await find(driver, { css: "[data-testid=request-code]" });
+    const request_code = await code.getText();
+    assert.equal(request_code.length, 28);
+    assert.match(request_code, /^[A-Z2-7]{4}(-[A-Z2-7]{4}){4}-[A-Z2-7]{3}$/);
+    const machine_line = await (await find(driver, { xpath: "//*[starts-with(normalize-space(), 'Machine ID: ')]" })).getText();
+    assert.match(machine_line, /^Machine ID: [A-Z2-7]{4}(-[A-Z2-7]{4}){3}$/);
+    assert.ok(existsSync(join(app.data_folder, "admin-reset.txt")));
+  });
+
+  it("logs the admin in with a forced change after a code signed for that request", async () => {
+    const { driver } = app;
+    const request_code = await (await find(driver, { css: "[data-testid=request-code]" })).getText();
+    // Typed as a person might paste it: lower case, in groups, over two lines.
+    const groups = sign_reset_code(request_code).toLowerCase().match(/.{1,8}/g);
+    const typed = `${groups.slice(0, 7).join(" ")}\n${groups.slice(7).join(" ")}`;
+    await type_into(driver, "admin-reset-code", typed);
+    await (await button(driver, "Reset password")).click();
+
+    await wait_for_path(driver, "/admin/change-password");
+    await heading_is(driver, "Set a new admin password");
+    assert.equal((await driver.findElements({ css: "[role=dialog]" })).length, 0);
+    assert.ok(!existsSync(join(app.data_folder, "admin-reset.txt")));
+
+    // The login screen was replaced: going back leaves the admin area instead of returning to it.
+    await driver.navigate().back();
+    await wait_for_path(driver, "/");
   });
 });
