@@ -44,6 +44,8 @@ struct NormalisationCase {
   std::string joined;  // the text the identity must be hashed from
 };
 
+void PrintTo(const NormalisationCase& c, std::ostream* out) { *out << c.name; }
+
 class MachineIdNormalisation : public ::testing::TestWithParam<NormalisationCase> {};
 
 TEST_P(MachineIdNormalisation, HashesTheNormalisedValues) {
@@ -104,6 +106,8 @@ struct FailureCase {
   std::optional<std::string> guid;
   std::string text;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class MachineIdFailure : public ::testing::TestWithParam<FailureCase> {};
 

@@ -89,6 +89,8 @@ struct SignatureVector {
   const char* signature;
 };
 
+void PrintTo(const SignatureVector& vector, std::ostream* out) { *out << vector.name; }
+
 // RFC 8032, section 7.1.
 const SignatureVector kRfcVectors[] = {
     {"Test1", "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a", "",
