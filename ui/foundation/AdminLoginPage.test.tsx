@@ -61,6 +61,7 @@ describe.skipIf(!existsSync(TEST_BRIDGE_PATH))("AdminLoginPage with the real hos
     await db.execute("DELETE FROM settings WHERE setting_key = $1", [ADMIN_PASSWORD_HASH_KEY]);
   });
 
+  // Waits until the check is over; the router may draw the next screen a moment later.
   async function log_in(username: string, password: string) {
     fill(username, password);
     fireEvent.click(login_button());
@@ -84,7 +85,7 @@ describe.skipIf(!existsSync(TEST_BRIDGE_PATH))("AdminLoginPage with the real hos
   it("sends a first login with the default password to the forced change, in place of the login screen", async () => {
     render_routes(["/", "/admin/login"]);
     await log_in(" ADMIN ", DEFAULT_ADMIN_PASSWORD);
-    expect(current_path()).toBe("/admin/change-password");
+    await waitFor(() => expect(current_path()).toBe("/admin/change-password"));
     expect(current_session()).toEqual({ role: "admin", mustChangePassword: true });
     go_to(-1);
     expect(current_path()).toBe("/");
@@ -96,7 +97,7 @@ describe.skipIf(!existsSync(TEST_BRIDGE_PATH))("AdminLoginPage with the real hos
     await log_in("admin", DEFAULT_ADMIN_PASSWORD);
     expect(screen.getByRole("alert").textContent).toBe(WRONG_CREDENTIALS_MESSAGE);
     await log_in("admin", "orchard");
-    expect(current_path()).toBe("/admin");
+    await waitFor(() => expect(current_path()).toBe("/admin"));
     expect(current_session()).toEqual({ role: "admin", mustChangePassword: false });
   });
 
