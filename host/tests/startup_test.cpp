@@ -6,6 +6,7 @@
 
 #include "app/command_groups.hpp"
 #include "app/context_thread.hpp"
+#include "config/build_settings.hpp"
 #include "test_support.hpp"
 
 using namespace kesto;
@@ -28,7 +29,8 @@ TEST(Startup, ContextIsBuiltOnItsOwnThread) {
   EXPECT_EQ(thread_name, app::kContextThreadName);
   EXPECT_EQ(context.config.version, "0.3.0");
   EXPECT_EQ(context.config.identifier, "com.kestotypingtool.app");
-  EXPECT_EQ(context.config.plugins["updater"]["pubkey"], "");
+  // The updater's settings carry the build's key (empty in the shipped program, the test key here).
+  EXPECT_EQ(context.config.plugins["updater"]["pubkey"], std::string(config::build_settings().update_pubkey));
   EXPECT_TRUE(context.default_window_icon.has_value());
 }
 
