@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
-import { existsSync } from "node:fs";
+import { existsSync, mkdirSync } from "node:fs";
+import { join } from "node:path";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { ForgotAdminPasswordDialog } from "./ForgotAdminPasswordDialog";
@@ -130,5 +131,25 @@ describe.skipIf(!existsSync(TEST_BRIDGE_PATH))("ForgotAdminPasswordDialog with t
     await waitFor(() => expect(close_button().disabled).toBe(false));
     fireEvent.keyDown(screen.getByRole("dialog"), { key: "Escape" });
     expect(onOpenChange).toHaveBeenCalledWith(false);
+  });
+});
+
+describe.skipIf(!existsSync(TEST_BRIDGE_PATH))("ForgotAdminPasswordDialog when the host cannot make a request", () => {
+  let host: TestHost;
+  beforeAll(() => {
+    host = install_test_host();
+    // A folder where the request file belongs: the request can be neither read nor saved.
+    mkdirSync(join(host.data_folder, "admin-reset.txt"), { recursive: true });
+  });
+  afterAll(() => host.stop());
+
+  it("shows the host's text and keeps Reset password off", async () => {
+    render(dialog(true));
+    await waitFor(() =>
+      expect(screen.getByRole("alert").textContent).toMatch(/^Could not make a request code: Could not save the request: ./),
+    );
+    expect(screen.getByRole("status", { name: "Loading" })).toBeTruthy();
+    type_code("A".repeat(103));
+    expect(reset_button().disabled).toBe(true);
   });
 });
