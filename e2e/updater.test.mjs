@@ -1,0 +1,163 @@
+// The updater in the real program (the test build): progress events reach the page's channel in the web view,
+// a bad signature installs nothing, and a signed update replaces the running executable and restarts it.
+import assert from "node:assert/strict";
+import { copyFileSync, mkdtempSync, readFileSync, readdirSync, readlinkSync, rmSync, statSync } from "node:fs";
+import { createPrivateKey, sign } from "node:crypto";
+import { createServer } from "node:https";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { after, before, describe, it } from "node:test";
+import { TEST_EXECUTABLE, launch_app } from "./harness.mjs";
+
+const FIXTURES = resolve(import.meta.dirname, "../host/tests/fixtures");
+// The test build's update endpoint.
+const PORT = 18443;
+const MANIFEST_PATH = "/api/v1/update/app/linux/x86_64/0.3.0";
+const DOWNLOAD_PATH = "/download/kesto-typing-tool";
+const UPDATE_KEY = createPrivateKey(readFileSync(join(FIXTURES, "update-test-key.pem")));
+
+function signature_of(bytes) {
+  return sign(null, bytes, UPDATE_KEY).toString("base64");
+}
+
+// A loopback HTTPS server with the localhost certificate of the test authority.
+async function start_update_server() {
+  const state = { manifest: null, download: Buffer.alloc(0), requests: [] };
+  const server = createServer(
+    { key: readFileSync(join(FIXTURES, "localhost-key.pem")), cert: readFileSync(join(FIXTURES, "localhost-cert.pem")) },
+    (request, response) => {
+      state.requests.push({ path: request.url, at: Date.now() });
+      if (request.url === MANIFEST_PATH && state.manifest) {
+        response.writeHead(200, { "Content-Type": "application/json" }).end(JSON.stringify(state.manifest));
+      } else if (request.url === MANIFEST_PATH) {
+        response.writeHead(204).end();
+      } else if (request.url === DOWNLOAD_PATH) {
+        response.writeHead(200, { "Content-Length": state.download.length }).end(state.download);
+      } else {
+        response.writeHead(404).end();
+      }
+    },
+  );
+  await new Promise((resolve_, reject) => {
+    server.once("error", reject);
+    server.listen(PORT, "127.0.0.1", resolve_);
+  });
+  return { state, close: () => new Promise((r) => server.close(r)) };
+}
+
+function offer(state, signature) {
+  state.manifest = {
+    version: "0.4.0",
+    notes: "Test release",
+    platforms: { "linux-x86_64": { url: `https://localhost:${PORT}${DOWNLOAD_PATH}`, signature } },
+  };
+}
+
+// Checks, then downloads and installs on a fresh channel; answers the events and how many had arrived when
+// the call settled.
+function check_and_install(driver) {
+  return driver.executeAsyncScript(`const done = arguments[0];
+    const host = window.__KESTO_HOST__;
+    const events = [];
+    const id = 4242;
+    host.channels[id] = (message) => events.push(message);
+    (async () => {
+      const update = await host.invoke("plugin:updater|check", { timeout: 20000 });
+      try {
+        await host.invoke("plugin:updater|download_and_install", { rid: update.rid, onEvent: id });
+        return { ok: true, events, at_answer: events.length };
+      } catch (error) {
+        return { ok: false, error: String(error), events, at_answer: events.length };
+      }
+    })().then(done, (error) => done({ ok: false, error: String(error), events, at_answer: events.length }));`);
+}
+
+// The program's processes that run from `path` (their executable may have been replaced meanwhile).
+function processes_running(path) {
+  const pids = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const exe = readlinkSync(`/proc/${entry}/exe`);
+      if (exe === path || exe === `${path} (deleted)`) pids.push(Number(entry));
+    } catch {
+      // gone, or not ours
+    }
+  }
+  return pids;
+}
+
+describe("the updater in the real program", () => {
+  let server;
+  let folder;
+  let executable;
+  let app;
+  before(async () => {
+    server = await start_update_server();
+    // The program installs over its own executable, so it runs from a copy.
+    folder = mkdtempSync(join(tmpdir(), "kesto-e2e-updater-"));
+    executable = join(folder, "kesto-typing-tool-test");
+    copyFileSync(TEST_EXECUTABLE, executable);
+    app = await launch_app({ executable });
+  });
+  after(async () => {
+    for (const pid of processes_running(executable)) {
+      try {
+        process.kill(pid, "SIGTERM");
+      } catch {
+        // already ended
+      }
+    }
+    await app?.close();
+    await server?.close();
+    if (folder) rmSync(folder, { recursive: true, force: true });
+  });
+
+  it("sends the progress events to the page's channel and refuses a bad signature", async () => {
+    const original = readFileSync(executable);
+    server.state.download = Buffer.alloc(300 * 1024, 7);
+    offer(server.state, signature_of(Buffer.from("another file")));
+    const result = await check_and_install(app.driver);
+
+    assert.equal(result.ok, false);
+    assert.equal(result.error, "the update's signature does not match the downloaded file");
+    const [started, ...rest] = result.events;
+    assert.deepEqual(started, { event: "Started", data: { contentLength: server.state.download.length } });
+    assert.deepEqual(rest.at(-1), { event: "Finished" });
+    const progress = rest.slice(0, -1);
+    assert.ok(progress.length > 1, `expected several Progress events, got ${progress.length}`);
+    assert.ok(progress.every((e) => e.event === "Progress"));
+    assert.equal(progress.reduce((sum, e) => sum + e.data.chunkLength, 0), server.state.download.length);
+    // Every event reached the page before the answer did.
+    assert.equal(result.at_answer, result.events.length);
+    assert.ok(readFileSync(executable).equals(original), "the executable changed");
+  });
+
+  it("installs a signed update over the running executable and starts it again", async () => {
+    // The "new version" is the program itself, so the restarted program runs and checks again.
+    const program = readFileSync(TEST_EXECUTABLE);
+    const inode_before = statSync(executable).ino;
+    server.state.download = program;
+    server.state.requests = [];
+    offer(server.state, signature_of(program));
+    const installing = check_and_install(app.driver).catch(() => null);  // the page goes away with the restart
+    const installed_at = Date.now();
+
+    const deadline = Date.now() + 30000;
+    let checked_again = false;
+    while (!checked_again && Date.now() < deadline) {
+      await new Promise((r) => setTimeout(r, 200));
+      const download = server.state.requests.find((r) => r.path === DOWNLOAD_PATH);
+      // The restarted program's own first check comes about 5 seconds after its start.
+      checked_again = Boolean(download) &&
+        server.state.requests.some((r) => r.path === MANIFEST_PATH && r.at > download.at + 2000);
+      if (download) server.state.manifest = null;
+    }
+    assert.ok(checked_again, `no check from a restarted program after ${Date.now() - installed_at} ms`);
+    assert.notEqual(statSync(executable).ino, inode_before, "the executable was not replaced");
+    assert.ok(readFileSync(executable).equals(program));
+    assert.ok(statSync(executable).mode & 0o100, "the new executable cannot be run");
+    assert.equal(readdirSync(folder).length, 1, "files left beside the executable");
+    await Promise.race([installing, new Promise((r) => setTimeout(r, 1000))]);
+  });
+});
