@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "config/app_config.hpp"
 #include "config/build_settings.hpp"
 #include "identity/machine_id.hpp"
 #include "identity/reset_codes.hpp"
@@ -43,7 +44,7 @@ Reply run_prepare_backup_target(const Invocation& call) {
 
 Reply run_admin_reset_request(const Invocation&) {
   const identity::MachineId machine_id = identity::read_machine_id();
-  const std::filesystem::path folder = app_data_folder(kAppIdentifier);
+  const std::filesystem::path folder = app_data_folder(config::kAppIdentifier);
   const identity::ResetRequest request = identity::create_reset_request(folder, machine_id);
   const AdminResetRequestResult result{
       .request_code = identity::format_request_code(request),
@@ -55,7 +56,7 @@ Reply run_admin_reset_request(const Invocation&) {
 Reply run_admin_reset_redeem(const Invocation& call) {
   const std::string code = shell::string_arg(call, "code");
   const identity::VerifyingKey key = identity::parse_verifying_key(config::build_settings().reset_verifying_key);
-  const std::filesystem::path folder = app_data_folder(kAppIdentifier);
+  const std::filesystem::path folder = app_data_folder(config::kAppIdentifier);
   const identity::MachineId machine_id = identity::read_machine_id();
   identity::redeem_reset_code(folder, machine_id, code, key);
   return Reply::success(nullptr);

@@ -7,9 +7,6 @@
 
 namespace kesto::app {
 
-// The configuration's application identifier, which names the data folder.
-inline constexpr std::string_view kAppIdentifier = "com.kestotypingtool.app";
-
 // The program's own commands (bare names). Runs synchronously; reports whether the name was one of ours.
 bool dispatch_command(const shell::Invocation& call, const shell::Responder& respond);
 

@@ -1,11 +1,15 @@
 #pragma once
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "config/json.hpp"
 
 namespace kesto::config {
+
+// Names the per-user data folder; the database and the reset request file live there.
+inline constexpr const char* kAppIdentifier = "com.kestotypingtool.app";
 
 struct SemVer {
   int major = 0;

@@ -37,7 +37,7 @@ AppContext build_app_context(EmbeddedAssets assets) {
   AppConfig& config = context.config;
   config.product_name = "Kesto Typing Tool";
   config.version = "0.3.0";
-  config.identifier = "com.kestotypingtool.app";
+  config.identifier = kAppIdentifier;
 
   WindowConfig window;
   window.label = "main";

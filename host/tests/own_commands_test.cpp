@@ -165,7 +165,7 @@ class ResetCommandsTest : public ::testing::Test {
     setenv("XDG_DATA_HOME", home.path().c_str(), 1);
   }
   void SetUp() override {
-    folder_ = app::app_data_folder(app::kAppIdentifier);
+    folder_ = app::app_data_folder(config::kAppIdentifier);
     // Never touch a real user's data folder.
     ASSERT_EQ(folder_.string().rfind(std::filesystem::temp_directory_path().string(), 0), 0u) << folder_;
     std::filesystem::remove_all(folder_);
@@ -180,7 +180,6 @@ class ResetCommandsTest : public ::testing::Test {
 };
 
 TEST_F(ResetCommandsTest, DataFolderIsTheUserDataFolderJoinedWithTheIdentifier) {
-  EXPECT_EQ(app::kAppIdentifier, test_support::app_context().config.identifier);
   EXPECT_EQ(folder_.filename(), "com.kestotypingtool.app");
   EXPECT_FALSE(std::filesystem::exists(folder_));  // looking it up creates nothing
 }
