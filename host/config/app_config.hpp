@@ -5,20 +5,12 @@
 #include <vector>
 
 #include "config/json.hpp"
+#include "config/semantic_version.hpp"
 
 namespace kesto::config {
 
 // Names the per-user data folder; the database and the reset request file live there.
 inline constexpr const char* kAppIdentifier = "com.kestotypingtool.app";
-
-struct SemVer {
-  int major = 0;
-  int minor = 0;
-  int patch = 0;
-  static SemVer parse(const std::string& text);  // throws std::invalid_argument
-  auto operator<=>(const SemVer&) const = default;
-  std::string to_string() const;
-};
 
 struct WindowConfig {
   std::string label;
@@ -48,7 +40,7 @@ struct AppConfig {
 
 struct PackageInfo {
   std::string name;
-  SemVer version;
+  SemanticVersion version;
   std::string description;
   std::string package_name;
   std::string authors;

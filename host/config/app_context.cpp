@@ -8,23 +8,15 @@
 
 namespace kesto::config {
 
-SemVer SemVer::parse(const std::string& text) {
-  SemVer v;
-  int* parts[] = {&v.major, &v.minor, &v.patch};
-  const char* p = text.data();
-  const char* end = text.data() + text.size();
-  for (int i = 0; i < 3; ++i) {
-    auto [next, ec] = std::from_chars(p, end, *parts[i]);
-    if (ec != std::errc{} || (i < 2 && (next == end || *next != '.')) || (i == 2 && next != end))
-      throw std::invalid_argument("not a semantic version: " + text);
-    p = next + 1;
-  }
-  return v;
+namespace {
+
+SemanticVersion parse_version(const char* text) {
+  auto version = SemanticVersion::parse(text);
+  if (!version) throw std::invalid_argument(std::string("not a semantic version: ") + text);
+  return *version;
 }
 
-std::string SemVer::to_string() const {
-  return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
-}
+}  // namespace
 
 const WindowConfig& main_window(const AppConfig& config) {
   for (const auto& window : config.windows)
@@ -69,7 +61,7 @@ AppContext build_app_context(EmbeddedAssets assets) {
 
   context.package = PackageInfo{
       .name = "Kesto Typing Tool",
-      .version = SemVer::parse("0.3.0"),
+      .version = parse_version("0.3.0"),
       .description = "Kesto Typing Tool: typing test and practice",
       .package_name = "kesto-typing-tool",
       .authors = "Kesto Typing Tool developers",

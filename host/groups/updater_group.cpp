@@ -141,7 +141,7 @@ void UpdaterGroup::setup(const config::AppContext& context) {
   pubkey_ = options_.pubkey.value_or(settings.at("pubkey").get<std::string>());
   ca_file_ = options_.ca_file.value_or(std::string(config::build_settings().updater_ca_file));
   current_version_ = context.package.version.to_string();
-  if (!updater::SemanticVersion::parse(current_version_))
+  if (!config::SemanticVersion::parse(current_version_))
     throw std::runtime_error("the installed version " + current_version_ + " is not a semantic version");
 }
 
@@ -168,7 +168,7 @@ Json UpdaterGroup::check(const Invocation& call) {
   const std::string platform = std::string(kTarget) + "-" + kArch;
   auto manifest = updater::parse_update_manifest(
       std::string_view(reinterpret_cast<const char*>(response.body.data()), response.body.size()), platform);
-  if (manifest.parsed_version <= *updater::SemanticVersion::parse(current_version_)) return nullptr;
+  if (manifest.parsed_version <= *config::SemanticVersion::parse(current_version_)) return nullptr;
 
   Json answer{{"rid", 0},
               {"currentVersion", current_version_},

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <fstream>
 
-#include "groups/updater/semantic_version.hpp"
+#include "config/semantic_version.hpp"
 #include "groups/updater_group.hpp"
 #include "loopback_https_server.hpp"
 #include "test_support.hpp"
@@ -116,23 +116,23 @@ class UpdaterTest : public ::testing::Test {
 }  // namespace
 
 TEST(SemanticVersion, OrdersByPrecedence) {
-  using updater = groups::updater::SemanticVersion;
+  using Version = config::SemanticVersion;
   const std::vector<std::string> ascending = {"0.2.9",        "0.3.0-alpha",  "0.3.0-alpha.1", "0.3.0-alpha.beta",
                                               "0.3.0-beta.2", "0.3.0-beta.11", "0.3.0-rc.1",   "0.3.0",
                                               "0.3.1",        "0.10.0",        "1.0.0"};
   for (std::size_t i = 0; i + 1 < ascending.size(); ++i) {
-    const auto lower = updater::parse(ascending[i]);
-    const auto higher = updater::parse(ascending[i + 1]);
+    const auto lower = Version::parse(ascending[i]);
+    const auto higher = Version::parse(ascending[i + 1]);
     ASSERT_TRUE(lower && higher) << ascending[i] << " / " << ascending[i + 1];
     EXPECT_LT(*lower, *higher) << ascending[i] << " < " << ascending[i + 1];
   }
-  EXPECT_EQ(*updater::parse("0.3.0+build.5"), *updater::parse("0.3.0"));
+  EXPECT_EQ(*Version::parse("0.3.0+build.5"), *Version::parse("0.3.0"));
 }
 
 TEST(SemanticVersion, RefusesWhatIsNotSemantic) {
   for (const char* text : {"", "1.2", "1.2.3.4", "v1.2.3", "01.2.3", "1.2.3-", "1.2.3-01", "1.2.3-a..b", "1.2.x",
                            " 1.2.3", "1.2.3+", "99999999999999999999.0.0"})
-    EXPECT_FALSE(groups::updater::SemanticVersion::parse(text)) << '"' << text << '"';
+    EXPECT_FALSE(config::SemanticVersion::parse(text)) << '"' << text << '"';
 }
 
 TEST_F(UpdaterTest, CheckAnswersNothingUnlessTheServerOffersANewerVersion) {

@@ -35,7 +35,7 @@ UpdateManifest parse_update_manifest(std::string_view text, const std::string& p
 
   UpdateManifest manifest;
   manifest.version = required_text(json, "version", "the update manifest");
-  const auto version = SemanticVersion::parse(manifest.version);
+  const auto version = config::SemanticVersion::parse(manifest.version);
   if (!version)
     throw CommandError("the update manifest's version \"" + manifest.version + "\" is not a semantic version");
   manifest.parsed_version = *version;

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "config/json.hpp"
-#include "groups/updater/semantic_version.hpp"
+#include "config/semantic_version.hpp"
 
 namespace kesto::groups::updater {
 
@@ -14,7 +14,7 @@ namespace kesto::groups::updater {
 // `notes` and `pub_date` may be missing; the other fields are required.
 struct UpdateManifest {
   std::string version;             // as written
-  SemanticVersion parsed_version;
+  config::SemanticVersion parsed_version;
   std::optional<std::string> notes;
   std::optional<std::string> pub_date;
   std::string url;                 // of the new executable

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kesto::groups::updater {
+namespace kesto::config {
 
 // MAJOR.MINOR.PATCH[-PRERELEASE][+BUILD], ordered by semantic-versioning precedence
 // (a pre-release sorts before its release; build metadata does not count).
@@ -17,8 +17,9 @@ struct SemanticVersion {
   std::vector<std::string> prerelease;  // dot-separated identifiers
 
   static std::optional<SemanticVersion> parse(std::string_view text);
+  std::string to_string() const;  // MAJOR.MINOR.PATCH[-PRERELEASE]
   std::strong_ordering operator<=>(const SemanticVersion& other) const;
   bool operator==(const SemanticVersion& other) const { return (*this <=> other) == 0; }
 };
 
-}  // namespace kesto::groups::updater
+}  // namespace kesto::config

@@ -1,10 +1,10 @@
-#include "groups/updater/semantic_version.hpp"
+#include "config/semantic_version.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <tuple>
 
-namespace kesto::groups::updater {
+namespace kesto::config {
 namespace {
 
 bool is_digits(std::string_view text) {
@@ -86,4 +86,10 @@ std::strong_ordering SemanticVersion::operator<=>(const SemanticVersion& other) 
   return prerelease.size() <=> other.prerelease.size();
 }
 
-}  // namespace kesto::groups::updater
+std::string SemanticVersion::to_string() const {
+  std::string text = std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+  for (std::size_t i = 0; i < prerelease.size(); ++i) text += (i == 0 ? "-" : ".") + prerelease[i];
+  return text;
+}
+
+}  // namespace kesto::config
