@@ -5,29 +5,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { invoke_from_page, launch_app, run_executable, wait_for_text } from "./harness.mjs";
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-/** Answers the native save dialog as a person would: select the name field, type the path, press Return. */
-async function answer_save_dialog(path) {
-  const deadline = Date.now() + 10000;
-  let window_id = "";
-  while (Date.now() < deadline && !window_id) {
-    try {
-      window_id = execFileSync("xdotool", ["search", "--name", "Save File"], { stdio: "pipe" }).toString().trim().split("\n")[0];
-    } catch {
-      await sleep(100);
-    }
-  }
-  // No window manager runs under Xvfb: give the dialog the keyboard focus ourselves.
-  execFileSync("xdotool", ["windowfocus", "--sync", window_id], { stdio: "pipe" });
-  await sleep(300);
-  const xdo = (...args) => execFileSync("xdotool", args, { stdio: "pipe" });
-  xdo("key", "ctrl+a");
-  xdo("type", "--delay", "5", path);
-  await sleep(200);
-  xdo("key", "Return");
-}
+import { answer_save_dialog } from "./save_dialog.mjs";
 
 describe("database and files", () => {
   let app;

@@ -1,0 +1,26 @@
+// Answers the program's native save dialog as a person would.
+import { execFileSync } from "node:child_process";
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const xdo = (...args) => execFileSync("xdotool", args, { stdio: "pipe" });
+
+/** Waits for the "Save File" window, selects its name field, types the path and presses Return. */
+export async function answer_save_dialog(path) {
+  const deadline = Date.now() + 10000;
+  let window_id = "";
+  while (Date.now() < deadline && !window_id) {
+    try {
+      window_id = xdo("search", "--name", "Save File").toString().trim().split("\n")[0];
+    } catch {
+      await sleep(100);
+    }
+  }
+  if (!window_id) throw new Error("the save dialog never opened");
+  // No window manager runs under Xvfb: give the dialog the keyboard focus ourselves.
+  xdo("windowfocus", "--sync", window_id);
+  await sleep(300);
+  xdo("key", "ctrl+a");
+  xdo("type", "--delay", "5", path);
+  await sleep(200);
+  xdo("key", "Return");
+}

@@ -1,0 +1,212 @@
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, before, describe, it } from "node:test";
+import { Key } from "selenium-webdriver";
+import { APP_ORIGIN, launch_app, wait_for_text } from "./harness.mjs";
+import { button, count_of, find, go_in_page, path_of, type_into, wait_for_path } from "./page_actions.mjs";
+import { answer_save_dialog } from "./save_dialog.mjs";
+
+const IN_DIALOG = "//*[@role='dialog']";
+const ADMIN_PASSWORD_FIELD = { css: "input[placeholder='Admin password']" };
+const NAME_FIELD = { css: "input[placeholder='e.g. District Court, Jaipur']" };
+const RESET_WORD_FIELD = { css: "input[placeholder='RESET']" };
+const FINAL_QUESTION = { css: "[role='alertdialog']" };
+
+const sqlite = (file, statement) => execFileSync("sqlite3", [file, statement]).toString().trim();
+const body_text = (driver) => driver.executeScript("return document.body.innerText");
+const card_titles = (driver) =>
+  driver.executeScript("return [...document.querySelectorAll('[data-slot=card-title]')].map((t) => t.textContent)");
+
+async function wait_for_cards(driver, titles) {
+  await driver.wait(async () => JSON.stringify(await card_titles(driver)) === JSON.stringify(titles), 5000,
+    `cards never were ${titles.join(", ")}`);
+}
+
+async function unlock(driver, password) {
+  await (await button(driver, "Unlock")).click();
+  await type_into(driver, ADMIN_PASSWORD_FIELD, password);
+  await (await button(driver, "Unlock", IN_DIALOG)).click();
+}
+
+/** Opens the settings screen afresh, so the settings are read from the database again. */
+async function reload_settings_unlocked(driver) {
+  await driver.get(`${APP_ORIGIN}/settings`);
+  await wait_for_text(driver, "Admin settings");
+  await unlock(driver, "quill");
+  await wait_for_text(driver, "Typing screen");
+}
+
+const LOCKED_CARDS = ["User manual", "Software update", "Admin settings"];
+const UNLOCKED_CARDS = ["User manual", "Software update", "General", "Typing screen", "Data", "Reset software"];
+
+describe("settings screen", () => {
+  let app;
+  let scratch;
+  let database;
+  before(async () => {
+    app = await launch_app();
+    scratch = mkdtempSync(join(tmpdir(), "kesto-backup-"));
+    database = join(app.data_folder, "typingtest.db");
+    await wait_for_text(app.driver, "Typing test and practice");
+  });
+  after(async () => {
+    await app?.close();
+    rmSync(scratch, { recursive: true, force: true });
+  });
+
+  it("is locked without an admin session and unlocked by the admin password until it is left", async () => {
+    const { driver } = app;
+    await (await find(driver, { xpath: "//button[.//span[normalize-space()='Settings']]" })).click();
+    await wait_for_path(driver, "/settings");
+    await wait_for_cards(driver, LOCKED_CARDS);
+
+    await unlock(driver, "wrong");
+    await wait_for_text(driver, "Wrong admin password.");
+    await type_into(driver, ADMIN_PASSWORD_FIELD, "quill");
+    await (await button(driver, "Unlock", IN_DIALOG)).click();
+    await wait_for_cards(driver, UNLOCKED_CARDS);
+    assert.equal(await count_of(driver, { xpath: "//button[normalize-space()='Export results (Reports)']" }), 0);
+    assert.match(await body_text(driver), new RegExp(`Database: ${database.replaceAll(".", "\\.")}`));
+    assert.match(await body_text(driver), /Kesto Typing Tool v0\.3\.0/);
+
+    await (await button(driver, "Open manual")).click();
+    await wait_for_path(driver, "/manual");
+    await (await button(driver, "Back")).click();
+    await wait_for_path(driver, "/settings");
+    await wait_for_cards(driver, LOCKED_CARDS);
+    await (await button(driver, "Back")).click();
+    await wait_for_path(driver, "/");
+  });
+
+  for (const { stored, saved } of [
+    { stored: "13.6", saved: "14" },
+    { stored: "49", saved: "48" },
+  ]) {
+    it(`saves a stored English size of ${stored} as ${saved}`, async () => {
+      const { driver } = app;
+      sqlite(database, `INSERT OR REPLACE INTO settings VALUES ('english_font_size', '${stored}')`);
+      await reload_settings_unlocked(driver);
+      await wait_for_text(driver, `${stored}px`);
+      const save = await button(driver, "Save settings");
+      assert.equal(await save.isEnabled(), false);
+      await type_into(driver, NAME_FIELD, `Centre ${saved}`);
+      await save.click();
+      await wait_for_text(driver, "Settings saved.");
+      await wait_for_text(driver, `${saved}px`);
+      assert.equal(sqlite(database, "SELECT setting_value FROM settings WHERE setting_key = 'english_font_size'"), saved);
+      assert.equal(sqlite(database, "SELECT setting_value FROM settings WHERE setting_key = 'organization_name'"), `Centre ${saved}`);
+    });
+  }
+
+  it("backs up through the save dialog to a file with the same tables and rows", async () => {
+    const { driver } = app;
+    await reload_settings_unlocked(driver);
+    const target = join(scratch, "exam day backup.db");
+    const dialog = answer_save_dialog(target);
+    await (await button(driver, "Back up database")).click();
+    await dialog;
+    await wait_for_text(driver, `Backup saved to ${target}`);
+
+    const tables_query = "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name";
+    const tables = sqlite(database, tables_query).split("\n");
+    assert.equal(sqlite(target, tables_query), tables.join("\n"));
+    assert.ok(tables.includes("practice_master"));
+    for (const table of tables) {
+      const rows = `SELECT * FROM ${table} ORDER BY 1`;
+      assert.equal(sqlite(target, rows), sqlite(database, rows), `rows of ${table}`);
+    }
+    assert.ok(Number(sqlite(target, "SELECT count(*) FROM practice_master")) > 0);
+  });
+
+  it("refuses a backup whose name does not end in .db and writes nothing", async () => {
+    const { driver } = app;
+    const target = join(scratch, "backup.txt");
+    const dialog = answer_save_dialog(target);
+    await (await button(driver, "Back up database")).click();
+    await dialog;
+    await wait_for_text(driver, "Backup failed: Backup file name must end in .db");
+    assert.equal(await (await button(driver, "Back up database")).isEnabled(), true);
+    assert.equal(existsSync(target), false);
+  });
+});
+
+describe("resetting the software", () => {
+  let app;
+  let database;
+  before(async () => {
+    app = await launch_app();
+    database = join(app.data_folder, "typingtest.db");
+  });
+  after(() => app?.close());
+
+  it("lets an admin with a password of their own in to an unlocked screen", async () => {
+    const { driver } = app;
+    await driver.get(`${APP_ORIGIN}/admin/login`);
+    await type_into(driver, { id: "admin-password" }, "quill");
+    await (await button(driver, "Log in")).click();
+    await wait_for_path(driver, "/admin/change-password");
+    await type_into(driver, { id: "new-admin-password" }, "orchard");
+    await type_into(driver, { id: "confirm-admin-password" }, "orchard");
+    await (await button(driver, "Save password")).click();
+    await driver.wait(async () => (await path_of(driver)) !== "/admin/change-password", 10000);
+
+    await go_in_page(driver, "/settings");
+    await wait_for_cards(driver, UNLOCKED_CARDS);
+    await type_into(driver, NAME_FIELD, "District Court");
+    await (await button(driver, "Save settings")).click();
+    await wait_for_text(driver, "Settings saved.");
+  });
+
+  it("keeps the overlay until exactly RESET is typed, and Escape or a click outside do not close it", async () => {
+    const { driver } = app;
+    await (await button(driver, "Reset software")).click();
+    await wait_for_text(driver, "Type RESET to confirm");
+    await wait_for_text(driver, "This deletes all data in Kesto Typing Tool on this computer.");
+    const field = await find(driver, RESET_WORD_FIELD);
+    await field.sendKeys(Key.ESCAPE);
+    await driver.actions().move({ x: 5, y: 5 }).click().perform();
+    for (const word of ["reset", " RESET"]) {
+      await type_into(driver, RESET_WORD_FIELD, word);
+      await driver.sleep(200);
+      assert.equal(await count_of(driver, FINAL_QUESTION), 0, `"${word}" must not open the final question`);
+      assert.equal(await count_of(driver, RESET_WORD_FIELD), 1);
+    }
+    await type_into(driver, RESET_WORD_FIELD, "RESET");
+    await find(driver, FINAL_QUESTION);
+    await wait_for_text(driver, "Reset everything now?");
+    assert.equal(await count_of(driver, RESET_WORD_FIELD), 0);
+
+    // Cancel closes the whole step; starting again begins with an empty word.
+    await (await button(driver, "Cancel", "//*[@role='alertdialog']")).click();
+    await driver.wait(async () => (await count_of(driver, FINAL_QUESTION)) === 0, 5000);
+    assert.equal(await count_of(driver, RESET_WORD_FIELD), 0);
+    await (await button(driver, "Reset software")).click();
+    assert.equal(await (await find(driver, RESET_WORD_FIELD)).getAttribute("value"), "");
+  });
+
+  it("deletes everything and returns to the main menu with no session, default settings and the default password", async () => {
+    const { driver } = app;
+    await type_into(driver, RESET_WORD_FIELD, "RESET");
+    await (await button(driver, "Delete all data", "//*[@role='alertdialog']")).click();
+    await wait_for_path(driver, "/");
+    await wait_for_text(driver, "Typing test and practice");
+
+    assert.equal(
+      sqlite(database, "SELECT setting_key || '=' || setting_value FROM settings ORDER BY setting_key"),
+      ["english_font_size=24", "hindi_font_size=36", "organization_name=", "practice_default_minutes=5"].join("\n"),
+    );
+    assert.ok(Number(sqlite(database, "SELECT count(*) FROM practice_master")) > 0);
+
+    // No admin session any more: the settings screen is locked again.
+    await go_in_page(driver, "/settings");
+    await wait_for_cards(driver, LOCKED_CARDS);
+
+    await go_in_page(driver, "/admin/login");
+    await type_into(driver, { id: "admin-password" }, "quill");
+    await (await button(driver, "Log in")).click();
+    await wait_for_path(driver, "/admin/change-password");
+  });
+});
