@@ -2,39 +2,17 @@ import assert from "node:assert/strict";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { Key, until } from "selenium-webdriver";
 import { launch_app, TEST_EXECUTABLE, wait_for_text } from "./harness.mjs";
+import { button, count_of, find, go_in_page, path_of, type_into, wait_for_path } from "./page_actions.mjs";
 import { sign_reset_code } from "./reset_codes.mjs";
 
-// The router may draw a screen a moment after the address changes, so lookups wait for their element.
-const find = (driver, locator) => driver.wait(until.elementLocated(locator), 5000);
-const button = (driver, name) => find(driver, { xpath: `//button[normalize-space()='${name}']` });
 const has_button = async (driver, name) =>
-  (await driver.findElements({ xpath: `//button[normalize-space()='${name}']` })).length > 0;
-const path_of = async (driver) => new URL(await driver.getCurrentUrl()).pathname;
+  (await count_of(driver, { xpath: `//button[normalize-space()='${name}']` })) > 0;
 async function heading_is(driver, text) {
   await driver.wait(async () => {
     const headings = await driver.findElements({ css: "h1" });
     return headings.length === 1 && (await headings[0].getText()) === text;
   }, 5000, `heading never read "${text}"`);
-}
-
-async function wait_for_path(driver, path) {
-  await driver.wait(async () => (await path_of(driver)) === path, 10000, `never reached ${path}`);
-}
-
-async function type_into(driver, id, text) {
-  const field = await find(driver, { id });
-  await field.sendKeys(Key.chord(Key.CONTROL, "a"), Key.BACK_SPACE);
-  if (text) await field.sendKeys(text);
-}
-
-/** Moves inside the page as a link would, so the session in memory survives. */
-async function go_in_page(driver, path) {
-  await driver.executeScript(
-    `history.pushState(null, "", arguments[0]); window.dispatchEvent(new PopStateEvent("popstate"));`,
-    path,
-  );
 }
 
 async function open_login(driver) {
@@ -45,13 +23,13 @@ async function open_login(driver) {
 }
 
 async function log_in(driver, password) {
-  await type_into(driver, "admin-password", password);
+  await type_into(driver, { id: "admin-password" }, password);
   await (await button(driver, "Log in")).click();
 }
 
 async function save_password(driver, password, confirmation = password) {
-  await type_into(driver, "new-admin-password", password);
-  await type_into(driver, "confirm-admin-password", confirmation);
+  await type_into(driver, { id: "new-admin-password" }, password);
+  await type_into(driver, { id: "confirm-admin-password" }, confirmation);
   await (await button(driver, "Save password")).click();
 }
 
@@ -145,7 +123,7 @@ describe("admin password recovery in the test build", () => {
     // Typed as a person might paste it: lower case, in groups, over two lines.
     const groups = sign_reset_code(request_code).toLowerCase().match(/.{1,8}/g);
     const typed = `${groups.slice(0, 7).join(" ")}\n${groups.slice(7).join(" ")}`;
-    await type_into(driver, "admin-reset-code", typed);
+    await type_into(driver, { id: "admin-reset-code" }, typed);
     await (await button(driver, "Reset password")).click();
 
     await wait_for_path(driver, "/admin/change-password");

@@ -1,6 +1,6 @@
 // Starts the real program under WebKitWebDriver for end-to-end tests.
 // The display comes from the environment (e2e/run.sh starts Xvfb).
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
@@ -11,6 +11,20 @@ export const EXECUTABLE = resolve(import.meta.dirname, "../build/kesto-typing-to
 // The same program built with test keys, a loopback update server and a test certificate authority.
 export const TEST_EXECUTABLE = resolve(import.meta.dirname, "../build/kesto-typing-tool-test");
 export const APP_ORIGIN = "kesto://localhost";
+
+function with_timeout(promise, ms) {
+  let timer;
+  const expired = new Promise((_, reject) => (timer = setTimeout(() => reject(new Error(`timed out after ${ms} ms`)), ms)));
+  return Promise.race([promise, expired]).finally(() => clearTimeout(timer));
+}
+
+function child_pids(pid) {
+  try {
+    return execFileSync("ps", ["-o", "pid=", "--ppid", String(pid)]).toString().split(/\s+/).filter(Boolean).map(Number);
+  } catch {
+    return [];
+  }
+}
 
 function free_port() {
   return new Promise((resolve_, reject) => {
@@ -71,13 +85,21 @@ export async function launch_app({ data_home, executable = EXECUTABLE } = {}) {
     data_home: home,
     data_folder: join(home, "com.kestotypingtool.app"),
     async close() {
-      try {
-        await driver.quit();
-      } catch {
-        // the program may already be gone
+      // The program is the driver's child: note it first, so nothing outlives a test even if quitting hangs.
+      const children = child_pids(driver_process.pid);
+      await with_timeout(driver.quit(), 10000).catch(() => {});
+      driver_process.kill("SIGKILL");
+      for (const pid of children) {
+        try {
+          process.kill(pid, "SIGKILL");
+        } catch {
+          // already gone
+        }
       }
-      driver_process.kill();
-      await new Promise((r) => (driver_process.exitCode !== null ? r() : driver_process.once("exit", r)));
+      await with_timeout(
+        new Promise((r) => (driver_process.exitCode !== null || driver_process.signalCode ? r() : driver_process.once("exit", r))),
+        5000,
+      ).catch(() => {});
       if (own_home) rmSync(home, { recursive: true, force: true });
     },
   };

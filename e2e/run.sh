@@ -8,4 +8,5 @@ xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 export DISPLAY="$display" WEBKIT_DISABLE_COMPOSITING_MODE=1
-node --test --test-concurrency=1 "${@:-e2e/}"
+# A hung test must not hold CI: the whole layer gets a generous bound.
+timeout --kill-after=10 1200 node --test --test-concurrency=1 "${@:-e2e/}"
