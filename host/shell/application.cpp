@@ -6,6 +6,7 @@
 
 #include "groups/opener_group.hpp"
 #include "shell/asset_server.hpp"
+#include "shell/main_thread.hpp"
 #include "shell/event_channel.hpp"
 #include "shell/percent_decode.hpp"
 
@@ -16,6 +17,7 @@ constexpr const char* kAssetScheme = "kesto";
 constexpr const char* kIpcScheme = "ipc";
 constexpr const char* kPageOrigin = "kesto://localhost/";
 constexpr const char* kAutomationName = "kesto-typing-tool";
+constexpr const char* kMessageHandler = "kesto";
 
 template <class T>
 using GPtr = std::unique_ptr<T, decltype(&g_object_unref)>;
@@ -121,6 +123,9 @@ void Application::create_web_view() {
   const bool automated = g_getenv("WEBKIT_INSPECTOR_SERVER") != nullptr;
 
   WebKitUserContentManager* scripts = webkit_user_content_manager_new();
+  webkit_user_content_manager_register_script_message_handler_with_reply(scripts, kMessageHandler, nullptr);
+  g_signal_connect(scripts, "script-message-with-reply-received::kesto", G_CALLBACK(&Application::on_script_message),
+                   this);
   for (const char* source : {kBridgeScript, groups::kLinkInterceptionScript}) {
     WebKitUserScript* script =
         webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
@@ -188,9 +193,7 @@ void Application::on_ipc_request(WebKitURISchemeRequest* request, gpointer self)
   call.command = *command;
   call.headers = read_headers(request);
   call.send_to_channel = web_view_channel_sender(app->view_);
-  const char* page_uri = webkit_web_view_get_uri(app->view_);
-  call.content = page_uri && std::string_view(page_uri).starts_with(kPageOrigin) ? config::ContentKind::local
-                                                                                    : config::ContentKind::remote;
+  call.content = app->page_content_kind();
   auto body = read_body(request);
   const auto type = call.headers.find("content-type");
   if (type != call.headers.end() && type->second.starts_with("application/octet-stream")) {
@@ -207,24 +210,57 @@ void Application::on_ipc_request(WebKitURISchemeRequest* request, gpointer self)
   // Group commands answer from a worker thread; the request may only be finished on the main loop.
   g_object_ref(request);
   app->router_->route(std::move(call), [request](Reply reply) {
-    struct Done {
-      WebKitURISchemeRequest* request;
-      Reply reply;
-    };
-    g_main_context_invoke_full(
-        nullptr, G_PRIORITY_DEFAULT,
-        [](gpointer data) -> gboolean {
-          auto* done = static_cast<Done*>(data);
-          finish_reply(done->request, done->reply);
-          return G_SOURCE_REMOVE;
-        },
-        new Done{request, std::move(reply)},
-        [](gpointer data) {
-          auto* done = static_cast<Done*>(data);
-          g_object_unref(done->request);
-          delete done;
-        });
+    post_to_main_thread([request, reply = std::move(reply)] {
+      finish_reply(request, reply);
+      g_object_unref(request);
+    });
   });
+}
+
+// The fast road for JSON calls: a script message answered with {ok, value} or {ok: false, error}.
+gboolean Application::on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                        gpointer self) {
+  auto* app = static_cast<Application*>(self);
+  JSCContext* context = jsc_value_get_context(message);
+  auto answer = [context, reply](const Reply& result) {
+    Json envelope{{"ok", result.ok}};
+    envelope[result.ok ? "value" : "error"] = result.value;
+    const std::string text = envelope.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
+    JSCValue* value = jsc_value_new_string(context, text.c_str());
+    webkit_script_message_reply_return_value(reply, value);
+    g_object_unref(value);
+  };
+
+  Invocation call;
+  try {
+    gchar* text = jsc_value_to_string(message);
+    const Json request = Json::parse(text ? text : "");
+    g_free(text);
+    call.command = request.at("command").get<std::string>();
+    call.args = request.contains("args") ? request["args"] : Json::object();
+  } catch (const std::exception& error) {
+    answer(Reply::failure(std::string("invalid call: ") + error.what()));
+    return TRUE;
+  }
+  call.send_to_channel = web_view_channel_sender(app->view_);
+  call.content = app->page_content_kind();
+
+  g_object_ref(context);
+  webkit_script_message_reply_ref(reply);
+  app->router_->route(std::move(call), [context, reply, answer](Reply result) {
+    post_to_main_thread([context, reply, answer, result = std::move(result)] {
+      answer(result);
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(context);
+    });
+  });
+  return TRUE;
+}
+
+config::ContentKind Application::page_content_kind() const {
+  const char* page_uri = webkit_web_view_get_uri(view_);
+  return page_uri && std::string_view(page_uri).starts_with(kPageOrigin) ? config::ContentKind::local
+                                                                          : config::ContentKind::remote;
 }
 
 void Application::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {

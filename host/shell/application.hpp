@@ -24,6 +24,9 @@ class Application {
   void create_web_view();
   static void on_asset_request(WebKitURISchemeRequest* request, gpointer self);
   static void on_ipc_request(WebKitURISchemeRequest* request, gpointer self);
+  static gboolean on_script_message(WebKitUserContentManager* manager, JSCValue* message,
+                                    WebKitScriptMessageReply* reply, gpointer self);
+  config::ContentKind page_content_kind() const;
   static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session, gpointer self);
 
   config::AppContext context_;

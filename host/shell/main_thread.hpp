@@ -38,4 +38,15 @@ auto invoke_on_main_thread(Fn fn) -> decltype(fn()) {
   return future.get();
 }
 
+// Queues `fn` to run on the GTK main loop and returns at once.
+inline void post_to_main_thread(std::function<void()> fn) {
+  g_main_context_invoke_full(
+      nullptr, G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(fn)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
 }  // namespace kesto::shell

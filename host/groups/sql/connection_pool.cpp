@@ -21,23 +21,29 @@ std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> open_connection(const std:
 }  // namespace
 
 ConnectionPool::ConnectionPool(std::filesystem::path file, unsigned connections) {
-  for (unsigned i = 0; i < std::max(1u, connections); ++i) connections_.push_back(open_connection(file));
-  for (auto& connection : connections_)
-    workers_.emplace_back([this, db = connection.get()](std::stop_token stop) { work(stop, db); });
+  for (unsigned i = 0; i < std::max(1u, connections); ++i)
+    workers_.push_back(std::make_unique<Worker>(open_connection(file)));
+  for (auto& worker : workers_)
+    worker->thread = std::jthread([this, w = worker.get()](std::stop_token stop) { work(stop, *w); });
 }
 
 ConnectionPool::~ConnectionPool() {
-  for (auto& worker : workers_) worker.request_stop();
-  ready_.notify_all();
-  workers_.clear();  // joins before the connections close
+  for (auto& worker : workers_) {
+    worker->thread.request_stop();
+    worker->thread.join();  // before its connection closes
+  }
 }
 
 void ConnectionPool::submit(std::function<Json(sqlite3*)> job, shell::Responder respond) {
-  {
-    std::lock_guard lock(mutex_);
-    jobs_.push_back(Job{std::move(job), std::move(respond)});
+  std::lock_guard lock(mutex_);
+  if (idle_.empty()) {
+    waiting_.push_back(Job{std::move(job), std::move(respond)});
+    return;
   }
-  ready_.notify_one();
+  Worker* worker = idle_.back();
+  idle_.pop_back();
+  worker->handed = Job{std::move(job), std::move(respond)};
+  worker->wake.notify_one();
 }
 
 Json ConnectionPool::run(std::function<Json(sqlite3*)> job) {
@@ -49,18 +55,24 @@ Json ConnectionPool::run(std::function<Json(sqlite3*)> job) {
   return std::move(reply.value);
 }
 
-void ConnectionPool::work(std::stop_token stop, sqlite3* db) {
+void ConnectionPool::work(std::stop_token stop, Worker& worker) {
   for (;;) {
     Job job;
     {
       std::unique_lock lock(mutex_);
-      if (!ready_.wait(lock, stop, [this] { return !jobs_.empty(); })) return;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
+      if (!waiting_.empty()) {
+        job = std::move(waiting_.front());
+        waiting_.pop_front();
+      } else {
+        idle_.push_back(&worker);
+        if (!worker.wake.wait(lock, stop, [&] { return worker.handed.has_value(); })) return;
+        job = std::move(*worker.handed);
+        worker.handed.reset();
+      }
     }
     shell::Reply reply;
     try {
-      reply = shell::Reply::success(job.fn(db));
+      reply = shell::Reply::success(job.fn(worker.connection.get()));
     } catch (const std::exception& error) {
       reply = shell::Reply::failure(error.what());
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -16,7 +17,8 @@
 namespace kesto::groups::sql {
 
 // A few connections to one database file, each owned and driven by a worker thread of its own.
-// Jobs go to whichever connection is free.
+// A job goes to the connection that fell idle last: one-after-another statements then stay on one
+// connection, whose page cache stays valid, while overlapping ones still spread over the others.
 class ConnectionPool {
  public:
   // Opens (and creates) the file on every connection; throws with SQLite's message on failure.
@@ -35,13 +37,19 @@ class ConnectionPool {
     std::function<Json(sqlite3*)> fn;
     shell::Responder respond;
   };
-  void work(std::stop_token stop, sqlite3* db);
+  struct Worker {
+    explicit Worker(std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> db) : connection(std::move(db)) {}
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> connection;
+    std::condition_variable_any wake;
+    std::optional<Job> handed;  // a job given to this worker while it was idle
+    std::jthread thread;
+  };
+  void work(std::stop_token stop, Worker& worker);
 
   std::mutex mutex_;
-  std::condition_variable_any ready_;
-  std::deque<Job> jobs_;
-  std::vector<std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)>> connections_;
-  std::vector<std::jthread> workers_;
+  std::deque<Job> waiting_;      // jobs that found every connection busy
+  std::vector<Worker*> idle_;    // most recently idle last
+  std::vector<std::unique_ptr<Worker>> workers_;
 };
 
 }  // namespace kesto::groups::sql
