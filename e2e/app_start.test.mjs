@@ -45,6 +45,10 @@ describe("the program starts", () => {
     const bad_name = await driver.executeAsyncScript(`const done = arguments[0];
       fetch("ipc://localhost/plugin%ZZapp", { method: "POST", body: "{}" }).then(async (r) => done(await r.json()));`);
     assert.match(bad_name, /malformed percent-encoding/);
+    const bad_message = await driver.executeAsyncScript(`const done = arguments[0];
+      window.webkit.messageHandlers.kesto.postMessage("{not json").then((answer) => done(JSON.parse(answer)));`);
+    assert.equal(bad_message.ok, false);
+    assert.match(bad_message.error, /invalid call/);
     assert.deepEqual(await invoke_from_page(driver, "plugin:app|version"), { ok: true, value: "0.3.0" });
   });
 
