@@ -2,11 +2,10 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { cleanup, render } from "@testing-library/react";
 import { PassageView, type PassageViewProps } from "./PassageView";
-import { CARET_CLASSES, CHARACTER_COLOUR_CLASSES, type CharacterColour } from "./passage_colours";
+import { CHARACTER_COLOUR_CLASSES, type CharacterColour } from "./passage_colours";
 import { LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "./languages";
 
 const DEVLYS = { fontFamily: LEGACY_HINDI_FONT_STACK, fontSize: 36 };
-const CARET_CLASS = CARET_CLASSES.split(" ")[0];
 
 afterEach(() => {
   cleanup();
@@ -29,11 +28,16 @@ function drawn(container: HTMLElement, index: number): string[] {
     Object.entries(CHARACTER_COLOUR_CLASSES).map(([colour, classes]) => [classes, colour as CharacterColour]),
   );
   return Array.from(word_element(container, index).children, (character) => {
-    const classes = character.className.split(" ");
-    const caret = classes.includes(CARET_CLASS) ? "|" : "";
-    const colour = by_class.get(classes.filter((c) => !CARET_CLASSES.includes(c)).join(" "));
-    return `${caret}${colour}`;
+    const caret = character.hasAttribute("data-caret") ? "|" : "";
+    return `${caret}${by_class.get(character.className)}`;
   });
+}
+
+function caret_drawn(container: HTMLElement): boolean {
+  const bar = container.querySelector(".passage-caret") !== null;
+  const character = container.querySelector("[data-caret]") !== null;
+  expect(bar).toBe(character);
+  return bar;
 }
 
 function window_height(container: HTMLElement): string {
@@ -45,6 +49,7 @@ describe("PassageView colours and caret", () => {
     const { container } = render(view("ab cd", ""));
     expect(drawn(container, 0)).toEqual(["|to_type", "to_type"]);
     expect(drawn(container, 1)).toEqual(["pending", "pending"]);
+    expect(caret_drawn(container)).toBe(true);
   });
 
   it("colours the current word by the live word and shows no typed extras", () => {
@@ -69,7 +74,11 @@ describe("PassageView colours and caret", () => {
     expect(drawn(container, 1)).toEqual(["correct", "|wrong"]);
     rerender(view("ab cd", "ab cx "));
     expect(drawn(container, 1)).toEqual(["correct", "wrong"]);
-    expect(container.querySelector(`.${CARET_CLASS}`)).toBeNull();
+    expect(caret_drawn(container)).toBe(false);
+    // A backspace brings the caret back.
+    rerender(view("ab cd", "ab c"));
+    expect(drawn(container, 1)).toEqual(["correct", "|to_type"]);
+    expect(caret_drawn(container)).toBe(true);
   });
 
   it("shows a carriage return as a space before the line break", () => {
@@ -82,7 +91,7 @@ describe("PassageView colours and caret", () => {
   it.each(["", "  \n\t"])("draws an empty or blank passage (%j) without caret at five lines", (passage) => {
     const { container } = render(view(passage, "typed anyway"));
     expect(container.querySelector("[data-word-index]")).toBeNull();
-    expect(container.querySelector(`.${CARET_CLASS}`)).toBeNull();
+    expect(caret_drawn(container)).toBe(false);
     expect(window_height(container)).toBe("250px");
   });
 });

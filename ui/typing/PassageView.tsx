@@ -1,13 +1,17 @@
 import { useLayoutEffect, useMemo, useRef, useState } from "react";
 import { align_typed_words, passage_words, tokenize_passage } from "./word_aligner";
-import { caret_position, group_passage_pieces, word_display } from "./passage_layout";
+import { caret_position, group_passage_pieces, word_display, type CaretPosition } from "./passage_layout";
+import { centred_scroll_top, content_box } from "./caret_geometry";
 import { PassageGap, PassageWordPiece } from "./PassageWordPiece";
 import { MONOSPACE_FONT_STACK } from "./languages";
+import "./passage_caret.css";
 
 export const PASSAGE_VIEW_LINES = 5;
 /** Used until the real line height has been measured. */
 export const DEFAULT_LINE_HEIGHT_PX = 50;
 const DEFAULT_ENGLISH_FONT_SIZE_PX = 24;
+/** Width of the caret bar, drawn just left of the caret character. */
+const CARET_BAR_PX = 2;
 
 export interface PassageFontStyle {
   fontFamily?: string;
@@ -25,6 +29,11 @@ export interface PassageViewProps {
   englishStyle?: PassageFontStyle;
 }
 
+function caret_character(text: HTMLElement | null, caret: CaretPosition | null): Element | undefined {
+  if (!text || !caret) return undefined;
+  return text.querySelector(`[data-word-index="${caret.wordIndex}"]`)?.children[caret.characterIndex];
+}
+
 /**
  * The passage above the typing box: every word coloured by how it was typed, a caret on the next
  * character, and a five-line window that keeps the caret's line in the middle.
@@ -32,6 +41,7 @@ export interface PassageViewProps {
 export function PassageView({ rawContent, typed, hindi, devlysStyle, englishStyle }: PassageViewProps) {
   const windowRef = useRef<HTMLDivElement>(null);
   const textRef = useRef<HTMLDivElement>(null);
+  const caretRef = useRef<HTMLSpanElement>(null);
   const [lineHeight, setLineHeight] = useState(DEFAULT_LINE_HEIGHT_PX);
 
   const tokens = useMemo(() => tokenize_passage(rawContent), [rawContent]);
@@ -39,6 +49,9 @@ export function PassageView({ rawContent, typed, hindi, devlysStyle, englishStyl
   const pieces = useMemo(() => group_passage_pieces(tokens), [tokens]);
   const alignment = useMemo(() => align_typed_words(words, typed), [words, typed]);
   const caret = caret_position(words, alignment);
+  // Read by the resize observer, which outlives renders.
+  const currentCaret = useRef(caret);
+  currentCaret.current = caret;
 
   const hindiFontSize = devlysStyle.fontSize;
   const englishFontSize = englishStyle?.fontSize ?? DEFAULT_ENGLISH_FONT_SIZE_PX;
@@ -53,26 +66,45 @@ export function PassageView({ rawContent, typed, hindi, devlysStyle, englishStyl
     if (measured > 0) setLineHeight(measured);
   }, [rawContent, hindi, hindiFontSize, englishFontSize]);
 
-  const caretWordIndex = caret?.wordIndex;
-  const caretCharacterIndex = caret?.characterIndex;
+  /** Lays the caret over its character; returns the character's box for scrolling. */
+  const placeCaret = () => {
+    const view = windowRef.current;
+    const character = caret_character(textRef.current, currentCaret.current);
+    if (!view || !character) return undefined;
+    const box = content_box(view, character);
+    const bar = caretRef.current;
+    if (bar) {
+      bar.style.left = `${box.left - CARET_BAR_PX}px`;
+      bar.style.top = `${box.top}px`;
+      bar.style.width = `${box.width + CARET_BAR_PX}px`;
+      bar.style.height = `${box.height}px`;
+    }
+    return box;
+  };
+
   useLayoutEffect(() => {
     const view = windowRef.current;
-    if (!view || caretWordIndex === undefined || caretCharacterIndex === undefined) return;
-    const character = textRef.current?.querySelector(`[data-word-index="${caretWordIndex}"]`)?.children[
-      caretCharacterIndex
-    ];
-    if (!character) return;
-    const top = character.getBoundingClientRect().top - view.getBoundingClientRect().top - view.clientTop + view.scrollTop;
-    const target = top - view.clientHeight / 2 + lineHeight / 2;
-    const end = Math.max(0, view.scrollHeight - view.clientHeight);
+    const box = placeCaret();
+    // Each keystroke starts the pulse again, so the caret stays solid while typing goes on.
+    for (const animation of caretRef.current?.getAnimations?.() ?? []) animation.currentTime = 0;
     // The window's CSS makes this a smooth scroll.
-    view.scrollTop = Math.min(Math.max(target, 0), end);
-  }, [typed, alignment.currentWordIndex, lineHeight, caretWordIndex, caretCharacterIndex]);
+    if (view && box) view.scrollTop = centred_scroll_top(view, box.top, lineHeight);
+  }, [typed, alignment.currentWordIndex, lineHeight]);
+
+  // When the text re-wraps (a resized window, a late font) the caret follows without scrolling.
+  useLayoutEffect(() => {
+    const text = textRef.current;
+    // Test DOMs have no ResizeObserver.
+    if (!text || typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(() => placeCaret());
+    observer.observe(text);
+    return () => observer.disconnect();
+  }, []);
 
   return (
     <div
       ref={windowRef}
-      className="overflow-y-auto scroll-smooth pr-2"
+      className="relative overflow-y-auto scroll-smooth pr-2"
       style={{ height: PASSAGE_VIEW_LINES * lineHeight }}
     >
       <div ref={textRef} className="leading-relaxed tracking-wide" style={fontStyle}>
@@ -92,6 +124,8 @@ export function PassageView({ rawContent, typed, hindi, devlysStyle, englishStyl
           );
         })}
       </div>
+      {/* One element for the whole attempt: inserting a fresh one per keystroke costs WebKit a full repaint. */}
+      {caret?.drawn && <span ref={caretRef} className="passage-caret" aria-hidden="true" />}
     </div>
   );
 }

@@ -1,7 +1,6 @@
 import { memo, type ReactNode } from "react";
-import { class_names } from "@/foundation/class_names";
 import type { PassageToken } from "./word_aligner";
-import { CARET_CLASSES, CHARACTER_COLOUR_CLASSES, character_colour, type WordDisplay } from "./passage_colours";
+import { CHARACTER_COLOUR_CLASSES, character_colour, type WordDisplay } from "./passage_colours";
 
 export interface PassageWordPieceProps {
   index: number;
@@ -9,7 +8,7 @@ export interface PassageWordPieceProps {
   display: WordDisplay;
   /** The live word for the current word, the aligned typed word for a typed one, else empty. */
   typedWord: string;
-  /** Character carrying the drawn caret, or -1. */
+  /** Character under the drawn caret, or -1. */
   caretIndex: number;
   /** The whitespace tokens that follow the word up to the next word. */
   gap: readonly PassageToken[];
@@ -44,7 +43,7 @@ export const PassageWordPiece = memo(function PassageWordPiece({
   for (let i = 0; i < word.length; i++) {
     const colour = character_colour(display, word, typedWord, i);
     characters.push(
-      <span key={i} className={class_names(CHARACTER_COLOUR_CLASSES[colour], i === caretIndex && CARET_CLASSES)}>
+      <span key={i} className={CHARACTER_COLOUR_CLASSES[colour]} data-caret={i === caretIndex ? "" : undefined}>
         {word[i]}
       </span>,
     );

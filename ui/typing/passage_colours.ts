@@ -9,9 +9,6 @@ export const CHARACTER_COLOUR_CLASSES: Record<CharacterColour, string> = {
   pending: "text-slate-400",
 };
 
-/** The caret marks the next character to type with a pulsing blue bar on its left. */
-export const CARET_CLASSES = "border-l-2 border-blue-500 animate-pulse";
-
 /**
  * How one passage word is coloured: the word being typed against the live word, a finished
  * ("typed") word against its aligned typed word, or uniformly.
