@@ -14,7 +14,7 @@ struct GroupGrants {
 // Granted commands by group. Three commands are granted twice by two permission entries.
 const GroupGrants kGranted[] = {
     {"app", {"bundle_type", "identifier", "name", "register_listener", "remove_listener", "supports_multiple_windows",
-             "version", "tauri_version"}},
+             "version", "shell_version"}},
     {"dialog", {"save"}},
     {"event", {"emit", "emit_to", "listen", "unlisten"}},
     {"fs", {"open", "write", "write_file"}},
