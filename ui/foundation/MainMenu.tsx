@@ -1,13 +1,12 @@
-import { useEffect, useState } from "react";
+import { useEffect } from "react";
 import { useLocation, useNavigate } from "react-router";
 import { DownloadIcon, SettingsIcon, ShieldCheckIcon, UserRoundIcon, type LucideIcon } from "lucide-react";
-import { AdminPasswordDialog } from "./AdminPasswordDialog";
 import { Button, Card, CardContent, CardDescription, CardHeader, CardTitle } from "./kit";
 import { asks_logout } from "./navigation_state";
 import { PRODUCT_TITLE } from "./product";
 import { useSession } from "./session";
 import { useSettings } from "./settings";
-import { UpdateDialog } from "./UpdateDialog";
+import { useUpdateInstall } from "./update_install";
 import { is_update_pending, useUpdate } from "./update_state";
 
 const DEFAULT_SUBTITLE = "Typing test and practice";
@@ -69,8 +68,7 @@ export function MainMenu() {
   const { logout } = useSession();
   const location = useLocation();
   const navigate = useNavigate();
-  const [password_open, set_password_open] = useState(false);
-  const [update_open, set_update_open] = useState(false);
+  const update_install = useUpdateInstall(true);
 
   const logout_requested = asks_logout(location);
   useEffect(() => {
@@ -78,7 +76,6 @@ export function MainMenu() {
   }, [logout_requested, location.key, logout]);
 
   const update_pending = is_update_pending(update.status);
-  const ask_password = () => set_password_open(true);
 
   const tiles: MenuTile[] = [
     {
@@ -109,7 +106,7 @@ export function MainMenu() {
       text: `Version ${update.newVersion} is available. Click to download and install.`,
       Icon: DownloadIcon,
       badge: BADGE_BLUE,
-      onPress: ask_password,
+      onPress: update_install.start,
     });
   }
 
@@ -128,7 +125,7 @@ export function MainMenu() {
             <UpdateStrip
               newVersion={update.newVersion}
               currentVersion={update.currentVersion}
-              onUpdate={ask_password}
+              onUpdate={update_install.start}
             />
           )}
           <div className="grid gap-3 sm:grid-cols-2">
@@ -138,14 +135,7 @@ export function MainMenu() {
           </div>
         </CardContent>
       </Card>
-      <AdminPasswordDialog
-        open={password_open}
-        onOpenChange={set_password_open}
-        description="Enter the admin password to install the update. Make sure nobody is taking a test."
-        confirmLabel="Install update"
-        onConfirmed={() => set_update_open(true)}
-      />
-      <UpdateDialog open={update_open} onOpenChange={set_update_open} />
+      {update_install.dialogs}
     </div>
   );
 }

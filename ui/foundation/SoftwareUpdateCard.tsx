@@ -1,9 +1,7 @@
-import { useState } from "react";
 import { DownloadIcon, RefreshCwIcon } from "lucide-react";
-import { AdminPasswordDialog } from "./AdminPasswordDialog";
 import { class_names } from "./class_names";
 import { Button, Card, CardContent, CardDescription, CardHeader, CardTitle } from "./kit";
-import { UpdateDialog } from "./UpdateDialog";
+import { useUpdateInstall } from "./update_install";
 import { is_update_pending, useUpdate, type UpdateState } from "./update_state";
 
 function update_card_text(update: UpdateState, installedVersion: string | null): string {
@@ -31,12 +29,9 @@ export interface SoftwareUpdateCardProps {
 /** The settings screen's view of the shared update state, with the way to check or install. */
 export function SoftwareUpdateCard({ hasAdminSession, installedVersion }: SoftwareUpdateCardProps) {
   const update = useUpdate();
-  const [password_open, set_password_open] = useState(false);
-  const [update_open, set_update_open] = useState(false);
+  const update_install = useUpdateInstall(!hasAdminSession);
   const pending = is_update_pending(update.status);
   const checking = update.status === "checking";
-
-  const start_update = () => (hasAdminSession ? set_update_open(true) : set_password_open(true));
 
   return (
     <Card className={class_names(pending && "border-blue-400")}>
@@ -48,7 +43,7 @@ export function SoftwareUpdateCard({ hasAdminSession, installedVersion }: Softwa
       </CardHeader>
       <CardContent>
         {pending ? (
-          <Button type="button" onClick={start_update}>
+          <Button type="button" onClick={update_install.start}>
             <DownloadIcon />
             Update now
           </Button>
@@ -59,14 +54,7 @@ export function SoftwareUpdateCard({ hasAdminSession, installedVersion }: Softwa
           </Button>
         )}
       </CardContent>
-      <AdminPasswordDialog
-        open={password_open}
-        onOpenChange={set_password_open}
-        description="Enter the admin password to install the update. Make sure nobody is taking a test."
-        confirmLabel="Install update"
-        onConfirmed={() => set_update_open(true)}
-      />
-      <UpdateDialog open={update_open} onOpenChange={set_update_open} />
+      {update_install.dialogs}
     </Card>
   );
 }
