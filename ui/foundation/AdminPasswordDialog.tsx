@@ -2,6 +2,7 @@ import { useRef, useState, type FormEvent } from "react";
 import { LockIcon } from "lucide-react";
 import { verify_admin_password } from "./admin_credentials";
 import { AlertBanner } from "./AlertBanner";
+import { useBusyAction } from "./busy_action";
 import { error_text } from "./error_text";
 import {
   Button,
@@ -36,9 +37,8 @@ export function AdminPasswordDialog({
 }: AdminPasswordDialogProps) {
   const [password, set_password] = useState("");
   const [message, set_message] = useState<string | null>(null);
-  const [busy, set_busy] = useState(false);
   const [was_open, set_was_open] = useState(open);
-  const running = useRef(false);
+  const { busy, run, guard_open_change } = useBusyAction();
   const field = useRef<HTMLInputElement>(null);
 
   // Every opening starts with an empty field and no old message.
@@ -50,31 +50,25 @@ export function AdminPasswordDialog({
     }
   }
 
-  function request_open_change(next: boolean) {
-    if (running.current) return;
-    onOpenChange(next);
-  }
+  const request_open_change = guard_open_change(onOpenChange);
 
-  async function submit(event: FormEvent) {
+  function submit(event: FormEvent) {
     event.preventDefault();
-    if (running.current || password === "") return;
-    running.current = true;
-    set_busy(true);
-    set_message(null);
-    try {
-      // Checked exactly as typed: a trailing space is part of the password.
-      if (!(await verify_admin_password(password))) {
-        set_message(WRONG_ADMIN_PASSWORD_MESSAGE);
-        return;
+    if (password === "") return;
+    void run(async () => {
+      set_message(null);
+      try {
+        // Checked exactly as typed: a trailing space is part of the password.
+        if (!(await verify_admin_password(password))) {
+          set_message(WRONG_ADMIN_PASSWORD_MESSAGE);
+          return;
+        }
+        await onConfirmed();
+        onOpenChange(false);
+      } catch (failure) {
+        set_message(error_text(failure));
       }
-      await onConfirmed();
-      onOpenChange(false);
-    } catch (failure) {
-      set_message(error_text(failure));
-    } finally {
-      running.current = false;
-      set_busy(false);
-    }
+    });
   }
 
   return (

@@ -1,4 +1,4 @@
-import { useRef, useState, type MouseEvent } from "react";
+import type { MouseEvent } from "react";
 import {
   AlertDialog,
   AlertDialogAction,
@@ -9,6 +9,7 @@ import {
   AlertDialogHeader,
   AlertDialogTitle,
 } from "./kit";
+import { useBusyAction } from "./busy_action";
 
 export interface ConfirmDialogProps {
   open: boolean;
@@ -30,26 +31,14 @@ export function ConfirmDialog({
   destructive = false,
   onConfirm,
 }: ConfirmDialogProps) {
-  const [busy, set_busy] = useState(false);
-  // The ref closes the gap between a second click and the re-render that disables the button.
-  const running = useRef(false);
+  const { busy, run, guard_open_change } = useBusyAction();
+  const request_open_change = guard_open_change(onOpenChange);
 
-  function request_open_change(next: boolean) {
-    if (running.current) return;
-    onOpenChange(next);
-  }
-
-  async function confirm(event: MouseEvent) {
+  function confirm(event: MouseEvent) {
     event.preventDefault();
-    if (running.current) return;
-    running.current = true;
-    set_busy(true);
-    try {
+    void run(async () => {
       await onConfirm();
-    } finally {
-      running.current = false;
-      set_busy(false);
-    }
+    });
   }
 
   return (

@@ -2,6 +2,7 @@ import { useEffect, useRef, useState, type FormEvent } from "react";
 import { CopyIcon, KeyRoundIcon, LoaderCircleIcon } from "lucide-react";
 import { redeem_admin_reset, request_admin_reset, type AdminResetRequestResult } from "./admin_reset";
 import { AlertBanner } from "./AlertBanner";
+import { useBusyAction } from "./busy_action";
 import { copy_to_clipboard } from "./clipboard";
 import { error_text } from "./error_text";
 import {
@@ -64,9 +65,8 @@ export function ForgotAdminPasswordDialog({ open, onOpenChange, onReset }: Forgo
   const [request, set_request] = useState<AdminResetRequestResult | null>(null);
   const [code, set_code] = useState("");
   const [message, set_message] = useState<string | null>(null);
-  const [busy, set_busy] = useState(false);
   const [copied, set_copied] = useState(false);
-  const running = useRef(false);
+  const { busy, run, guard_open_change } = useBusyAction();
   const opening = useRef(0);
 
   useEffect(() => {
@@ -85,33 +85,27 @@ export function ForgotAdminPasswordDialog({ open, onOpenChange, onReset }: Forgo
     );
   }, [open]);
 
-  function request_open_change(next: boolean) {
-    if (running.current) return;
-    onOpenChange(next);
-  }
+  const request_open_change = guard_open_change(onOpenChange);
 
   async function copy() {
     if (!request) return;
     set_copied(await copy_to_clipboard(clipboard_text(request)));
   }
 
-  async function submit(event: FormEvent) {
+  function submit(event: FormEvent) {
     event.preventDefault();
-    if (running.current || !request || code.trim() === "") return;
-    running.current = true;
-    set_busy(true);
-    set_message(null);
-    try {
-      // Sent exactly as typed: the host decides what of it counts.
-      await redeem_admin_reset(code);
-      onOpenChange(false);
-      onReset();
-    } catch (failure) {
-      set_message(error_text(failure));
-    } finally {
-      running.current = false;
-      set_busy(false);
-    }
+    if (!request || code.trim() === "") return;
+    void run(async () => {
+      set_message(null);
+      try {
+        // Sent exactly as typed: the host decides what of it counts.
+        await redeem_admin_reset(code);
+        onOpenChange(false);
+        onReset();
+      } catch (failure) {
+        set_message(error_text(failure));
+      }
+    });
   }
 
   return (
