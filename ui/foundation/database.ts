@@ -49,6 +49,16 @@ export function get_database(): Promise<DatabaseHandle> {
 
 const ID_COLUMN = "id INTEGER PRIMARY KEY AUTOINCREMENT";
 
+// The score of one attempt, stored alike for exams and practice.
+const SCORE_COLUMNS = [
+  "gross_wpm REAL",
+  "net_wpm REAL",
+  "total_characters INTEGER",
+  "correct_characters INTEGER",
+  "incorrect_characters INTEGER",
+  "accuracy_percentage REAL",
+] as const;
+
 /** Table definitions in creation order; column order is the order in the database. */
 export const TABLE_DEFINITIONS: ReadonlyArray<readonly [string, readonly string[]]> = [
   ["settings", ["setting_key TEXT PRIMARY KEY", "setting_value TEXT"]],
@@ -96,12 +106,7 @@ export const TABLE_DEFINITIONS: ReadonlyArray<readonly [string, readonly string[
     [
       ID_COLUMN,
       "session_id INTEGER",
-      "gross_wpm REAL",
-      "net_wpm REAL",
-      "total_characters INTEGER",
-      "correct_characters INTEGER",
-      "incorrect_characters INTEGER",
-      "accuracy_percentage REAL",
+      ...SCORE_COLUMNS,
       "completed_on TEXT",
       "typed_text TEXT",
     ],
@@ -117,12 +122,7 @@ export const TABLE_DEFINITIONS: ReadonlyArray<readonly [string, readonly string[
       "typist_name TEXT",
       "duration_seconds INTEGER",
       "elapsed_seconds INTEGER",
-      "gross_wpm REAL",
-      "net_wpm REAL",
-      "total_characters INTEGER",
-      "correct_characters INTEGER",
-      "incorrect_characters INTEGER",
-      "accuracy_percentage REAL",
+      ...SCORE_COLUMNS,
       "completed_on TEXT",
       "candidate_id INTEGER",
     ],
