@@ -1,5 +1,4 @@
 // @vitest-environment jsdom
-import { existsSync } from "node:fs";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
 import { ADMIN_PASSWORD_HASH_KEY, DEFAULT_ADMIN_PASSWORD, set_admin_password } from "./admin_credentials";
@@ -7,7 +6,7 @@ import { WRONG_CREDENTIALS_MESSAGE } from "./AdminLoginPage";
 import { get_database } from "./database";
 import { ensure_database_ready } from "./migrations";
 import { current_path, current_session, go_to, render_routes } from "./testing/render_routes";
-import { install_test_host, TEST_BRIDGE_PATH, type TestHost } from "./testing/test_host";
+import { install_test_host, type TestHost } from "./testing/test_host";
 
 afterEach(cleanup);
 
@@ -49,7 +48,7 @@ describe("AdminLoginPage form", () => {
   });
 });
 
-describe.skipIf(!existsSync(TEST_BRIDGE_PATH))("AdminLoginPage with the real host", () => {
+describe("AdminLoginPage with the real host", () => {
   let host: TestHost;
   beforeAll(async () => {
     host = install_test_host();

@@ -1,11 +1,10 @@
 // @vitest-environment jsdom
-import { existsSync } from "node:fs";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { AdminPasswordDialog, WRONG_ADMIN_PASSWORD_MESSAGE } from "./AdminPasswordDialog";
 import { DEFAULT_ADMIN_PASSWORD } from "./admin_credentials";
 import { ensure_database_ready } from "./migrations";
-import { install_test_host, TEST_BRIDGE_PATH, type TestHost } from "./testing/test_host";
+import { install_test_host, type TestHost } from "./testing/test_host";
 
 afterEach(cleanup);
 
@@ -49,7 +48,7 @@ describe("AdminPasswordDialog without a database", () => {
   });
 });
 
-describe.skipIf(!existsSync(TEST_BRIDGE_PATH))("AdminPasswordDialog with the real host", () => {
+describe("AdminPasswordDialog with the real host", () => {
   let host: TestHost;
   beforeAll(async () => {
     host = install_test_host();

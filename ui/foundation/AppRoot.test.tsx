@@ -1,9 +1,8 @@
 // @vitest-environment jsdom
-import { existsSync } from "node:fs";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { AppRoot } from "./AppRoot";
-import { install_test_host, TEST_BRIDGE_PATH } from "./testing/test_host";
+import { install_test_host } from "./testing/test_host";
 
 afterEach(() => {
   cleanup();
@@ -23,7 +22,7 @@ describe("AppRoot", () => {
     expect(screen.getByRole("button", { name: "Try again" })).toBeTruthy();
   });
 
-  it.skipIf(!existsSync(TEST_BRIDGE_PATH))("reaches the main menu on Try again once the cause is gone", async () => {
+  it("reaches the main menu on Try again once the cause is gone", async () => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     render(<AppRoot />);
     const retry = await screen.findByRole("button", { name: "Try again" });

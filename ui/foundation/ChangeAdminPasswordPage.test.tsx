@@ -1,5 +1,4 @@
 // @vitest-environment jsdom
-import { existsSync } from "node:fs";
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
 import {
@@ -12,7 +11,7 @@ import { PASSWORDS_DIFFER_MESSAGE } from "./ChangeAdminPasswordPage";
 import { get_database } from "./database";
 import { ensure_database_ready } from "./migrations";
 import { current_path, current_session, go_to, login_admin, render_routes } from "./testing/render_routes";
-import { install_test_host, TEST_BRIDGE_PATH, type TestHost } from "./testing/test_host";
+import { install_test_host, type TestHost } from "./testing/test_host";
 
 afterEach(cleanup);
 
@@ -84,7 +83,7 @@ describe("ChangeAdminPasswordPage layout", () => {
   });
 });
 
-describe.skipIf(!existsSync(TEST_BRIDGE_PATH))("ChangeAdminPasswordPage with the real host", () => {
+describe("ChangeAdminPasswordPage with the real host", () => {
   let host: TestHost;
   beforeAll(async () => {
     host = install_test_host();

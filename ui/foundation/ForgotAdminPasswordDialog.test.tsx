@@ -1,10 +1,10 @@
 // @vitest-environment jsdom
-import { existsSync, mkdirSync } from "node:fs";
+import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { ForgotAdminPasswordDialog } from "./ForgotAdminPasswordDialog";
-import { install_test_host, TEST_BRIDGE_PATH, type TestHost } from "./testing/test_host";
+import { install_test_host, type TestHost } from "./testing/test_host";
 
 afterEach(cleanup);
 
@@ -38,7 +38,7 @@ function use_clipboard(writeText: (text: string) => Promise<void>) {
   Object.defineProperty(navigator, "clipboard", { value: { writeText }, configurable: true });
 }
 
-describe.skipIf(!existsSync(TEST_BRIDGE_PATH))("ForgotAdminPasswordDialog with the real host", () => {
+describe("ForgotAdminPasswordDialog with the real host", () => {
   let host: TestHost;
   beforeAll(() => {
     host = install_test_host();
@@ -134,7 +134,7 @@ describe.skipIf(!existsSync(TEST_BRIDGE_PATH))("ForgotAdminPasswordDialog with t
   });
 });
 
-describe.skipIf(!existsSync(TEST_BRIDGE_PATH))("ForgotAdminPasswordDialog when the host cannot make a request", () => {
+describe("ForgotAdminPasswordDialog when the host cannot make a request", () => {
   let host: TestHost;
   beforeAll(() => {
     host = install_test_host();

@@ -1,5 +1,4 @@
 // @vitest-environment jsdom
-import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import { cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
@@ -8,7 +7,7 @@ import { get_database } from "./database";
 import { ensure_database_ready } from "./migrations";
 import { APP_ROUTES } from "./routes";
 import { current_path, go_to, login_admin, render_routes, STAND_IN_ROUTES } from "./testing/render_routes";
-import { install_test_host, TEST_BRIDGE_PATH, type TestHost } from "./testing/test_host";
+import { install_test_host, type TestHost } from "./testing/test_host";
 
 afterEach(cleanup);
 
@@ -31,7 +30,7 @@ async function stored_settings() {
   return Object.fromEntries(rows.map((row) => [row.setting_key, row.setting_value]));
 }
 
-describe.skipIf(!existsSync(TEST_BRIDGE_PATH))("SettingsPage with the real host", () => {
+describe("SettingsPage with the real host", () => {
   let host: TestHost;
   beforeAll(async () => {
     host = install_test_host();

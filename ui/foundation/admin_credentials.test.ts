@@ -1,25 +1,17 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import {
   check_admin_login,
   read_admin_password_hash,
   set_admin_password,
   verify_admin_password,
 } from "./admin_credentials";
-import { get_database, type DatabaseHandle } from "./database";
-import { ensure_database_ready } from "./migrations";
-import { install_test_host, type TestHost } from "./testing/test_host";
+import type { DatabaseHandle } from "./database";
+import { use_ready_database } from "./testing/ready_database";
 
-let host: TestHost;
+const fixture = use_ready_database();
 let db: DatabaseHandle;
-beforeAll(async () => {
-  host = install_test_host();
-  await ensure_database_ready();
-  db = await get_database();
-});
-afterAll(async () => {
-  await host.stop();
-});
 beforeEach(async () => {
+  db = fixture.db;
   await db.execute("DELETE FROM settings");
 });
 
@@ -46,7 +38,7 @@ describe("check_admin_login with no admin password stored", () => {
   });
 
   it("refuses another user name without reading the database", async () => {
-    const invoke = vi.spyOn(host, "invoke");
+    const invoke = vi.spyOn(fixture.host, "invoke");
     try {
       expect(await check_admin_login("administrator", "quill")).toEqual({ ok: false, mustChangePassword: false });
       expect(invoke).not.toHaveBeenCalled();

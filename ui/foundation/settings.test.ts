@@ -1,20 +1,12 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { get_database, type DatabaseHandle } from "./database";
-import { ensure_database_ready } from "./migrations";
+import { beforeEach, describe, expect, it } from "vitest";
+import type { DatabaseHandle } from "./database";
 import { DEFAULT_SETTINGS, load_settings, save_settings } from "./settings";
-import { install_test_host, type TestHost } from "./testing/test_host";
+import { use_ready_database } from "./testing/ready_database";
 
-let host: TestHost;
+const fixture = use_ready_database();
 let db: DatabaseHandle;
-beforeAll(async () => {
-  host = install_test_host();
-  await ensure_database_ready();
-  db = await get_database();
-});
-afterAll(async () => {
-  await host.stop();
-});
 beforeEach(async () => {
+  db = fixture.db;
   await db.execute("DELETE FROM settings");
 });
 
