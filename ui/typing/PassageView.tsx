@@ -1,8 +1,9 @@
 import { useLayoutEffect, useMemo, useRef, useState } from "react";
 import { align_typed_words, passage_words, tokenize_passage } from "./word_aligner";
-import { caret_position, group_passage_pieces, word_display, type CaretPosition } from "./passage_layout";
+import { caret_position, group_passage_pieces, type CaretPosition } from "./passage_layout";
 import { centred_scroll_top, content_box } from "./caret_geometry";
-import { PassageGap, PassageWordPiece } from "./PassageWordPiece";
+import { PassageGap } from "./PassageWordPiece";
+import { PassageChunk, PASSAGE_CHUNK_WORDS } from "./PassageChunk";
 import { MONOSPACE_FONT_STACK } from "./languages";
 import "./passage_caret.css";
 
@@ -47,6 +48,10 @@ export function PassageView({ rawContent, typed, hindi, devlysStyle, englishStyl
   const tokens = useMemo(() => tokenize_passage(rawContent), [rawContent]);
   const words = useMemo(() => passage_words(tokens), [tokens]);
   const pieces = useMemo(() => group_passage_pieces(tokens), [tokens]);
+  const chunkStarts = useMemo(
+    () => Array.from({ length: Math.ceil(words.length / PASSAGE_CHUNK_WORDS) }, (_, i) => i * PASSAGE_CHUNK_WORDS),
+    [words],
+  );
   const alignment = useMemo(() => align_typed_words(words, typed), [words, typed]);
   const caret = caret_position(words, alignment);
   // Read by the resize observer, which outlives renders.
@@ -109,20 +114,17 @@ export function PassageView({ rawContent, typed, hindi, devlysStyle, englishStyl
     >
       <div ref={textRef} className="leading-relaxed tracking-wide" style={fontStyle}>
         <PassageGap tokens={pieces.leading} />
-        {words.map((word, index) => {
-          const { display, typedWord } = word_display(alignment, index);
-          return (
-            <PassageWordPiece
-              key={index}
-              index={index}
-              word={word.text}
-              display={display}
-              typedWord={typedWord}
-              caretIndex={caret?.drawn && caret.wordIndex === index ? caret.characterIndex : -1}
-              gap={pieces.gaps[index]}
-            />
-          );
-        })}
+        {chunkStarts.map((first) => (
+          <PassageChunk
+            key={first}
+            first={first}
+            end={Math.min(first + PASSAGE_CHUNK_WORDS, words.length)}
+            words={words}
+            gaps={pieces.gaps}
+            alignment={alignment}
+            caretCharacterIndex={caret?.drawn ? caret.characterIndex : -1}
+          />
+        ))}
       </div>
       {/* One element for the whole attempt: inserting a fresh one per keystroke costs WebKit a full repaint. */}
       {caret?.drawn && <span ref={caretRef} className="passage-caret" aria-hidden="true" />}
