@@ -1,11 +1,10 @@
 // Drives the bench page in WebKitGTK (MiniBrowser through WebKitWebDriver) and prints the figures.
 import { createServer } from "node:http";
-import { createServer as create_tcp_server } from "node:net";
 import { readFile } from "node:fs/promises";
-import { spawn } from "node:child_process";
 import { extname, join, normalize, sep } from "node:path";
 import { fileURLToPath } from "node:url";
 import { Builder } from "selenium-webdriver";
+import { start_driver, summarise } from "../driver.mjs";
 
 const DIST = fileURLToPath(new URL("./dist/", import.meta.url));
 const TYPES = {
@@ -42,57 +41,24 @@ function serve_dist() {
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
-/** A loopback port nobody listens on right now, for the driver. */
-function free_port() {
-  return new Promise((resolve, reject) => {
-    const probe = create_tcp_server();
-    probe.on("error", reject);
-    probe.listen(0, "127.0.0.1", () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-}
-
-async function wait_for_driver() {
-  for (let i = 0; i < 100; i++) {
-    try {
-      if ((await fetch(`http://127.0.0.1:${DRIVER_PORT}/status`)).ok) return;
-    } catch {
-      // not listening yet
-    }
-    await sleep(100);
-  }
-  throw new Error("WebKitWebDriver did not start");
-}
-
-function percentile(sorted, p) {
-  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
-}
-
-function summary(samples) {
-  const sorted = [...samples].sort((a, b) => a - b);
-  return { n: sorted.length, median: percentile(sorted, 50), p95: percentile(sorted, 95), max: sorted.at(-1) };
-}
-
 function report({ samples, script }) {
   const ms = (x) => `${x.toFixed(1)} ms`.padStart(8);
-  const line = (label, x) => `  ${label.padEnd(30)} median ${ms(x.median)}   p95 ${ms(x.p95)}   max ${ms(x.max)}`;
-  const floor = summary(samples.floor);
-  const view = summary(samples.view);
+  const line = (label, x) => `  ${label.padEnd(30)} median ${ms(x.median)}   p95 ${ms(x.p95)}`;
+  const floor = summarise(samples.floor);
+  const view = summarise(samples.view);
   console.log(
     `Keystroke to painted frame: 7,000-character passage, typed text growing from ${FIRST} to ${LAST} characters, ` +
       `${view.n} keystrokes per phase (WebKit's clock has 1 ms steps)`,
   );
   console.log(line("floor (bare textarea)", floor));
   console.log(line("PassageView + textarea", view));
-  console.log(line("  of which script (view)", summary(script.view)));
-  console.log(line("  of which script (floor)", summary(script.floor)));
+  console.log(line("  of which script (view)", summarise(script.view)));
+  console.log(line("  of which script (floor)", summarise(script.floor)));
   const ratio = (a, b) => `${(a / b).toFixed(2)}x`;
   console.log(`  ratio view / floor             median ${ratio(view.median, floor.median)}   p95 ${ratio(view.p95, floor.p95)}`);
   console.log("  by typed length (median / p95, floor then view):");
   for (let band = 0; band * BAND < samples.view.length; band++) {
-    const part = (list) => summary(list.slice(band * BAND, (band + 1) * BAND));
+    const part = (list) => summarise(list.slice(band * BAND, (band + 1) * BAND));
     const f = part(samples.floor);
     const v = part(samples.view);
     const from = FIRST + band * BAND;
@@ -102,14 +68,13 @@ function report({ samples, script }) {
   }
 }
 
-const DRIVER_PORT = await free_port();
 const server = await serve_dist();
-const driver_process = spawn("WebKitWebDriver", [`--port=${DRIVER_PORT}`], { stdio: "ignore" });
+const driver_process = await start_driver();
 let driver;
 try {
-  await wait_for_driver();
+  // No binary given: WebKitWebDriver starts its default browser, MiniBrowser.
   driver = await new Builder()
-    .usingServer(`http://127.0.0.1:${DRIVER_PORT}`)
+    .usingServer(`http://127.0.0.1:${driver_process.port}`)
     .withCapabilities({ browserName: "MiniBrowser" })
     .build();
   await driver.get(`http://127.0.0.1:${server.address().port}/`);
@@ -124,6 +89,6 @@ try {
   report(await driver.executeScript("return { samples: window.__bench.samples, script: window.__bench.script }"));
 } finally {
   await driver?.quit().catch(() => {});
-  driver_process.kill();
+  await driver_process.stop();
   server.close();
 }
