@@ -7,8 +7,9 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { Builder } from "selenium-webdriver";
 
-export const EXECUTABLE = resolve(import.meta.dirname, "../build/kesto-typing-tool");
 // The same program built with test keys, a loopback update server and a test certificate authority.
+// Tests run it by default: its start-up update check stays on this machine instead of looking for the
+// real update server.
 export const TEST_EXECUTABLE = resolve(import.meta.dirname, "../build/kesto-typing-tool-test");
 export const APP_ORIGIN = "kesto://localhost";
 
@@ -56,7 +57,7 @@ async function wait_for_driver(port, child) {
  * Launches the program with a fresh data folder (or the given one) and returns a WebDriver session on its window.
  * Call `close()` when done: it ends the program, the driver and removes the temporary folder.
  */
-export async function launch_app({ data_home, executable = EXECUTABLE } = {}) {
+export async function launch_app({ data_home, executable = TEST_EXECUTABLE } = {}) {
   const own_home = !data_home;
   const home = data_home ?? mkdtempSync(join(tmpdir(), "kesto-e2e-"));
   const port = await free_port();
@@ -126,7 +127,7 @@ export async function wait_for_text(driver, text, timeout = 10000) {
 }
 
 /** Runs the executable directly (no driver) and collects its exit code and standard error. */
-export function run_executable({ env, timeout = 15000, executable = EXECUTABLE }) {
+export function run_executable({ env, timeout = 15000, executable = TEST_EXECUTABLE }) {
   return new Promise((resolve_) => {
     const child = spawn(executable, [], { env: { ...process.env, ...env }, stdio: ["ignore", "pipe", "pipe"] });
     let stderr = "";

@@ -8,7 +8,7 @@ import { writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { fresh_home, open_session, start_driver, summarise, fmt } from "../driver.mjs";
 
-const program = resolve(import.meta.dirname, "../../build/kesto-typing-tool");
+const program = resolve(import.meta.dirname, "../../build/kesto-typing-tool-test"); // the update check stays on loopback
 const CALLS = Number(process.env.CALLS ?? 10000);
 const INSERTS = 1000;
 

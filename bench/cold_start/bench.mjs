@@ -4,7 +4,7 @@ import { resolve } from "node:path";
 import { fresh_home, open_session, start_driver, summarise } from "../driver.mjs";
 
 const RUNS = Number(process.env.RUNS ?? 10);
-const program = resolve(import.meta.dirname, "../../build/kesto-typing-tool");
+const program = resolve(import.meta.dirname, "../../build/kesto-typing-tool-test"); // the update check stays on loopback
 const floor = resolve(import.meta.dirname, "../../build/bench/bare-window");
 
 const FIRST_PAINT = `const done = arguments[0];
