@@ -1,12 +1,11 @@
 // @vitest-environment jsdom
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
 import { ADMIN_PASSWORD_HASH_KEY, DEFAULT_ADMIN_PASSWORD, set_admin_password } from "./admin_credentials";
 import { WRONG_CREDENTIALS_MESSAGE } from "./AdminLoginPage";
 import { get_database } from "./database";
-import { ensure_database_ready } from "./migrations";
 import { current_path, current_session, go_to, render_routes } from "./testing/render_routes";
-import { install_test_host, type TestHost } from "./testing/test_host";
+import { use_ready_database } from "./testing/ready_database";
 
 afterEach(cleanup);
 
@@ -49,12 +48,7 @@ describe("AdminLoginPage form", () => {
 });
 
 describe("AdminLoginPage with the real host", () => {
-  let host: TestHost;
-  beforeAll(async () => {
-    host = install_test_host();
-    await ensure_database_ready();
-  });
-  afterAll(() => host.stop());
+  use_ready_database();
   beforeEach(async () => {
     const db = await get_database();
     await db.execute("DELETE FROM settings WHERE setting_key = $1", [ADMIN_PASSWORD_HASH_KEY]);

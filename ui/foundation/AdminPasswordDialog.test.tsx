@@ -1,10 +1,9 @@
 // @vitest-environment jsdom
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { AdminPasswordDialog, WRONG_ADMIN_PASSWORD_MESSAGE } from "./AdminPasswordDialog";
 import { DEFAULT_ADMIN_PASSWORD } from "./admin_credentials";
-import { ensure_database_ready } from "./migrations";
-import { install_test_host, type TestHost } from "./testing/test_host";
+import { use_ready_database } from "./testing/ready_database";
 
 afterEach(cleanup);
 
@@ -49,12 +48,7 @@ describe("AdminPasswordDialog without a database", () => {
 });
 
 describe("AdminPasswordDialog with the real host", () => {
-  let host: TestHost;
-  beforeAll(async () => {
-    host = install_test_host();
-    await ensure_database_ready();
-  });
-  afterAll(() => host.stop());
+  use_ready_database();
 
   // The check goes to the host process, so wait until the dialog is idle again.
   async function submit(text: string) {

@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
 import {
   ADMIN_PASSWORD_HASH_KEY,
@@ -9,9 +9,8 @@ import {
 } from "./admin_credentials";
 import { PASSWORDS_DIFFER_MESSAGE } from "./ChangeAdminPasswordPage";
 import { get_database } from "./database";
-import { ensure_database_ready } from "./migrations";
 import { current_path, current_session, go_to, login_admin, render_routes } from "./testing/render_routes";
-import { install_test_host, type TestHost } from "./testing/test_host";
+import { use_ready_database } from "./testing/ready_database";
 
 afterEach(cleanup);
 
@@ -84,12 +83,7 @@ describe("ChangeAdminPasswordPage layout", () => {
 });
 
 describe("ChangeAdminPasswordPage with the real host", () => {
-  let host: TestHost;
-  beforeAll(async () => {
-    host = install_test_host();
-    await ensure_database_ready();
-  });
-  afterAll(() => host.stop());
+  use_ready_database();
   beforeEach(async () => {
     const db = await get_database();
     await db.execute("DELETE FROM settings WHERE setting_key = $1", [ADMIN_PASSWORD_HASH_KEY]);

@@ -1,13 +1,12 @@
 // @vitest-environment jsdom
 import { join } from "node:path";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it } from "vitest";
 import { cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
 import { DEFAULT_ADMIN_PASSWORD } from "./admin_credentials";
 import { get_database } from "./database";
-import { ensure_database_ready } from "./migrations";
 import { APP_ROUTES } from "./routes";
 import { current_path, go_to, login_admin, render_routes, STAND_IN_ROUTES } from "./testing/render_routes";
-import { install_test_host, type TestHost } from "./testing/test_host";
+import { use_ready_database } from "./testing/ready_database";
 
 afterEach(cleanup);
 
@@ -31,12 +30,7 @@ async function stored_settings() {
 }
 
 describe("SettingsPage with the real host", () => {
-  let host: TestHost;
-  beforeAll(async () => {
-    host = install_test_host();
-    await ensure_database_ready();
-  });
-  afterAll(() => host.stop());
+  const fixture = use_ready_database();
 
   it("without an admin session is locked until the password is given, and locks again when left", async () => {
     render_routes(["/", "/settings"]);
@@ -66,7 +60,7 @@ describe("SettingsPage with the real host", () => {
     render_routes(["/"]);
     login_admin(false);
     go_to("/settings");
-    await screen.findByText(join(host.data_folder, "typingtest.db"));
+    await screen.findByText(join(fixture.host.data_folder, "typingtest.db"));
     expect(screen.getByText("Kesto Typing Tool v0.3.0")).toBeTruthy();
   });
 
