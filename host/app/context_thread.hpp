@@ -16,8 +16,7 @@ config::AppContext run_context_thread(config::EmbeddedAssets assets);
 
 // Builds the context on a named thread with its own stack and joins it at once.
 // Either failure ends the process with exit code 101.
-config::AppContext build_context_on_thread(config::EmbeddedAssets assets,
-                                           ContextFactory factory = run_context_thread,
+config::AppContext build_context_on_thread(config::EmbeddedAssets assets, ContextFactory factory = run_context_thread,
                                            std::size_t stack_bytes = kContextThreadStack);
 
 }  // namespace kesto::app

@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/json.hpp"
@@ -34,8 +34,8 @@ struct AppConfig {
   std::string identifier;
   std::vector<WindowConfig> windows;
   std::vector<std::string> bundle_icons;
-  Json plugins;          // command-group settings: "sql", then "updater"
-  std::string dev_url;   // development builds load the page from here
+  Json plugins;         // command-group settings: "sql", then "updater"
+  std::string dev_url;  // development builds load the page from here
 };
 
 struct PackageInfo {

@@ -12,6 +12,7 @@ struct GroupGrants {
 };
 
 // Granted commands by group. Three commands are granted twice by two permission entries.
+// clang-format off
 const GroupGrants kGranted[] = {
     {"app", {"bundle_type", "identifier", "name", "register_listener", "remove_listener", "supports_multiple_windows",
              "version", "shell_version"}},
@@ -41,6 +42,7 @@ const GroupGrants kGranted[] = {
                 "is_minimizable", "is_minimized", "is_resizable", "is_visible", "monitor_from_point", "outer_position",
                 "outer_size", "primary_monitor", "scale_factor", "scene_identifier", "theme", "title"}},
 };
+// clang-format on
 
 const char* const kGrantedTwice[] = {"plugin:fs|write", "plugin:sql|load", "plugin:sql|select"};
 

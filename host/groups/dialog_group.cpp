@@ -42,8 +42,7 @@ std::future<std::optional<std::string>> show_save_dialog(const SaveOptions& opti
   GtkWindow* parent = nullptr;
   for (GList* w = gtk_window_list_toplevels(); w; w = w->next)
     if (gtk_window_is_active(GTK_WINDOW(w->data))) parent = GTK_WINDOW(w->data);
-  pending->dialog =
-      gtk_file_chooser_native_new("Save File", parent, GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
+  pending->dialog = gtk_file_chooser_native_new("Save File", parent, GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(pending->dialog);
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   if (!options.default_path.empty()) {

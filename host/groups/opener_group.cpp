@@ -9,8 +9,7 @@ namespace kesto::groups {
 OpenerGroup::OpenerGroup() : CommandGroup("opener") {
   add("open_url", [this](const Invocation& call) {
     const std::string url = shell::string_arg(call, "url");
-    if (!capability_ || !capability_->opener_allows_url(url))
-      throw CommandError("Not allowed to open url " + url);
+    if (!capability_ || !capability_->opener_allows_url(url)) throw CommandError("Not allowed to open url " + url);
     GError* raw_error = nullptr;
     if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &raw_error)) {
       std::unique_ptr<GError, decltype(&g_error_free)> error(raw_error, &g_error_free);

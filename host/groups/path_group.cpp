@@ -13,8 +13,7 @@ PathGroup::PathGroup() : CommandGroup("path") {
     if (kind != kAppConfigDirectory && kind != kAppDataDirectory)
       throw CommandError("unsupported directory kind " + std::to_string(kind));
     std::filesystem::path folder = shell::app_data_folder_path(identifier_);
-    if (call.args.contains("path") && call.args["path"].is_string())
-      folder /= call.args["path"].get<std::string>();
+    if (call.args.contains("path") && call.args["path"].is_string()) folder /= call.args["path"].get<std::string>();
     return Json(folder.string());
   });
   add("join", [](const Invocation& call) {

@@ -63,11 +63,11 @@ namespace kesto::groups {
 
 // What the group installs into and how it restarts; tests replace both.
 struct UpdaterOptions {
-  std::filesystem::path executable;      // empty: the running program (/proc/self/exe)
-  std::function<void()> restart;         // empty: restart_process()
-  std::optional<std::string> endpoint;   // unset: the configuration's endpoint
-  std::optional<std::string> pubkey;     // unset: the configuration's key (base64 of the raw Ed25519 key)
-  std::optional<std::string> ca_file;    // unset: the build's extra certificate authority
+  std::filesystem::path executable;     // empty: the running program (/proc/self/exe)
+  std::function<void()> restart;        // empty: restart_process()
+  std::optional<std::string> endpoint;  // unset: the configuration's endpoint
+  std::optional<std::string> pubkey;    // unset: the configuration's key (base64 of the raw Ed25519 key)
+  std::optional<std::string> ca_file;   // unset: the build's extra certificate authority
 };
 
 class UpdaterGroup : public CommandGroup {

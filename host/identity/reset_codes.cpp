@@ -27,9 +27,9 @@ constexpr std::size_t kSignatureBytes = 64;
 constexpr std::size_t kMaxRequestFileBytes = 1024 * 1024;
 
 // The Ed25519 group order L, little-endian.
-constexpr std::array<std::uint8_t, 32> kGroupOrder = {
-    0xed, 0xd3, 0xf5, 0x5c, 0x1a, 0x63, 0x12, 0x58, 0xd6, 0x9c, 0xf7, 0xa2, 0xde, 0xf9, 0xde, 0x14,
-    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10};
+constexpr std::array<std::uint8_t, 32> kGroupOrder = {0xed, 0xd3, 0xf5, 0x5c, 0x1a, 0x63, 0x12, 0x58, 0xd6, 0x9c, 0xf7,
+                                                      0xa2, 0xde, 0xf9, 0xde, 0x14, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                                      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10};
 
 bool below_group_order(std::span<const std::uint8_t> s) {
   for (std::size_t i = s.size(); i-- > 0;) {
@@ -173,8 +173,7 @@ void redeem_reset_code(const std::filesystem::path& folder, const MachineId& mac
                        const VerifyingKey& key) {
   const auto nonce = read_reset_request(folder);
   if (!nonce)
-    throw CommandError(
-        "There is no reset request on this computer. Open Forgot password again to get a request code.");
+    throw CommandError("There is no reset request on this computer. Open Forgot password again to get a request code.");
   verify_reset_code({*nonce, machine_id}, code_text, key);
   std::error_code ignored;
   std::filesystem::remove(folder / kResetRequestFileName, ignored);

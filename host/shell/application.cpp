@@ -6,8 +6,8 @@
 
 #include "groups/opener_group.hpp"
 #include "shell/asset_server.hpp"
-#include "shell/main_thread.hpp"
 #include "shell/event_channel.hpp"
+#include "shell/main_thread.hpp"
 #include "shell/percent_decode.hpp"
 
 namespace kesto::shell {
@@ -59,8 +59,8 @@ std::map<std::string, std::string> read_headers(WebKitURISchemeRequest* request)
 void finish(WebKitURISchemeRequest* request, int status, const char* content_type, std::string body) {
   const auto size = body.size();
   auto* owned = new std::string(std::move(body));
-  GBytes* bytes = g_bytes_new_with_free_func(owned->data(), size, [](gpointer p) { delete static_cast<std::string*>(p); },
-                                             owned);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      owned->data(), size, [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
   auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes));
   g_bytes_unref(bytes);
   auto response = adopt(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
@@ -127,9 +127,8 @@ void Application::create_web_view() {
   g_signal_connect(scripts, "script-message-with-reply-received::kesto", G_CALLBACK(&Application::on_script_message),
                    this);
   for (const char* source : {kBridgeScript, groups::kLinkInterceptionScript}) {
-    WebKitUserScript* script =
-        webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* script = webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(scripts, script);
     webkit_user_script_unref(script);
   }
@@ -140,9 +139,9 @@ void Application::create_web_view() {
   webkit_settings_set_enable_javascript(settings, TRUE);
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
 
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
-                                       scripts, "settings", settings, "is-controlled-by-automation", automated,
-                                       nullptr));
+  view_ =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager", scripts,
+                                   "settings", settings, "is-controlled-by-automation", automated, nullptr));
   g_object_unref(scripts);
   g_object_unref(settings);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
@@ -260,7 +259,7 @@ gboolean Application::on_script_message(WebKitUserContentManager*, JSCValue* mes
 config::ContentKind Application::page_content_kind() const {
   const char* page_uri = webkit_web_view_get_uri(view_);
   return page_uri && std::string_view(page_uri).starts_with(kPageOrigin) ? config::ContentKind::local
-                                                                          : config::ContentKind::remote;
+                                                                         : config::ContentKind::remote;
 }
 
 void Application::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {

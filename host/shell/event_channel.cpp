@@ -13,7 +13,8 @@ std::string channel_delivery_script(std::uint64_t channel, const Json& message) 
 }
 
 ChannelSender web_view_channel_sender(WebKitWebView* view) {
-  std::shared_ptr<WebKitWebView> shared(WEBKIT_WEB_VIEW(g_object_ref(view)), [](WebKitWebView* v) { g_object_unref(v); });
+  std::shared_ptr<WebKitWebView> shared(WEBKIT_WEB_VIEW(g_object_ref(view)),
+                                        [](WebKitWebView* v) { g_object_unref(v); });
   return [shared](std::uint64_t channel, const Json& message) {
     struct Delivery {
       std::shared_ptr<WebKitWebView> view;

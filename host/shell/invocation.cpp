@@ -4,8 +4,8 @@ namespace kesto::shell {
 
 const Json& required_arg(const Invocation& call, const char* key) {
   if (!call.args.is_object() || !call.args.contains(key))
-    throw CommandError("invalid args `" + std::string(key) + "` for command `" + call.command +
-                       "`: command " + call.command + " missing required key " + key);
+    throw CommandError("invalid args `" + std::string(key) + "` for command `" + call.command + "`: command " +
+                       call.command + " missing required key " + key);
   return call.args.at(key);
 }
 

@@ -16,13 +16,13 @@ using ChannelSender = std::function<void(std::uint64_t channel, const Json& mess
 
 // One call from the page, as the bridge hands it on.
 struct Invocation {
-  std::string command;                        // wire name, or a bare own-command name
-  Json args = Json::object();                 // JSON body; empty object for byte bodies
-  std::vector<std::uint8_t> body;             // raw body of byte-body commands
-  std::map<std::string, std::string> headers; // lower-case names
+  std::string command;                         // wire name, or a bare own-command name
+  Json args = Json::object();                  // JSON body; empty object for byte bodies
+  std::vector<std::uint8_t> body;              // raw body of byte-body commands
+  std::map<std::string, std::string> headers;  // lower-case names
   std::string window_label = "main";
   config::ContentKind content = config::ContentKind::local;
-  ChannelSender send_to_channel;              // unset: channel messages are dropped
+  ChannelSender send_to_channel;  // unset: channel messages are dropped
 };
 
 // The answer: a JSON value, or an error text that rejects the page's call.

@@ -32,8 +32,11 @@ std::string main_script_key() {
 
 TEST(AssetKeys, NormalisesSlashesAndEmptyPath) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", "/index.html"},          {"/", "/index.html"},           {"index.html", "/index.html"},
-      {"//assets//a.js", "/assets/a.js"}, {"/candidate/login/", "/candidate/login"},
+      {"", "/index.html"},
+      {"/", "/index.html"},
+      {"index.html", "/index.html"},
+      {"//assets//a.js", "/assets/a.js"},
+      {"/candidate/login/", "/candidate/login"},
   };
   for (const auto& [path, key] : cases) EXPECT_EQ(shell::normalise_asset_key(path), key) << path;
 }

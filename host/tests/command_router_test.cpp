@@ -10,11 +10,12 @@ using test_support::invocation;
 namespace {
 
 std::unique_ptr<shell::CommandRouter> make_router() {
-  auto router = std::make_unique<shell::CommandRouter>(test_support::app_context().capability, [](const shell::Invocation& c, const shell::Responder& r) {
-    if (c.command != "own_echo") return false;
-    r(shell::Reply::success(shell::string_arg(c, "text")));
-    return true;
-  });
+  auto router = std::make_unique<shell::CommandRouter>(test_support::app_context().capability,
+                                                       [](const shell::Invocation& c, const shell::Responder& r) {
+                                                         if (c.command != "own_echo") return false;
+                                                         r(shell::Reply::success(shell::string_arg(c, "text")));
+                                                         return true;
+                                                       });
   router->add_group(std::make_unique<groups::AppGroup>());
   router->setup_groups(test_support::app_context());
   return router;

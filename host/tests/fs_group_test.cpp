@@ -12,9 +12,7 @@ namespace {
 
 class FsGroupTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    router_.add_group(std::make_unique<groups::FsGroup>(admitted_));
-  }
+  void SetUp() override { router_.add_group(std::make_unique<groups::FsGroup>(admitted_)); }
   shell::Reply write(const std::string& path, std::vector<std::uint8_t> bytes, bool encode = true) {
     shell::Invocation call_;
     call_.command = "plugin:fs|write_file";
@@ -71,9 +69,8 @@ TEST_F(FsGroupTest, LargeBodiesPassIntact) {
   ASSERT_TRUE(write(target, bytes).ok);
   EXPECT_EQ(std::filesystem::file_size(target), bytes.size());
   const std::string back = read(target);
-  EXPECT_TRUE(std::equal(back.begin(), back.end(), bytes.begin(), [](char a, std::uint8_t b) {
-    return static_cast<std::uint8_t>(a) == b;
-  }));
+  EXPECT_TRUE(std::equal(back.begin(), back.end(), bytes.begin(),
+                         [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
 }
 
 TEST_F(FsGroupTest, MalformedOrMissingPathHeaderIsRefused) {

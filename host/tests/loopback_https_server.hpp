@@ -18,9 +18,9 @@ namespace kesto::test_support {
 struct CannedResponse {
   int status = 200;
   std::string body;
-  bool chunked = false;                        // no Content-Length: the size stays unknown to the client
-  std::optional<std::size_t> announced_length; // Content-Length to send instead of the body's size
-  std::chrono::milliseconds delay{0};          // before the answer starts
+  bool chunked = false;                         // no Content-Length: the size stays unknown to the client
+  std::optional<std::size_t> announced_length;  // Content-Length to send instead of the body's size
+  std::chrono::milliseconds delay{0};           // before the answer starts
 };
 
 // An HTTPS server on a loopback address with the certificate of the test authority (fixtures/test-ca.pem)

@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MachineId, HashBindsTheDomainTextAndTheSeparatorByte) {
   // Fixed values: a change to the domain text, the 0x00 byte or the digest cut changes every identity.
   EXPECT_EQ(identity::format_machine_id(hash_machine_id(kGuid)), "4O7L-D4XM-SKNJ-CI5A");
-  EXPECT_EQ(identity::format_machine_id(hash_machine_id(identity::join_id_parts(
-                {kGuid, "4c4c4544-0042-3510-8052-b4c04f4e4d32"}))),
+  EXPECT_EQ(identity::format_machine_id(
+                hash_machine_id(identity::join_id_parts({kGuid, "4c4c4544-0042-3510-8052-b4c04f4e4d32"}))),
             "A6GS-F42H-MZZC-6ON5");
 }
 

@@ -113,9 +113,9 @@ TEST_F(BackupTargetTest, NameMustEndInDb) {
   for (const std::string name : {"typing.DB", "typing.db", "typing.Db", "a.b.dB", "new/../typing.db", "./t.db/."})
     EXPECT_TRUE(prepare(in_dir(name)).ok) << name;
   EXPECT_TRUE(prepare("relative-name.db").ok);
-  for (const std::string path : {in_dir("typing.db.txt"), in_dir("typing"), in_dir("typing."), in_dir(".db"),
-                                 in_dir(".."), in_dir("typing.dbx"), in_dir("typing.d b"), std::string(), std::string("/"),
-                                 std::string("typing.db/..")})
+  for (const std::string path :
+       {in_dir("typing.db.txt"), in_dir("typing"), in_dir("typing."), in_dir(".db"), in_dir(".."), in_dir("typing.dbx"),
+        in_dir("typing.d b"), std::string(), std::string("/"), std::string("typing.db/..")})
     EXPECT_EQ(error_of(prepare(path)), "Backup file name must end in .db") << path;
 }
 
@@ -191,7 +191,8 @@ TEST_F(ResetCommandsTest, RequestAnswersOneCompactObjectCodeFirst) {
   const auto reply = request();
   ASSERT_TRUE(reply.ok) << reply.value.dump();
   const std::string wire = reply.value.dump();
-  const std::regex form(R"(\{"request_code":"([A-Z2-7]{4}-){5}[A-Z2-7]{3}","machine_id":"([A-Z2-7]{4}-){3}[A-Z2-7]{4}"\})");
+  const std::regex form(
+      R"(\{"request_code":"([A-Z2-7]{4}-){5}[A-Z2-7]{3}","machine_id":"([A-Z2-7]{4}-){3}[A-Z2-7]{4}"\})");
   EXPECT_TRUE(std::regex_match(wire, form)) << wire;
   EXPECT_EQ(reply.value["machine_id"], identity::format_machine_id(identity::read_machine_id()));
   EXPECT_TRUE(reply.value["request_code"].get<std::string>().starts_with(

@@ -44,9 +44,12 @@ std::string file_text(const std::filesystem::path& file) {
 // --- base32 ---
 
 TEST(Base32, EncodesTheRfc4648VectorsAndDecodesThemBack) {
-  const std::pair<const char*, const char*> vectors[] = {{"", ""},          {"f", "MY"},
-                                                         {"fo", "MZXQ"},    {"foo", "MZXW6"},
-                                                         {"foob", "MZXW6YQ"}, {"fooba", "MZXW6YTB"},
+  const std::pair<const char*, const char*> vectors[] = {{"", ""},
+                                                         {"f", "MY"},
+                                                         {"fo", "MZXQ"},
+                                                         {"foo", "MZXW6"},
+                                                         {"foob", "MZXW6YQ"},
+                                                         {"fooba", "MZXW6YTB"},
                                                          {"foobar", "MZXW6YTBOI"}};
   for (const auto& [plain, encoded] : vectors) {
     EXPECT_EQ(identity::base32_encode(bytes_of(plain)), encoded);
@@ -56,14 +59,14 @@ TEST(Base32, EncodesTheRfc4648VectorsAndDecodesThemBack) {
 
 TEST(Base32, StrictDecodingRefusesWhatWholeBytesCannotGive) {
   for (const char* refused : {
-           "MZXW6YT0", "MZXW6YT1", "MZXW6YT8", "MZXW6YT9",  // not base32 digits
-           "mzxw6ytb", "MZXw6YTB",                          // lower case
-           "MY======", "MY=",                               // padding
-           "A", "AAAAAAAAA",                                // 1 over a multiple of 8
-           "AAA", "AAAAAAAAAAA",                            // 3 over
-           "AAAAAA",                                        // 6 over
-           "MZ", "MZXR", "MZXW7", "MZXW6YR", "MZXW6YTBOJ",  // spare low bits not zero
-           "MZ XQ", "MZ-Q",
+           "MZXW6YT0", "MZXW6YT1",    "MZXW6YT8", "MZXW6YT9",                // not base32 digits
+           "mzxw6ytb", "MZXw6YTB",                                           // lower case
+           "MY======", "MY=",                                                // padding
+           "A",        "AAAAAAAAA",                                          // 1 over a multiple of 8
+           "AAA",      "AAAAAAAAAAA",                                        // 3 over
+           "AAAAAA",                                                         // 6 over
+           "MZ",       "MZXR",        "MZXW7",    "MZXW6YR",  "MZXW6YTBOJ",  // spare low bits not zero
+           "MZ XQ",    "MZ-Q",
        })
     EXPECT_FALSE(identity::base32_decode(refused).has_value()) << refused;
 }
@@ -130,7 +133,9 @@ class Ed25519Vectors : public ::testing::TestWithParam<SignatureVector> {
   Bytes signature() const { return ResetSigner::from_hex(GetParam().signature); }
 };
 
-TEST_P(Ed25519Vectors, GenuineSignatureVerifies) { EXPECT_TRUE(identity::verify_ed25519(key(), message(), signature())); }
+TEST_P(Ed25519Vectors, GenuineSignatureVerifies) {
+  EXPECT_TRUE(identity::verify_ed25519(key(), message(), signature()));
+}
 
 TEST_P(Ed25519Vectors, AlteredMessageKeyOrSignatureIsRefused) {
   Bytes longer = message();
@@ -182,8 +187,8 @@ TEST(VerifyingKey, TestBuildCarriesThePublicHalfOfItsFixtureKey) {
 class ResetCodeTest : public ::testing::Test {
  protected:
   test_support::TempDir home_;
-  const ResetSigner signer_ = ResetSigner::from_seed(
-      "4ccd089b28ff96da9db6c346ec114e0f5b8a319f35aba624da8cf6ed4fb8a6fb");
+  const ResetSigner signer_ =
+      ResetSigner::from_seed("4ccd089b28ff96da9db6c346ec114e0f5b8a319f35aba624da8cf6ed4fb8a6fb");
   const identity::VerifyingKey key_ = signer_.verifying_key();
   const ResetRequest request_{{0xDE, 0xAD, 0xBE, 0xEF}, identity::hash_machine_id("this computer")};
   const std::filesystem::path folder_ = home_.path() / "data" / "com.kestotypingtool.app";
@@ -208,7 +213,8 @@ TEST_F(ResetCodeTest, RequestCodeCarriesTheIdentityAndTheNonce) {
   ASSERT_EQ(code.size(), 28u);
   for (const std::size_t hyphen : {4u, 9u, 14u, 19u, 24u}) EXPECT_EQ(code[hyphen], '-');
   Bytes carried = *identity::decode_code_text(code);
-  EXPECT_EQ(Bytes(carried.begin(), carried.begin() + 10), Bytes(request_.machine_id.begin(), request_.machine_id.end()));
+  EXPECT_EQ(Bytes(carried.begin(), carried.begin() + 10),
+            Bytes(request_.machine_id.begin(), request_.machine_id.end()));
   EXPECT_EQ(Bytes(carried.begin() + 10, carried.end()), (Bytes{0xDE, 0xAD, 0xBE, 0xEF}));
 }
 
@@ -221,8 +227,8 @@ TEST_F(ResetCodeTest, GenuineCodeIsAcceptedHoweverItIsTyped) {
     spaced += (i % 5 == 0 && i ? " " : "") + std::string(1, code[i]);
     multiline += (i % 40 == 0 && i ? "\r\n" : "") + std::string(1, code[i]);
   }
-  for (const std::string& typed : {code, lower, identity::join_code_groups(identity::chunk_code(code, 4)), spaced,
-                                   multiline, "  " + code + "\n"})
+  for (const std::string& typed :
+       {code, lower, identity::join_code_groups(identity::chunk_code(code, 4)), spaced, multiline, "  " + code + "\n"})
     EXPECT_NO_THROW(identity::verify_reset_code(request_, typed, key_)) << typed;
 }
 
@@ -238,9 +244,9 @@ TEST_F(ResetCodeTest, EveryMalformedOrForeignCodeGetsItsText) {
   const std::pair<std::string, const char*> cases[] = {
       {"", kIncomplete},
       {" - \n ", kIncomplete},
-      {code.substr(0, 96), kIncomplete},          // 60 bytes
-      {code + "AAAAAAAA", kIncomplete},           // 69 bytes
-      {std::string(10000, 'A'), kIncomplete},     // decodes, far too long
+      {code.substr(0, 96), kIncomplete},       // 60 bytes
+      {code + "AAAAAAAA", kIncomplete},        // 69 bytes
+      {std::string(10000, 'A'), kIncomplete},  // decodes, far too long
       {code.substr(0, 102) + "0", kInvalid},
       {"1" + code.substr(1), kInvalid},
       {code.substr(0, 50) + "8" + code.substr(51), kInvalid},
@@ -282,17 +288,20 @@ TEST_F(ResetCodeTest, TwoRequestsInARowGiveTheSameCodeUntilTheFileIsRemoved) {
 TEST_F(ResetCodeTest, StoredNonceIsReadTrimmedButStrictly) {
   write_request_file("32W353Y\r\n  ");
   EXPECT_EQ(identity::read_reset_request(folder_), (identity::Nonce{0xDE, 0xAD, 0xBE, 0xEF}));
-  EXPECT_EQ(identity::create_reset_request(folder_, request_.machine_id).nonce, (identity::Nonce{0xDE, 0xAD, 0xBE, 0xEF}));
+  EXPECT_EQ(identity::create_reset_request(folder_, request_.machine_id).nonce,
+            (identity::Nonce{0xDE, 0xAD, 0xBE, 0xEF}));
 
   const std::string not_a_request[] = {
-      "32w353y",                                  // lower case
-      "32W353",                                   // 6 over: no whole bytes
-      "32W353YA",                                 // 5 bytes
-      "AAAA",                                     // 2 bytes
+      "32w353y",   // lower case
+      "32W353",    // 6 over: no whole bytes
+      "32W353YA",  // 5 bytes
+      "AAAA",      // 2 bytes
       "",
-      "32W353Y\xff",                              // not UTF-8
-      std::string("32W3\0" "53Y", 8),
-      std::string(2 * 1024 * 1024, 'A'),           // huge
+      "32W353Y\xff",  // not UTF-8
+      std::string("32W3\0"
+                  "53Y",
+                  8),
+      std::string(2 * 1024 * 1024, 'A'),  // huge
       "garbage! \x01\x02",
   };
   for (const auto& content : not_a_request) {

@@ -121,9 +121,9 @@ TEST_F(SqlGroupTest, ArgumentsOfTheWrongKindAreRefusedBeforeRunning) {
   const auto no_query = call(router_, invocation("plugin:sql|execute", {{"db", "sqlite:typingtest.db"}}));
   EXPECT_FALSE(no_query.ok);
   EXPECT_NE(no_query.value.get<std::string>().find("`query`"), std::string::npos);
-  const auto bad_values = call(router_, invocation("plugin:sql|select", {{"db", "sqlite:typingtest.db"},
-                                                                        {"query", "SELECT 1"},
-                                                                        {"values", "x"}}));
+  const auto bad_values =
+      call(router_,
+           invocation("plugin:sql|select", {{"db", "sqlite:typingtest.db"}, {"query", "SELECT 1"}, {"values", "x"}}));
   EXPECT_NE(bad_values.value.get<std::string>().find("`values`"), std::string::npos);
   const auto unknown_db =
       call(router_, invocation("plugin:sql|select", {{"db", "sqlite:other.db"}, {"query", "SELECT 1"}}));

@@ -14,8 +14,7 @@ using namespace kesto;
 TEST(Startup, RegistersTheSixGroupsInTheirFixedOrder) {
   shell::AppBuilder builder;
   app::register_command_groups(builder);
-  EXPECT_EQ(builder.plugin_names(),
-            (std::vector<std::string>{"updater", "process", "dialog", "fs", "sql", "opener"}));
+  EXPECT_EQ(builder.plugin_names(), (std::vector<std::string>{"updater", "process", "dialog", "fs", "sql", "opener"}));
 }
 
 TEST(Startup, ContextIsBuiltOnItsOwnThread) {
@@ -36,10 +35,9 @@ TEST(Startup, ContextIsBuiltOnItsOwnThread) {
 
 TEST(StartupDeathTest, ContextFailureExits101WithItsLine) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(app::build_context_on_thread(config::embedded_assets(),
-                                           [](config::EmbeddedAssets) -> config::AppContext {
-                                             throw std::runtime_error("bad constant");
-                                           }),
+  EXPECT_EXIT(app::build_context_on_thread(
+                  config::embedded_assets(),
+                  [](config::EmbeddedAssets) -> config::AppContext { throw std::runtime_error("bad constant"); }),
               ::testing::ExitedWithCode(101), "generated application context failed during creation");
 }
 

@@ -30,8 +30,8 @@ std::string sign(const std::string& bytes) {
   unsigned char signature[64];
   std::size_t length = sizeof signature;
   EXPECT_EQ(EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()), 1);
-  EXPECT_EQ(EVP_DigestSign(context.get(), signature, &length,
-                           reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
+  EXPECT_EQ(EVP_DigestSign(context.get(), signature, &length, reinterpret_cast<const unsigned char*>(bytes.data()),
+                           bytes.size()),
             1);
   unsigned char text[96];
   const int size = EVP_EncodeBlock(text, signature, static_cast<int>(length));
@@ -78,10 +78,11 @@ class UpdaterTest : public ::testing::Test {
   }
 
   void offer(const std::string& version, const std::string& signature, const std::string& notes = "Faster scoring") {
-    const Json manifest{{"version", version},
-                        {"notes", notes},
-                        {"pub_date", "2026-11-30T10:00:00Z"},
-                        {"platforms", {{"linux-x86_64", {{"url", server_.url(kDownloadPath)}, {"signature", signature}}}}}};
+    const Json manifest{
+        {"version", version},
+        {"notes", notes},
+        {"pub_date", "2026-11-30T10:00:00Z"},
+        {"platforms", {{"linux-x86_64", {{"url", server_.url(kDownloadPath)}, {"signature", signature}}}}}};
     server_.serve(kManifestPath, {.status = 200, .body = manifest.dump()});
   }
 
@@ -117,8 +118,8 @@ class UpdaterTest : public ::testing::Test {
 
 TEST(SemanticVersion, OrdersByPrecedence) {
   using Version = config::SemanticVersion;
-  const std::vector<std::string> ascending = {"0.2.9",        "0.3.0-alpha",  "0.3.0-alpha.1", "0.3.0-alpha.beta",
-                                              "0.3.0-beta.2", "0.3.0-beta.11", "0.3.0-rc.1",   "0.3.0",
+  const std::vector<std::string> ascending = {"0.2.9",        "0.3.0-alpha",   "0.3.0-alpha.1", "0.3.0-alpha.beta",
+                                              "0.3.0-beta.2", "0.3.0-beta.11", "0.3.0-rc.1",    "0.3.0",
                                               "0.3.1",        "0.10.0",        "1.0.0"};
   for (std::size_t i = 0; i + 1 < ascending.size(); ++i) {
     const auto lower = Version::parse(ascending[i]);
@@ -292,14 +293,22 @@ TEST_F(UpdaterTest, RefusesBadDownloadsBeforeInstallingAnything) {
     std::string error;
   };
   const Case cases[] = {
-      {"signed for other bytes", sign("another program"), {.body = program},
+      {"signed for other bytes",
+       sign("another program"),
+       {.body = program},
        "the update's signature does not match the downloaded file"},
-      {"not a signature", "bm90IGEgc2lnbmF0dXJl", {.body = program},
+      {"not a signature",
+       "bm90IGEgc2lnbmF0dXJl",
+       {.body = program},
        "the update's signature is not a base64 Ed25519 signature"},
-      {"cut short", sign(program), {.body = program.substr(0, program.size() / 2), .announced_length = program.size()},
+      {"cut short",
+       sign(program),
+       {.body = program.substr(0, program.size() / 2), .announced_length = program.size()},
        "the download was cut short: "},
       // The client reads only what was announced, so the file is incomplete and its signature fails.
-      {"larger than announced", sign(program), {.body = program + "extra", .announced_length = program.size() - 100},
+      {"larger than announced",
+       sign(program),
+       {.body = program + "extra", .announced_length = program.size() - 100},
        "the update's signature does not match the downloaded file"},
       {"missing", sign(program), {.status = 404, .body = "gone"}, "the download server answered with status 404"},
   };
@@ -359,8 +368,9 @@ TEST_F(UpdaterTest, RefusesUnknownHandlesAndChannels) {
   };
   const Case cases[] = {
       {{{"rid", 999}, {"onEvent", kChannel}}, "no update has the handle 999"},
-      {{{"rid", rid}}, "invalid args `onEvent` for command `plugin:updater|download_and_install`: command "
-                       "plugin:updater|download_and_install missing required key onEvent"},
+      {{{"rid", rid}},
+       "invalid args `onEvent` for command `plugin:updater|download_and_install`: command "
+       "plugin:updater|download_and_install missing required key onEvent"},
       {{{"rid", rid}, {"onEvent", "__CHANNEL__:7"}},
        "invalid args `onEvent` for command `plugin:updater|download_and_install`: expected a whole number"},
       {{{"rid", -1}, {"onEvent", kChannel}},

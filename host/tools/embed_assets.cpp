@@ -76,8 +76,7 @@ int main(int argc, char** argv) {
     const auto raw = read_all(path);
     const auto packed = compress(raw);
     if (key.ends_with(".js")) hashes.push_back("'sha256-" + sha256_base64(raw) + "'");
-    code << "// " << key << ": " << raw.size() << " bytes unpacked\nconstexpr std::uint8_t file_" << index
-         << "[] = {";
+    code << "// " << key << ": " << raw.size() << " bytes unpacked\nconstexpr std::uint8_t file_" << index << "[] = {";
     for (size_t i = 0; i < packed.size(); ++i) code << (i % 24 == 0 ? "\n" : "") << int(packed[i]) << ",";
     code << "};\n";
     ++index;

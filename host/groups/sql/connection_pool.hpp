@@ -47,8 +47,8 @@ class ConnectionPool {
   void work(std::stop_token stop, Worker& worker);
 
   std::mutex mutex_;
-  std::deque<Job> waiting_;      // jobs that found every connection busy
-  std::vector<Worker*> idle_;    // most recently idle last
+  std::deque<Job> waiting_;    // jobs that found every connection busy
+  std::vector<Worker*> idle_;  // most recently idle last
   std::vector<std::unique_ptr<Worker>> workers_;
 };
 

@@ -13,8 +13,8 @@ Json values_arg(const Invocation& call) {
   if (!call.args.is_object() || !call.args.contains("values")) return empty;
   const Json& values = call.args["values"];
   if (!values.is_array())
-    throw CommandError("invalid args `values` for command `" + call.command + "`: invalid type: " +
-                       std::string(values.type_name()) + ", expected a sequence");
+    throw CommandError("invalid args `values` for command `" + call.command +
+                       "`: invalid type: " + std::string(values.type_name()) + ", expected a sequence");
   return values;
 }
 
@@ -28,9 +28,9 @@ SqlGroup::SqlGroup() : CommandGroup("sql") {
       auto pool = database(shell::string_arg(call, "db"));
       auto query = shell::string_arg(call, "query");
       auto values = values_arg(call);
-      pool->submit([run, query = std::move(query), values = std::move(values)](sqlite3* db) {
-        return run(db, query, values);
-      }, std::move(respond));
+      pool->submit(
+          [run, query = std::move(query), values = std::move(values)](sqlite3* db) { return run(db, query, values); },
+          std::move(respond));
     };
   };
   add_async("execute", statement(&run_execute));

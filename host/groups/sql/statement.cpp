@@ -108,8 +108,7 @@ Json run_execute(sqlite3* db, const std::string& query, const Json& values) {
   bind_all(db, statement.get(), values);
   const auto before = sqlite3_total_changes64(db);
   int rc;
-  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
-  }
+  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {}
   if (rc != SQLITE_DONE) fail(db);
   return Json::array({sqlite3_total_changes64(db) - before, sqlite3_last_insert_rowid(db)});
 }

@@ -71,7 +71,7 @@ std::filesystem::path running_executable() {
 }
 
 void replace_executable(const std::filesystem::path& target, std::span<const std::uint8_t> contents) {
-  struct stat info{};
+  struct stat info {};
   if (stat(target.c_str(), &info) != 0) fail("reading " + target.string(), errno);
   TemporaryFile file(target);
   file.write_all(contents);

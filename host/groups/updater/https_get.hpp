@@ -11,9 +11,9 @@ namespace kesto::groups::updater {
 // One GET over HTTPS with certificates and host names verified; redirects are followed to HTTPS only.
 struct HttpsRequest {
   std::string url;
-  std::string extra_ca_file;                // trusted besides the system's authorities; empty: none
-  std::optional<long> timeout_ms;           // the whole transfer; unset: only a stalled transfer times out
-  std::uint64_t max_bytes = 0;              // a larger body is refused
+  std::string extra_ca_file;       // trusted besides the system's authorities; empty: none
+  std::optional<long> timeout_ms;  // the whole transfer; unset: only a stalled transfer times out
+  std::uint64_t max_bytes = 0;     // a larger body is refused
   // Called once before the body's first byte (or at its end when it is empty); the size when announced.
   std::function<void(std::optional<std::uint64_t> content_length)> on_started;
   std::function<void(std::size_t chunk_length)> on_chunk;

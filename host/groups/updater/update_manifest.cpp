@@ -43,8 +43,7 @@ UpdateManifest parse_update_manifest(std::string_view text, const std::string& p
   manifest.pub_date = optional_text(json, "pub_date");
 
   const auto platforms = json.find("platforms");
-  if (platforms == json.end() || !platforms->is_object())
-    throw CommandError("the update manifest has no platforms");
+  if (platforms == json.end() || !platforms->is_object()) throw CommandError("the update manifest has no platforms");
   const auto entry = platforms->find(platform);
   if (entry == platforms->end() || !entry->is_object())
     throw CommandError("the update manifest has no download for " + platform);

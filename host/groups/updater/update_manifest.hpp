@@ -13,12 +13,12 @@ namespace kesto::groups::updater {
 //   "platforms": { "linux-x86_64": { "url": "https://...", "signature": "<base64>" } } }
 // `notes` and `pub_date` may be missing; the other fields are required.
 struct UpdateManifest {
-  std::string version;             // as written
+  std::string version;  // as written
   config::SemanticVersion parsed_version;
   std::optional<std::string> notes;
   std::optional<std::string> pub_date;
-  std::string url;                 // of the new executable
-  std::string signature;           // base64 of the Ed25519 signature over the executable's bytes
+  std::string url;        // of the new executable
+  std::string signature;  // base64 of the Ed25519 signature over the executable's bytes
 };
 
 // Throws CommandError with the reason when the text is not such a manifest with an entry for `platform`.
