@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { AdminPasswordDialog, WRONG_ADMIN_PASSWORD_MESSAGE } from "./AdminPasswordDialog";
 import { DEFAULT_ADMIN_PASSWORD } from "./admin_credentials";
-import { use_ready_database } from "./testing/ready_database";
+import { use_ready_database } from "@/testing/ready_database";
 
 afterEach(cleanup);
 

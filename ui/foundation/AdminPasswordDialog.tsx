@@ -1,19 +1,12 @@
 import { useRef, useState, type FormEvent } from "react";
 import { LockIcon } from "lucide-react";
 import { verify_admin_password } from "./admin_credentials";
-import { AlertBanner } from "./AlertBanner";
-import { useBusyAction } from "./busy_action";
-import { error_text } from "./error_text";
-import {
-  Button,
-  Dialog,
-  DialogContent,
-  DialogDescription,
-  DialogFooter,
-  DialogHeader,
-  DialogTitle,
-  Input,
-} from "./kit";
+import { AlertBanner } from "@/kit/AlertBanner";
+import { useBusyAction } from "@/kit/busy_action";
+import { error_text } from "@/platform/error_text";
+import { Button } from "@/kit/Button";
+import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/kit/Dialog";
+import { Input } from "@/kit/Input";
 
 export interface AdminPasswordDialogProps {
   open: boolean;

@@ -5,8 +5,8 @@ import {
   set_admin_password,
   verify_admin_password,
 } from "./admin_credentials";
-import type { DatabaseHandle } from "./database";
-import { use_ready_database } from "./testing/ready_database";
+import type { DatabaseHandle } from "@/platform/database";
+import { use_ready_database } from "@/testing/ready_database";
 
 const fixture = use_ready_database();
 let db: DatabaseHandle;

@@ -1,6 +1,6 @@
-import { get_database } from "./database";
+import { get_database } from "@/platform/database";
 import { hash_password, validate_admin_password, verify_password } from "./passwords";
-import { upsert_setting } from "./settings_table";
+import { upsert_setting } from "@/foundation/settings/settings_table";
 
 export const ADMIN_USERNAME = "admin";
 /** Accepted only while no admin password is stored; logging in with it forces a password change. */

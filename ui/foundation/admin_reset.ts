@@ -1,4 +1,4 @@
-import { invoke_host } from "./host";
+import { invoke_host } from "@/platform/host";
 
 /** The host's pending reset request for this computer, in its display form. */
 export interface AdminResetRequestResult {

@@ -1,6 +1,6 @@
-import { invoke_host } from "./host";
+import { invoke_host } from "@/platform/host";
 import { backup_database_to } from "./migrations";
-import { pick_backup_path, type SaveTarget } from "./save_file";
+import { pick_backup_path, type SaveTarget } from "@/platform/save_file";
 
 /** The save dialog's proposal: the product's name and today's date in UTC. */
 export function backup_target(now = new Date()): SaveTarget {

@@ -1,11 +1,11 @@
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { BUILTIN_ENGLISH_PASSAGES } from "../typing/builtin_english_passages";
-import { BUILTIN_HINDI_PASSAGES } from "../typing/builtin_hindi_passages";
-import { RETIRED_HINDI_PASSAGE_TITLES } from "../typing/passage_catalogue";
-import type { DatabaseHandle } from "./database";
-import { install_test_host, type TestHost } from "./testing/test_host";
+import { BUILTIN_ENGLISH_PASSAGES } from "@/typing/builtin_english_passages";
+import { BUILTIN_HINDI_PASSAGES } from "@/typing/builtin_hindi_passages";
+import { RETIRED_HINDI_PASSAGE_TITLES } from "@/typing/passage_catalogue";
+import type { DatabaseHandle } from "@/platform/database";
+import { install_test_host, type TestHost } from "@/testing/test_host";
 
 // Every test gets a new host on a new data folder and fresh page modules, so the memoised
 // database handle and migration run start from nothing, as at a program start.
@@ -20,8 +20,9 @@ afterEach(async () => {
 
 async function page() {
   const migrations = await import("./migrations");
-  const database = await import("./database");
-  return { ...migrations, ...database, db: await database.get_database() };
+  const database = await import("@/platform/database");
+  const schema = await import("./schema");
+  return { ...migrations, ...database, ...schema, db: await database.get_database() };
 }
 
 async function passages(db: DatabaseHandle) {

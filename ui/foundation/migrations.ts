@@ -4,8 +4,9 @@ import {
   renew_builtin_hindi_passages,
   seed_english_passages_when_empty,
   seed_hindi_passages_when_none,
-} from "../typing/passage_catalogue";
-import { create_tables, get_database, type DatabaseHandle } from "./database";
+} from "@/typing/passage_catalogue";
+import { create_tables } from "./schema";
+import { get_database, type DatabaseHandle } from "@/platform/database";
 
 export const SCHEMA_VERSION = 5;
 

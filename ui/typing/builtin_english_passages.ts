@@ -1,4 +1,4 @@
-import type { BuiltinPassage } from "./passage_catalogue";
+import type { BuiltinPassage } from "./practice_passage";
 
 /** The English passages every new database starts with, easiest first. */
 export const BUILTIN_ENGLISH_PASSAGES: readonly BuiltinPassage[] = [

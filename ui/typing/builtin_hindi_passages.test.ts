@@ -1,7 +1,7 @@
 import { afterAll, describe, expect, it } from "vitest";
-import { ensure_database_ready } from "../foundation/migrations";
-import { get_database } from "../foundation/database";
-import { install_test_host } from "../foundation/testing/test_host";
+import { ensure_database_ready } from "@/foundation/migrations";
+import { get_database } from "@/platform/database";
+import { install_test_host } from "@/testing/test_host";
 import { BUILTIN_HINDI_PASSAGES } from "./builtin_hindi_passages";
 
 const CATALOGUE: ReadonlyArray<readonly [string, string, number]> = [
@@ -50,7 +50,7 @@ describe("built-in Hindi passages", () => {
       const { content } = BUILTIN_HINDI_PASSAGES[number - 1];
       expect(within_two_percent(content.length, length), `length ${content.length}`).toBe(true);
       expect(content).toMatch(LEGACY_CHARACTERS);
-      expect(content).not.toMatch(/[\r\n]|  /);
+      expect(content).not.toMatch(/[\r\n]| {2}/);
       expect(content).toBe(content.trim());
       expect(content.endsWith("A")).toBe(true);
     },

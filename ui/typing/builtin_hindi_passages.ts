@@ -1,4 +1,4 @@
-import type { BuiltinPassage } from "./passage_catalogue";
+import type { BuiltinPassage } from "./practice_passage";
 
 /** The Hindi passages every database is given, in catalogue order; contents are legacy font-encoded. */
 export const BUILTIN_HINDI_PASSAGES: readonly BuiltinPassage[] = [

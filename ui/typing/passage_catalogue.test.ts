@@ -1,6 +1,7 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { create_tables, get_database, type DatabaseHandle } from "../foundation/database";
-import { install_test_host, type TestHost } from "../foundation/testing/test_host";
+import { create_tables } from "@/foundation/schema";
+import { get_database, type DatabaseHandle } from "@/platform/database";
+import { install_test_host, type TestHost } from "@/testing/test_host";
 import { BUILTIN_ENGLISH_PASSAGES } from "./builtin_english_passages";
 import {
   RETIRED_HINDI_PASSAGE_TITLES,
@@ -8,8 +9,8 @@ import {
   renew_builtin_hindi_passages,
   seed_english_passages_when_empty,
   seed_hindi_passages_when_none,
-  type BuiltinPassage,
 } from "./passage_catalogue";
+import type { BuiltinPassage } from "./practice_passage";
 
 function within_two_percent(actual: number, target: number): boolean {
   return Math.abs(actual - target) <= target * 0.02;

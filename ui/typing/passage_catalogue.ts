@@ -1,19 +1,8 @@
 // The built-in practice passages and the seeding steps that the schema migrations run.
-import type { DatabaseHandle } from "../foundation/database";
+import type { DatabaseHandle } from "@/platform/database";
 import { BUILTIN_ENGLISH_PASSAGES } from "./builtin_english_passages";
 import { BUILTIN_HINDI_PASSAGES } from "./builtin_hindi_passages";
-
-/** One row of `practice_master`. */
-export interface PracticePassage {
-  id: number;
-  title: string;
-  language: string;
-  content: string;
-  difficulty_level: string;
-}
-
-/** A compiled-in passage: a practice passage before it has a row id. */
-export type BuiltinPassage = Omit<PracticePassage, "id">;
+import type { BuiltinPassage } from "./practice_passage";
 
 /** Hindi passages of an earlier release that the catalogue no longer carries. */
 export const RETIRED_HINDI_PASSAGE_TITLES: readonly string[] = [

@@ -1,0 +1,50 @@
+import { useCallback, useEffect, useState } from "react";
+import { BrowserRouter } from "react-router";
+import { AppProviders } from "./AppProviders";
+import { ErrorBoundary } from "./ErrorBoundary";
+import { error_text } from "@/platform/error_text";
+import { ensure_database_ready } from "@/foundation/migrations";
+import { PRODUCT_TITLE } from "@/platform/product";
+import { AppRoutes } from "./routes";
+import { load_settings, type AppSettings } from "@/foundation/settings/settings";
+import { StartingScreen } from "./StartingScreen";
+import { StartupErrorScreen } from "./StartupErrorScreen";
+
+type StartupState =
+  | { phase: "loading" }
+  | { phase: "error"; message: string }
+  | { phase: "ready"; settings: AppSettings };
+
+/** Prepares the database and the settings, then mounts the shared state, the router and the screens. */
+export function AppRoot() {
+  const [state, set_state] = useState<StartupState>({ phase: "loading" });
+
+  const start_up = useCallback(async () => {
+    set_state({ phase: "loading" });
+    try {
+      await ensure_database_ready();
+      const settings = await load_settings();
+      set_state({ phase: "ready", settings });
+    } catch (failure) {
+      console.error("Startup failed:", failure);
+      set_state({ phase: "error", message: error_text(failure) });
+    }
+  }, []);
+
+  useEffect(() => {
+    document.title = PRODUCT_TITLE;
+    void start_up();
+  }, [start_up]);
+
+  if (state.phase === "loading") return <StartingScreen />;
+  if (state.phase === "error") return <StartupErrorScreen message={state.message} onRetry={() => void start_up()} />;
+  return (
+    <ErrorBoundary>
+      <AppProviders settings={state.settings}>
+        <BrowserRouter>
+          <AppRoutes />
+        </BrowserRouter>
+      </AppProviders>
+    </ErrorBoundary>
+  );
+}

@@ -1,0 +1,44 @@
+import type { ReactNode } from "react";
+import { Navigate, Route, Routes } from "react-router";
+import { AdminLoginPage } from "@/foundation/admin/AdminLoginPage";
+import { ChangeAdminPasswordPage } from "@/foundation/admin/ChangeAdminPasswordPage";
+import { MainMenu } from "@/foundation/menu/MainMenu";
+import { RequireAdmin, RequireCandidate } from "@/foundation/session";
+import { SettingsPage } from "@/foundation/settings/SettingsPage";
+import { UserManualPage } from "@/foundation/manual/UserManual";
+
+export type RouteGuard = "admin" | "candidate";
+
+export interface AppRoute {
+  /** A whole, fixed path; the query string takes no part in the match. */
+  path: string;
+  screen: ReactNode;
+  guard?: RouteGuard;
+}
+
+/** Every screen of the program by its path. Any other path goes to "/". */
+export const APP_ROUTES: readonly AppRoute[] = [
+  { path: "/", screen: <MainMenu /> },
+  { path: "/settings", screen: <SettingsPage /> },
+  { path: "/manual", screen: <UserManualPage /> },
+  { path: "/admin/login", screen: <AdminLoginPage /> },
+  { path: "/admin/change-password", screen: <ChangeAdminPasswordPage />, guard: "admin" },
+];
+
+function guarded({ screen, guard }: AppRoute): ReactNode {
+  if (guard === "admin") return <RequireAdmin>{screen}</RequireAdmin>;
+  if (guard === "candidate") return <RequireCandidate>{screen}</RequireCandidate>;
+  return screen;
+}
+
+export function AppRoutes({ routes = APP_ROUTES }: { routes?: readonly AppRoute[] }) {
+  return (
+    <Routes>
+      {routes.map((route) => (
+        <Route key={route.path} path={route.path} caseSensitive element={guarded(route)} />
+      ))}
+      {/* Replacing the entry keeps an unknown path out of the history, so Back cannot return to it. */}
+      <Route path="*" element={<Navigate to="/" replace />} />
+    </Routes>
+  );
+}

@@ -1,0 +1,93 @@
+import type { DatabaseHandle } from "@/platform/database";
+
+const ID_COLUMN = "id INTEGER PRIMARY KEY AUTOINCREMENT";
+
+// The score of one attempt, stored alike for exams and practice.
+const SCORE_COLUMNS = [
+  "gross_wpm REAL",
+  "net_wpm REAL",
+  "total_characters INTEGER",
+  "correct_characters INTEGER",
+  "incorrect_characters INTEGER",
+  "accuracy_percentage REAL",
+] as const;
+
+/** Table definitions in creation order; column order is the order in the database. */
+export const TABLE_DEFINITIONS: ReadonlyArray<readonly [string, readonly string[]]> = [
+  ["settings", ["setting_key TEXT PRIMARY KEY", "setting_value TEXT"]],
+  ["question_paper", [ID_COLUMN, "paper_name TEXT", "language TEXT", "content TEXT", "created_at TEXT"]],
+  [
+    "test_master",
+    [ID_COLUMN, "test_name TEXT", "test_date TEXT", "duration_minutes INTEGER", "time_display_mode TEXT", "question_paper_id INTEGER"],
+  ],
+  ["test_batch", [ID_COLUMN, "test_id INTEGER", "batch_name TEXT", "batch_start_time TEXT", "batch_end_time TEXT"]],
+  ["test_invigilator", [ID_COLUMN, "test_id INTEGER", "invigilator_name TEXT", "post_name TEXT"]],
+  [
+    "candidate",
+    [
+      ID_COLUMN,
+      "roll_number TEXT",
+      "name_english TEXT",
+      "name_hindi TEXT",
+      "mobile_number TEXT",
+      "place_name TEXT",
+      "batch_id INTEGER",
+      "language TEXT",
+      "password_hash TEXT",
+      "remark TEXT",
+    ],
+  ],
+  [
+    "exam_session",
+    [
+      ID_COLUMN,
+      "candidate_id INTEGER",
+      "test_id INTEGER",
+      "batch_id INTEGER",
+      "start_time TEXT",
+      "end_time TEXT",
+      "remaining_seconds INTEGER",
+      "status TEXT",
+    ],
+  ],
+  [
+    "exam_autosave",
+    [ID_COLUMN, "session_id INTEGER", "typed_text TEXT", "cursor_position INTEGER", "remaining_seconds INTEGER", "saved_at TEXT"],
+  ],
+  [
+    "result",
+    [
+      ID_COLUMN,
+      "session_id INTEGER",
+      ...SCORE_COLUMNS,
+      "completed_on TEXT",
+      "typed_text TEXT",
+    ],
+  ],
+  ["practice_master", [ID_COLUMN, "title TEXT", "language TEXT", "content TEXT", "difficulty_level TEXT"]],
+  [
+    "practice_result",
+    [
+      ID_COLUMN,
+      "passage_id INTEGER",
+      "passage_title TEXT",
+      "language TEXT",
+      "typist_name TEXT",
+      "duration_seconds INTEGER",
+      "elapsed_seconds INTEGER",
+      ...SCORE_COLUMNS,
+      "completed_on TEXT",
+      "candidate_id INTEGER",
+    ],
+  ],
+  ["candidate_exam", [ID_COLUMN, "candidate_id INTEGER", "test_id INTEGER", "batch_id INTEGER", "status TEXT"]],
+];
+
+export const TABLE_NAMES: readonly string[] = TABLE_DEFINITIONS.map(([name]) => name);
+
+/** Creates each missing table, one awaited statement at a time; existing tables are left as they are. */
+export async function create_tables(db: DatabaseHandle): Promise<void> {
+  for (const [name, columns] of TABLE_DEFINITIONS) {
+    await db.execute(`CREATE TABLE IF NOT EXISTS ${name} (${columns.join(", ")})`);
+  }
+}

@@ -1,0 +1,43 @@
+// Mounts the route table under the real providers at a given history, with a probe that reports
+// where the router is and who is logged in, and lets a test move through the history.
+import { act, render, screen } from "@testing-library/react";
+import { MemoryRouter, useLocation, useNavigate } from "react-router";
+import { AppProviders } from "@/app/AppProviders";
+import { APP_ROUTES, AppRoutes, type AppRoute } from "@/app/routes";
+import { useSession, type SessionState } from "@/foundation/session";
+import { DEFAULT_SETTINGS } from "@/foundation/settings/settings";
+
+let go: ReturnType<typeof useNavigate>;
+let log_in_admin: (mustChangePassword: boolean) => void;
+
+function Probe() {
+  const { pathname } = useLocation();
+  const { session, loginAdmin } = useSession();
+  go = useNavigate();
+  log_in_admin = loginAdmin;
+  return (
+    <>
+      <output data-testid="probe-path">{pathname}</output>
+      <output data-testid="probe-session">{JSON.stringify(session)}</output>
+    </>
+  );
+}
+
+/** Placeholders for admin screens that other parts of the program supply. */
+export const STAND_IN_ROUTES: readonly AppRoute[] = [{ path: "/admin", screen: <p>dashboard</p>, guard: "admin" }];
+
+export function render_routes(entries: string[], routes: readonly AppRoute[] = [...APP_ROUTES, ...STAND_IN_ROUTES]) {
+  render(
+    <AppProviders settings={DEFAULT_SETTINGS}>
+      <MemoryRouter initialEntries={entries} initialIndex={entries.length - 1}>
+        <Probe />
+        <AppRoutes routes={routes} />
+      </MemoryRouter>
+    </AppProviders>,
+  );
+}
+
+export const current_path = () => screen.getByTestId("probe-path").textContent;
+export const current_session = () => JSON.parse(screen.getByTestId("probe-session").textContent ?? "null") as SessionState;
+export const go_to = (to: string | number) => act(() => void (typeof to === "number" ? go(to) : go(to)));
+export const login_admin = (mustChangePassword: boolean) => act(() => log_in_admin(mustChangePassword));
