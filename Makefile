@@ -8,7 +8,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 PAGE_SOURCES := $(shell find ui -type f -not -name '*.test.ts' -not -name '*.test.tsx') index.html vite.config.ts tsconfig.json
 
-.PHONY: all build run test deps page host bench clean
+.PHONY: all build run test deps page host bench clean lint-page
 all: build
 
 deps: build/.deps-installed
@@ -45,7 +45,12 @@ run: build
 	fi
 	./build/kesto-typing-tool
 
-test: build
+# The page's import direction, hooks rules and formatting; a finding fails the tests.
+lint-page: node_modules/.package-lock.json
+	npx eslint ui
+	npx prettier --check ui e2e bench eslint.config.js vite.config.ts vitest.config.ts
+
+test: build lint-page
 	ctest --test-dir build --output-on-failure -j$(JOBS)
 	npx vitest run
 	e2e/run.sh

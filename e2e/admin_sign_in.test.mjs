@@ -9,10 +9,14 @@ import { sign_reset_code } from "./reset_codes.mjs";
 const has_button = async (driver, name) =>
   (await count_of(driver, { xpath: `//button[normalize-space()='${name}']` })) > 0;
 async function heading_is(driver, text) {
-  await driver.wait(async () => {
-    const headings = await driver.findElements({ css: "h1" });
-    return headings.length === 1 && (await headings[0].getText()) === text;
-  }, 5000, `heading never read "${text}"`);
+  await driver.wait(
+    async () => {
+      const headings = await driver.findElements({ css: "h1" });
+      return headings.length === 1 && (await headings[0].getText()) === text;
+    },
+    5000,
+    `heading never read "${text}"`,
+  );
 }
 
 async function open_login(driver) {
@@ -112,7 +116,9 @@ describe("admin password recovery in the test build", () => {
     const request_code = await code.getText();
     assert.equal(request_code.length, 28);
     assert.match(request_code, /^[A-Z2-7]{4}(-[A-Z2-7]{4}){4}-[A-Z2-7]{3}$/);
-    const machine_line = await (await find(driver, { xpath: "//*[starts-with(normalize-space(), 'Machine ID: ')]" })).getText();
+    const machine_line = await (
+      await find(driver, { xpath: "//*[starts-with(normalize-space(), 'Machine ID: ')]" })
+    ).getText();
     assert.match(machine_line, /^Machine ID: [A-Z2-7]{4}(-[A-Z2-7]{4}){3}$/);
     assert.ok(existsSync(join(app.data_folder, "admin-reset.txt")));
   });
@@ -121,7 +127,9 @@ describe("admin password recovery in the test build", () => {
     const { driver } = app;
     const request_code = await (await find(driver, { css: "[data-testid=request-code]" })).getText();
     // Typed as a person might paste it: lower case, in groups, over two lines.
-    const groups = sign_reset_code(request_code).toLowerCase().match(/.{1,8}/g);
+    const groups = sign_reset_code(request_code)
+      .toLowerCase()
+      .match(/.{1,8}/g);
     const typed = `${groups.slice(0, 7).join(" ")}\n${groups.slice(7).join(" ")}`;
     await type_into(driver, { id: "admin-reset-code" }, typed);
     await (await button(driver, "Reset password")).click();

@@ -23,11 +23,26 @@ describe("database and files", () => {
     await wait_for_text(app.driver, "Typing test and practice");
     const file = join(app.data_folder, "typingtest.db");
     assert.ok(existsSync(file));
-    const tables = execFileSync("sqlite3", [file, "SELECT name FROM sqlite_master WHERE type='table' AND name <> 'sqlite_sequence' ORDER BY name"])
-      .toString().trim().split("\n");
+    const tables = execFileSync("sqlite3", [
+      file,
+      "SELECT name FROM sqlite_master WHERE type='table' AND name <> 'sqlite_sequence' ORDER BY name",
+    ])
+      .toString()
+      .trim()
+      .split("\n");
     assert.deepEqual(tables, [
-      "candidate", "candidate_exam", "exam_autosave", "exam_session", "practice_master", "practice_result",
-      "question_paper", "result", "settings", "test_batch", "test_invigilator", "test_master",
+      "candidate",
+      "candidate_exam",
+      "exam_autosave",
+      "exam_session",
+      "practice_master",
+      "practice_result",
+      "question_paper",
+      "result",
+      "settings",
+      "test_batch",
+      "test_invigilator",
+      "test_master",
     ]);
   });
 
@@ -65,7 +80,10 @@ describe("a database that cannot be opened at start", () => {
   it("ends the program with exit code 101 and no window", async () => {
     const home = mkdtempSync(join(tmpdir(), "kesto-occupied-"));
     writeFileSync(join(home, "com.kestotypingtool.app"), "a plain file where the data folder belongs");
-    const watcher = spawn("sh", ["-c", "for i in $(seq 40); do xdotool search --name 'Kesto Typing Tool' && exit 0; sleep 0.1; done; exit 1"]);
+    const watcher = spawn("sh", [
+      "-c",
+      "for i in $(seq 40); do xdotool search --name 'Kesto Typing Tool' && exit 0; sleep 0.1; done; exit 1",
+    ]);
     const run = await run_executable({ env: { XDG_DATA_HOME: home } });
     const window_seen = await new Promise((r) => watcher.on("exit", (code) => r(code === 0)));
     rmSync(home, { recursive: true, force: true });

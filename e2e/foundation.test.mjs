@@ -28,7 +28,9 @@ describe("start-up and main menu", () => {
     const { driver } = app;
     await driver.get(`${APP_ORIGIN}/`);
     await wait_for_text(driver, "Typing test and practice");
-    await driver.executeScript("history.pushState(null, '', '/no/such/screen'); dispatchEvent(new PopStateEvent('popstate'))");
+    await driver.executeScript(
+      "history.pushState(null, '', '/no/such/screen'); dispatchEvent(new PopStateEvent('popstate'))",
+    );
     await driver.wait(async () => (await pathname(driver)) === "/", 5000);
     const length_after_redirect = await driver.executeScript("return history.length");
     await driver.navigate().back();

@@ -15,13 +15,19 @@ export const APP_ORIGIN = "kesto://localhost";
 
 function with_timeout(promise, ms) {
   let timer;
-  const expired = new Promise((_, reject) => (timer = setTimeout(() => reject(new Error(`timed out after ${ms} ms`)), ms)));
+  const expired = new Promise(
+    (_, reject) => (timer = setTimeout(() => reject(new Error(`timed out after ${ms} ms`)), ms)),
+  );
   return Promise.race([promise, expired]).finally(() => clearTimeout(timer));
 }
 
 function child_pids(pid) {
   try {
-    return execFileSync("ps", ["-o", "pid=", "--ppid", String(pid)]).toString().split(/\s+/).filter(Boolean).map(Number);
+    return execFileSync("ps", ["-o", "pid=", "--ppid", String(pid)])
+      .toString()
+      .split(/\s+/)
+      .filter(Boolean)
+      .map(Number);
   } catch {
     return [];
   }
@@ -98,7 +104,9 @@ export async function launch_app({ data_home, executable = TEST_EXECUTABLE } = {
         }
       }
       await with_timeout(
-        new Promise((r) => (driver_process.exitCode !== null || driver_process.signalCode ? r() : driver_process.once("exit", r))),
+        new Promise((r) =>
+          driver_process.exitCode !== null || driver_process.signalCode ? r() : driver_process.once("exit", r),
+        ),
         5000,
       ).catch(() => {});
       if (own_home) rmSync(home, { recursive: true, force: true });
@@ -120,10 +128,14 @@ export function invoke_from_page(driver, command, args) {
 
 /** Waits until the page's body text contains the given text. */
 export async function wait_for_text(driver, text, timeout = 10000) {
-  await driver.wait(async () => {
-    const body = await driver.executeScript("return document.body ? document.body.innerText : ''");
-    return body.includes(text);
-  }, timeout, `page never showed "${text}"`);
+  await driver.wait(
+    async () => {
+      const body = await driver.executeScript("return document.body ? document.body.innerText : ''");
+      return body.includes(text);
+    },
+    timeout,
+    `page never showed "${text}"`,
+  );
 }
 
 /** Runs the executable directly (no driver) and collects its exit code and standard error. */

@@ -21,8 +21,11 @@ const card_titles = (driver) =>
   driver.executeScript("return [...document.querySelectorAll('[data-slot=card-title]')].map((t) => t.textContent)");
 
 async function wait_for_cards(driver, titles) {
-  await driver.wait(async () => JSON.stringify(await card_titles(driver)) === JSON.stringify(titles), 5000,
-    `cards never were ${titles.join(", ")}`);
+  await driver.wait(
+    async () => JSON.stringify(await card_titles(driver)) === JSON.stringify(titles),
+    5000,
+    `cards never were ${titles.join(", ")}`,
+  );
 }
 
 async function unlock(driver, password) {
@@ -96,8 +99,14 @@ describe("settings screen", () => {
       await save.click();
       await wait_for_text(driver, "Settings saved.");
       await wait_for_text(driver, `${saved}px`);
-      assert.equal(sqlite(database, "SELECT setting_value FROM settings WHERE setting_key = 'english_font_size'"), saved);
-      assert.equal(sqlite(database, "SELECT setting_value FROM settings WHERE setting_key = 'organization_name'"), `Centre ${saved}`);
+      assert.equal(
+        sqlite(database, "SELECT setting_value FROM settings WHERE setting_key = 'english_font_size'"),
+        saved,
+      );
+      assert.equal(
+        sqlite(database, "SELECT setting_value FROM settings WHERE setting_key = 'organization_name'"),
+        `Centre ${saved}`,
+      );
     });
   }
 

@@ -24,7 +24,10 @@ function signature_of(bytes) {
 async function start_update_server() {
   const state = { manifest: null, download: Buffer.alloc(0), requests: [] };
   const server = createServer(
-    { key: readFileSync(join(FIXTURES, "localhost-key.pem")), cert: readFileSync(join(FIXTURES, "localhost-cert.pem")) },
+    {
+      key: readFileSync(join(FIXTURES, "localhost-key.pem")),
+      cert: readFileSync(join(FIXTURES, "localhost-cert.pem")),
+    },
     (request, response) => {
       state.requests.push({ path: request.url, at: Date.now() });
       if (request.url === MANIFEST_PATH && state.manifest) {
@@ -127,7 +130,10 @@ describe("the updater in the real program", () => {
     const progress = rest.slice(0, -1);
     assert.ok(progress.length > 1, `expected several Progress events, got ${progress.length}`);
     assert.ok(progress.every((e) => e.event === "Progress"));
-    assert.equal(progress.reduce((sum, e) => sum + e.data.chunkLength, 0), server.state.download.length);
+    assert.equal(
+      progress.reduce((sum, e) => sum + e.data.chunkLength, 0),
+      server.state.download.length,
+    );
     // Every event reached the page before the answer did.
     assert.equal(result.at_answer, result.events.length);
     assert.ok(readFileSync(executable).equals(original), "the executable changed");
@@ -140,7 +146,7 @@ describe("the updater in the real program", () => {
     server.state.download = program;
     server.state.requests = [];
     offer(server.state, signature_of(program));
-    const installing = check_and_install(app.driver).catch(() => null);  // the page goes away with the restart
+    const installing = check_and_install(app.driver).catch(() => null); // the page goes away with the restart
     const installed_at = Date.now();
 
     const deadline = Date.now() + 30000;
@@ -149,8 +155,8 @@ describe("the updater in the real program", () => {
       await new Promise((r) => setTimeout(r, 200));
       const download = server.state.requests.find((r) => r.path === DOWNLOAD_PATH);
       // The restarted program's own first check comes about 5 seconds after its start.
-      checked_again = Boolean(download) &&
-        server.state.requests.some((r) => r.path === MANIFEST_PATH && r.at > download.at + 2000);
+      checked_again =
+        Boolean(download) && server.state.requests.some((r) => r.path === MANIFEST_PATH && r.at > download.at + 2000);
       if (download) server.state.manifest = null;
     }
     assert.ok(checked_again, `no check from a restarted program after ${Date.now() - installed_at} ms`);

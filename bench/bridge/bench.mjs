@@ -16,7 +16,10 @@ const { home, remove } = fresh_home();
 const driver_process = await start_driver({ XDG_DATA_HOME: home, WEBKIT_DISABLE_COMPOSITING_MODE: "1" });
 const { driver } = await open_session(driver_process.port, program, "kesto-typing-tool");
 await driver.manage().setTimeouts({ script: 600000 });
-await driver.wait(async () => (await driver.executeScript("return document.body.innerText")).includes("Typing test"), 20000);
+await driver.wait(
+  async () => (await driver.executeScript("return document.body.innerText")).includes("Typing test"),
+  20000,
+);
 
 // The web view's clock is coarse (about 1 ms), so calls are timed in batches and divided.
 const BATCH = 20;
@@ -68,12 +71,21 @@ const folder = join(home, "com.kestotypingtool.app");
 const cli_db = join(folder, "cli-bench.db");
 const statements = join(folder, "statements.sql");
 execFileSync("sqlite3", [cli_db, "CREATE TABLE bench_insert (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT)"]);
-writeFileSync(statements, Array.from({ length: INSERTS }, (_, i) => `INSERT INTO bench_insert (v) VALUES ('row ${i}');`).join("\n"));
+writeFileSync(
+  statements,
+  Array.from({ length: INSERTS }, (_, i) => `INSERT INTO bench_insert (v) VALUES ('row ${i}');`).join("\n"),
+);
 const t = process.hrtime.bigint();
 execFileSync("sqlite3", [cli_db, `.read ${statements}`]);
 const cli_ms = Number(process.hrtime.bigint() - t) / 1e6;
 remove();
 
-console.log(`bridge round trip, plugin:app|version x${CALLS}: median ${fmt(version.median)}, p95 ${fmt(version.p95)} (per call, batches of ${BATCH}) (goal: median under 0.5 ms)`);
-console.log(`one-row select x${CALLS}: median ${fmt(select.median)}, p95 ${fmt(select.p95)}; ratio to version ${(select.median / version.median).toFixed(2)}x (goal: at most 1.5x)`);
-console.log(`${INSERTS} single-row INSERTs: page ${page_inserts_ms.toFixed(0)} ms, sqlite3 CLI ${cli_ms.toFixed(0)} ms; ratio ${(page_inserts_ms / cli_ms).toFixed(2)}x (goal: at most 1.5x)`);
+console.log(
+  `bridge round trip, plugin:app|version x${CALLS}: median ${fmt(version.median)}, p95 ${fmt(version.p95)} (per call, batches of ${BATCH}) (goal: median under 0.5 ms)`,
+);
+console.log(
+  `one-row select x${CALLS}: median ${fmt(select.median)}, p95 ${fmt(select.p95)}; ratio to version ${(select.median / version.median).toFixed(2)}x (goal: at most 1.5x)`,
+);
+console.log(
+  `${INSERTS} single-row INSERTs: page ${page_inserts_ms.toFixed(0)} ms, sqlite3 CLI ${cli_ms.toFixed(0)} ms; ratio ${(page_inserts_ms / cli_ms).toFixed(2)}x (goal: at most 1.5x)`,
+);

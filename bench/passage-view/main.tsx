@@ -100,7 +100,8 @@ async function measure_block(phase: Phase, from: number, to: number): Promise<vo
     await Promise.resolve();
     window.__bench.script[phase].push(performance.now() - start);
     window.__bench.samples[phase].push((await after_rendering()) - start);
-    if (box.value.length !== length) throw new Error(`typing box holds ${box.value.length} characters, expected ${length}`);
+    if (box.value.length !== length)
+      throw new Error(`typing box holds ${box.value.length} characters, expected ${length}`);
   }
 }
 

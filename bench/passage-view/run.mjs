@@ -55,7 +55,9 @@ function report({ samples, script }) {
   console.log(line("  of which script (view)", summarise(script.view)));
   console.log(line("  of which script (floor)", summarise(script.floor)));
   const ratio = (a, b) => `${(a / b).toFixed(2)}x`;
-  console.log(`  ratio view / floor             median ${ratio(view.median, floor.median)}   p95 ${ratio(view.p95, floor.p95)}`);
+  console.log(
+    `  ratio view / floor             median ${ratio(view.median, floor.median)}   p95 ${ratio(view.p95, floor.p95)}`,
+  );
   console.log("  by typed length (median / p95, floor then view):");
   for (let band = 0; band * BAND < samples.view.length; band++) {
     const part = (list) => summarise(list.slice(band * BAND, (band + 1) * BAND));

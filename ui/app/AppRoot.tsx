@@ -11,9 +11,7 @@ import { StartingScreen } from "./StartingScreen";
 import { StartupErrorScreen } from "./StartupErrorScreen";
 
 type StartupState =
-  | { phase: "loading" }
-  | { phase: "error"; message: string }
-  | { phase: "ready"; settings: AppSettings };
+  { phase: "loading" } | { phase: "error"; message: string } | { phase: "ready"; settings: AppSettings };
 
 /** Prepares the database and the settings, then mounts the shared state, the router and the screens. */
 export function AppRoot() {

@@ -132,4 +132,3 @@ describe("main menu", () => {
     expect(role()).toBe("candidate");
   });
 });
-

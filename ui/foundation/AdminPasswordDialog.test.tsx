@@ -83,7 +83,13 @@ describe("AdminPasswordDialog with the real host", () => {
 
   it("shows the action's failure and stays open", async () => {
     const onOpenChange = vi.fn();
-    render(dialog(true, vi.fn(async () => Promise.reject(new Error("Disk full"))), onOpenChange));
+    render(
+      dialog(
+        true,
+        vi.fn(async () => Promise.reject(new Error("Disk full"))),
+        onOpenChange,
+      ),
+    );
     await submit(DEFAULT_ADMIN_PASSWORD);
     expect(screen.getByRole("alert").textContent).toBe("Disk full");
     expect(onOpenChange).not.toHaveBeenCalled();

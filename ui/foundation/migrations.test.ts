@@ -116,7 +116,10 @@ describe("ensure_database_ready", () => {
       "CREATE TABLE practice_master (id INTEGER PRIMARY KEY AUTOINCREMENT, title TEXT, language TEXT, content TEXT, difficulty_level TEXT)",
     );
     for (const title of RETIRED_HINDI_PASSAGE_TITLES) {
-      await db.execute("INSERT INTO practice_master (title, language, content, difficulty_level) VALUES ($1, 'hindi', 'x', 'Easy')", [title]);
+      await db.execute(
+        "INSERT INTO practice_master (title, language, content, difficulty_level) VALUES ($1, 'hindi', 'x', 'Easy')",
+        [title],
+      );
     }
     await db.execute(
       "INSERT INTO practice_master (title, language, content, difficulty_level) VALUES ($1, 'English', 'kept', 'Easy')",

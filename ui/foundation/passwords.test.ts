@@ -46,7 +46,9 @@ describe("verify_password", () => {
 
   it("uses the salt exactly as stored, upper-case hex included", async () => {
     const upper_salt = salt.toUpperCase();
-    expect(await verify_password("secret", `sha256$${upper_salt}$${reference_digest(upper_salt, "secret")}`)).toBe(true);
+    expect(await verify_password("secret", `sha256$${upper_salt}$${reference_digest(upper_salt, "secret")}`)).toBe(
+      true,
+    );
   });
 });
 

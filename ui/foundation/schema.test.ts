@@ -18,15 +18,32 @@ describe("create_tables", () => {
   it("creates the twelve tables with their columns, and a second run changes nothing", async () => {
     const db = await db_module.get_database();
     await create_tables(db);
-    const schema = () => db.select<{ name: string; sql: string }>("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY rowid");
+    const schema = () =>
+      db.select<{ name: string; sql: string }>(
+        "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY rowid",
+      );
     const first = await schema();
     expect(first.map((t) => t.name)).toEqual(TABLE_NAMES);
     expect(first).toHaveLength(12);
-    const columns = await db.select<{ name: string; type: string }>("SELECT name, type FROM pragma_table_info('practice_result')");
+    const columns = await db.select<{ name: string; type: string }>(
+      "SELECT name, type FROM pragma_table_info('practice_result')",
+    );
     expect(columns.map((c) => c.name)).toEqual([
-      "id", "passage_id", "passage_title", "language", "typist_name", "duration_seconds", "elapsed_seconds",
-      "gross_wpm", "net_wpm", "total_characters", "correct_characters", "incorrect_characters",
-      "accuracy_percentage", "completed_on", "candidate_id",
+      "id",
+      "passage_id",
+      "passage_title",
+      "language",
+      "typist_name",
+      "duration_seconds",
+      "elapsed_seconds",
+      "gross_wpm",
+      "net_wpm",
+      "total_characters",
+      "correct_characters",
+      "incorrect_characters",
+      "accuracy_percentage",
+      "completed_on",
+      "candidate_id",
     ]);
     await create_tables(db);
     expect(await schema()).toEqual(first);

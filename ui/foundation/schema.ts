@@ -18,7 +18,14 @@ export const TABLE_DEFINITIONS: ReadonlyArray<readonly [string, readonly string[
   ["question_paper", [ID_COLUMN, "paper_name TEXT", "language TEXT", "content TEXT", "created_at TEXT"]],
   [
     "test_master",
-    [ID_COLUMN, "test_name TEXT", "test_date TEXT", "duration_minutes INTEGER", "time_display_mode TEXT", "question_paper_id INTEGER"],
+    [
+      ID_COLUMN,
+      "test_name TEXT",
+      "test_date TEXT",
+      "duration_minutes INTEGER",
+      "time_display_mode TEXT",
+      "question_paper_id INTEGER",
+    ],
   ],
   ["test_batch", [ID_COLUMN, "test_id INTEGER", "batch_name TEXT", "batch_start_time TEXT", "batch_end_time TEXT"]],
   ["test_invigilator", [ID_COLUMN, "test_id INTEGER", "invigilator_name TEXT", "post_name TEXT"]],
@@ -52,18 +59,16 @@ export const TABLE_DEFINITIONS: ReadonlyArray<readonly [string, readonly string[
   ],
   [
     "exam_autosave",
-    [ID_COLUMN, "session_id INTEGER", "typed_text TEXT", "cursor_position INTEGER", "remaining_seconds INTEGER", "saved_at TEXT"],
-  ],
-  [
-    "result",
     [
       ID_COLUMN,
       "session_id INTEGER",
-      ...SCORE_COLUMNS,
-      "completed_on TEXT",
       "typed_text TEXT",
+      "cursor_position INTEGER",
+      "remaining_seconds INTEGER",
+      "saved_at TEXT",
     ],
   ],
+  ["result", [ID_COLUMN, "session_id INTEGER", ...SCORE_COLUMNS, "completed_on TEXT", "typed_text TEXT"]],
   ["practice_master", [ID_COLUMN, "title TEXT", "language TEXT", "content TEXT", "difficulty_level TEXT"]],
   [
     "practice_result",

@@ -115,12 +115,36 @@ describe("route guards", () => {
     ["nobody", "/admin", undefined, "/admin/login", "admin login"],
     ["nobody", "/admin/change-password", undefined, "/admin/login", "admin login"],
     ["nobody", "/candidate", undefined, "/candidate/login", "candidate login"],
-    ["a candidate", "/admin", (s: SessionContextValue) => s.loginCandidate(candidate_row()), "/admin/login", "admin login"],
+    [
+      "a candidate",
+      "/admin",
+      (s: SessionContextValue) => s.loginCandidate(candidate_row()),
+      "/admin/login",
+      "admin login",
+    ],
     ["an admin", "/candidate", (s: SessionContextValue) => s.loginAdmin(false), "/candidate/login", "candidate login"],
-    ["an admin owing a change", "/admin", (s: SessionContextValue) => s.loginAdmin(true), "/admin/change-password", "change password"],
-    ["an admin owing a change", "/admin/change-password", (s: SessionContextValue) => s.loginAdmin(true), "/admin/change-password", "change password"],
+    [
+      "an admin owing a change",
+      "/admin",
+      (s: SessionContextValue) => s.loginAdmin(true),
+      "/admin/change-password",
+      "change password",
+    ],
+    [
+      "an admin owing a change",
+      "/admin/change-password",
+      (s: SessionContextValue) => s.loginAdmin(true),
+      "/admin/change-password",
+      "change password",
+    ],
     ["an admin", "/admin", (s: SessionContextValue) => s.loginAdmin(false), "/admin", "dashboard"],
-    ["a candidate", "/candidate", (s: SessionContextValue) => s.loginCandidate(candidate_row()), "/candidate", "candidate home"],
+    [
+      "a candidate",
+      "/candidate",
+      (s: SessionContextValue) => s.loginCandidate(candidate_row()),
+      "/candidate",
+      "candidate home",
+    ],
   ])("%s at %s ends on %s", (_who, start, setup, end, label) => {
     show(start, setup);
     expect(path()).toBe(end);

@@ -6,9 +6,7 @@ const ADMIN_CHANGE_PASSWORD_PATH = "/admin/change-password";
 
 /** Who is logged in; held in memory only, so a restart or a full reload logs everybody out. */
 export type SessionState =
-  | { role: null }
-  | { role: "admin"; mustChangePassword: boolean }
-  | { role: "candidate"; candidate: CandidateExamRow };
+  { role: null } | { role: "admin"; mustChangePassword: boolean } | { role: "candidate"; candidate: CandidateExamRow };
 
 export interface SessionContextValue {
   session: SessionState;

@@ -28,7 +28,11 @@ function open_dialog(onConfirm: () => Promise<void>) {
       onConfirm={onConfirm}
     />,
   );
-  return { onOpenChange, confirm: screen.getByRole("button", { name: "Reset" }), cancel: screen.getByRole("button", { name: "Cancel" }) };
+  return {
+    onOpenChange,
+    confirm: screen.getByRole("button", { name: "Reset" }),
+    cancel: screen.getByRole("button", { name: "Cancel" }),
+  };
 }
 
 describe("ConfirmDialog", () => {

@@ -44,7 +44,12 @@ export function DialogContent({ className, children, showCloseButton = true, ...
       >
         {children}
         {showCloseButton && (
-          <Button asChild variant="ghost" size="icon-sm" className="absolute top-3 right-3 opacity-70 hover:opacity-100">
+          <Button
+            asChild
+            variant="ghost"
+            size="icon-sm"
+            className="absolute top-3 right-3 opacity-70 hover:opacity-100"
+          >
             <DialogPrimitive.Close>
               <XIcon />
               <span className="sr-only">Close</span>

@@ -42,5 +42,7 @@ export function TableHead({ className, ...props }: ComponentProps<"th">) {
 }
 
 export function TableCell({ className, ...props }: ComponentProps<"td">) {
-  return <td data-slot="table-cell" className={class_names("p-2 align-middle whitespace-nowrap", className)} {...props} />;
+  return (
+    <td data-slot="table-cell" className={class_names("p-2 align-middle whitespace-nowrap", className)} {...props} />
+  );
 }

@@ -51,7 +51,10 @@ describe("get_database", () => {
     globalThis.__KESTO_HOST__ = bridge;
     const db = await db_module.get_database();
     await db.execute("CREATE TABLE t (v TEXT)");
-    expect(bridge.calls.at(-1)).toEqual(["plugin:sql|execute", { db: db.id, query: "CREATE TABLE t (v TEXT)", values: [] }]);
+    expect(bridge.calls.at(-1)).toEqual([
+      "plugin:sql|execute",
+      { db: db.id, query: "CREATE TABLE t (v TEXT)", values: [] },
+    ]);
   });
 });
 

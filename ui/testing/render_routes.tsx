@@ -38,6 +38,7 @@ export function render_routes(entries: string[], routes: readonly AppRoute[] = [
 }
 
 export const current_path = () => screen.getByTestId("probe-path").textContent;
-export const current_session = () => JSON.parse(screen.getByTestId("probe-session").textContent ?? "null") as SessionState;
+export const current_session = () =>
+  JSON.parse(screen.getByTestId("probe-session").textContent ?? "null") as SessionState;
 export const go_to = (to: string | number) => act(() => void (typeof to === "number" ? go(to) : go(to)));
 export const login_admin = (mustChangePassword: boolean) => act(() => log_in_admin(mustChangePassword));

@@ -26,7 +26,10 @@ function same_word_state(a: PassageChunkProps, b: PassageChunkProps, index: numb
       a.alignment.currentLiveWord === b.alignment.currentLiveWord && a.caretCharacterIndex === b.caretCharacterIndex
     );
   }
-  return a.alignment.statuses[index] === b.alignment.statuses[index] && a.alignment.aligned[index] === b.alignment.aligned[index];
+  return (
+    a.alignment.statuses[index] === b.alignment.statuses[index] &&
+    a.alignment.aligned[index] === b.alignment.aligned[index]
+  );
 }
 
 function same_chunk(a: PassageChunkProps, b: PassageChunkProps): boolean {

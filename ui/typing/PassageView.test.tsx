@@ -149,8 +149,18 @@ describe("PassageView updates", () => {
     { name: "a wrong letter", before: "word0 wo", after: "word0 wox", words: [1] },
     { name: "a space completing a word", before: "word0 word1", after: "word0 word1 ", words: [1, 2] },
     { name: "a backspace into the previous word", before: "word0 word1 ", after: "word0 word1", words: [1, 2] },
-    { name: "a space moving on to the next run of words", before: `${first_words(31)} word31`, after: `${first_words(31)} word31 `, words: [31, 32] },
-    { name: "a wrong word far along", before: `${first_words(100)} word1`, after: `${first_words(100)} word1x `, words: [100, 101] },
+    {
+      name: "a space moving on to the next run of words",
+      before: `${first_words(31)} word31`,
+      after: `${first_words(31)} word31 `,
+      words: [31, 32],
+    },
+    {
+      name: "a wrong word far along",
+      before: `${first_words(100)} word1`,
+      after: `${first_words(100)} word1x `,
+      words: [100, 101],
+    },
   ])("$name touches only the words that changed", ({ before, after, words }) => {
     expect(touched_words(before, after)).toEqual(words);
   });

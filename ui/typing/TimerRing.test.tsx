@@ -37,11 +37,25 @@ describe("TimerRing", () => {
     { remaining: 300, total: 300, mode: "mmss", text: "05:00 left", colour: "#22c55e", offset: 0 },
     { remaining: 300, total: 300, mode: "percentage", text: "100% remaining", colour: "#22c55e", offset: 0 },
     // A third left is above a quarter, so yellow by the thresholds.
-    { remaining: 1, total: 3, mode: "percentage", text: "33% remaining", colour: "#eab308", offset: (CIRCUMFERENCE * 2) / 3 },
+    {
+      remaining: 1,
+      total: 3,
+      mode: "percentage",
+      text: "33% remaining",
+      colour: "#eab308",
+      offset: (CIRCUMFERENCE * 2) / 3,
+    },
     { remaining: 45, total: 0, mode: "percentage", text: "0% remaining", colour: "#ef4444", offset: CIRCUMFERENCE },
     { remaining: 45, total: 0, mode: "mmss", text: "00:45 left", colour: "#ef4444", offset: CIRCUMFERENCE },
     { remaining: 90, total: 120, mode: "", text: "01:30 left", colour: "#22c55e", offset: CIRCUMFERENCE / 4 },
-    { remaining: 1, total: 200, mode: "Percentage", text: "00:01 left", colour: "#ef4444", offset: CIRCUMFERENCE * 0.995 },
+    {
+      remaining: 1,
+      total: 200,
+      mode: "Percentage",
+      text: "00:01 left",
+      colour: "#ef4444",
+      offset: CIRCUMFERENCE * 0.995,
+    },
   ])("$remaining of $total in mode '$mode' shows '$text'", ({ remaining, total, mode, text, colour, offset }) => {
     const drawn = ring(remaining, total, mode);
     expect(drawn.text).toBe(text);

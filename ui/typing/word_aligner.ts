@@ -22,9 +22,7 @@ export function is_whitespace_code(code: number): boolean {
 }
 
 export type PassageToken =
-  | { type: "word"; text: string; start: number }
-  | { type: "space"; start: number }
-  | { type: "newline"; start: number };
+  { type: "word"; text: string; start: number } | { type: "space"; start: number } | { type: "newline"; start: number };
 
 export interface PassageWord {
   text: string;

@@ -33,11 +33,14 @@ describe("AdminLoginPage form", () => {
     { username: "", password: "x", enabled: false },
     { username: "admin", password: "", enabled: false },
     { username: "   ", password: "x", enabled: true },
-  ])("Log in with user name '$username' and password '$password' enabled: $enabled", ({ username, password, enabled }) => {
-    render_routes(["/admin/login"]);
-    fill(username, password);
-    expect(login_button().disabled).toBe(!enabled);
-  });
+  ])(
+    "Log in with user name '$username' and password '$password' enabled: $enabled",
+    ({ username, password, enabled }) => {
+      render_routes(["/admin/login"]);
+      fill(username, password);
+      expect(login_button().disabled).toBe(!enabled);
+    },
+  );
 
   it("goes home with Home and leaves the session alone", () => {
     render_routes(["/admin/login"]);
@@ -59,7 +62,9 @@ describe("AdminLoginPage with the real host", () => {
     fill(username, password);
     fireEvent.click(login_button());
     expect(login_button().disabled).toBe(true);
-    await waitFor(() => expect(screen.queryByRole<HTMLButtonElement>("button", { name: "Log in" })?.disabled ?? false).toBe(false));
+    await waitFor(() =>
+      expect(screen.queryByRole<HTMLButtonElement>("button", { name: "Log in" })?.disabled ?? false).toBe(false),
+    );
   }
 
   it.each([

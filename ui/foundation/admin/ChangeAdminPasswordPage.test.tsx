@@ -91,8 +91,18 @@ describe("ChangeAdminPasswordPage with the real host", () => {
 
   it.each([
     { case: "two different texts", password: "orchard", confirmation: "orchard ", message: PASSWORDS_DIFFER_MESSAGE },
-    { case: "the default password", password: DEFAULT_ADMIN_PASSWORD, confirmation: DEFAULT_ADMIN_PASSWORD, message: "Choose a password other than the default." },
-    { case: "three characters", password: "abc", confirmation: "abc", message: "Password must be at least 4 characters." },
+    {
+      case: "the default password",
+      password: DEFAULT_ADMIN_PASSWORD,
+      confirmation: DEFAULT_ADMIN_PASSWORD,
+      message: "Choose a password other than the default.",
+    },
+    {
+      case: "three characters",
+      password: "abc",
+      confirmation: "abc",
+      message: "Password must be at least 4 characters.",
+    },
   ])("refuses $case and stores nothing", async ({ password, confirmation, message }) => {
     open_screen(true);
     fill(password, confirmation);

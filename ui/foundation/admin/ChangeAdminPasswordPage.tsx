@@ -13,8 +13,7 @@ import { useSession } from "@/foundation/session";
 export const PASSWORDS_DIFFER_MESSAGE = "The two passwords do not match.";
 
 const FORCED_DESCRIPTION = "Choose your own admin password before continuing. At least 4 characters.";
-const VOLUNTARY_DESCRIPTION =
-  "At least 4 characters. Keep it safe: it also unlocks reset and leaving a finished test.";
+const VOLUNTARY_DESCRIPTION = "At least 4 characters. Keep it safe: it also unlocks reset and leaving a finished test.";
 
 /** Sets a new admin password; forced after a default login or a recovery, else reached from the dashboard. */
 export function ChangeAdminPasswordPage() {

@@ -97,8 +97,16 @@ describe("ForgotAdminPasswordDialog with the real host", () => {
 
   it.each([
     { case: "a code with a digit outside base32", code: "ABCD 1234", message: "This is not a valid reset code." },
-    { case: "a code with no letters or digits", code: "-- --", message: "This is not a valid reset code. Check it was copied completely." },
-    { case: "a short code", code: "abcd-efgh", message: "This is not a valid reset code. Check it was copied completely." },
+    {
+      case: "a code with no letters or digits",
+      code: "-- --",
+      message: "This is not a valid reset code. Check it was copied completely.",
+    },
+    {
+      case: "a short code",
+      code: "abcd-efgh",
+      message: "This is not a valid reset code. Check it was copied completely.",
+    },
     {
       case: "a well-formed code signed by nobody",
       code: "A".repeat(103),
@@ -146,7 +154,9 @@ describe("ForgotAdminPasswordDialog when the host cannot make a request", () => 
   it("shows the host's text and keeps Reset password off", async () => {
     render(dialog(true));
     await waitFor(() =>
-      expect(screen.getByRole("alert").textContent).toMatch(/^Could not make a request code: Could not save the request: ./),
+      expect(screen.getByRole("alert").textContent).toMatch(
+        /^Could not make a request code: Could not save the request: ./,
+      ),
     );
     expect(screen.getByRole("status", { name: "Loading" })).toBeTruthy();
     type_code("A".repeat(103));

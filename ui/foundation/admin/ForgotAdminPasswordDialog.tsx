@@ -24,7 +24,11 @@ function clipboard_text({ request_code, machine_id }: AdminResetRequestResult): 
   return `Request code: ${request_code}\nMachine ID: ${machine_id}`;
 }
 
-function RequestCodeBox({ request, copied, onCopy }: {
+function RequestCodeBox({
+  request,
+  copied,
+  onCopy,
+}: {
   request: AdminResetRequestResult | null;
   copied: boolean;
   onCopy: () => void;
@@ -35,7 +39,10 @@ function RequestCodeBox({ request, copied, onCopy }: {
       {request ? (
         <>
           <div className="flex items-center justify-between gap-3">
-            <code data-testid="request-code" className="font-mono text-lg font-bold tracking-widest break-all select-all">
+            <code
+              data-testid="request-code"
+              className="font-mono text-lg font-bold tracking-widest break-all select-all"
+            >
               {request.request_code}
             </code>
             <Button type="button" variant="outline" size="sm" onClick={onCopy}>

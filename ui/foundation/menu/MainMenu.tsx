@@ -43,7 +43,11 @@ function MenuTileButton({ title, text, Icon, badge, onPress }: MenuTile) {
   );
 }
 
-function UpdateStrip({ newVersion, currentVersion, onUpdate }: {
+function UpdateStrip({
+  newVersion,
+  currentVersion,
+  onUpdate,
+}: {
   newVersion: string | null;
   currentVersion: string | null;
   onUpdate: () => void;

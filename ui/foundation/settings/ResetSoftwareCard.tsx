@@ -15,7 +15,11 @@ export interface ResetSoftwareCardProps {
 }
 
 /** The overlay that only "Cancel" closes; typing the word exactly hands over to the final question. */
-function ResetWordOverlay({ word, onWordChange, onCancel }: {
+function ResetWordOverlay({
+  word,
+  onWordChange,
+  onCancel,
+}: {
   word: string;
   onWordChange: (word: string) => void;
   onCancel: () => void;
@@ -81,9 +85,7 @@ export function ResetSoftwareCard({ onReset }: ResetSoftwareCardProps) {
           Reset software
         </Button>
       </CardContent>
-      {open && !word_given && (
-        <ResetWordOverlay word={word} onWordChange={set_word} onCancel={() => set_open(false)} />
-      )}
+      {open && !word_given && <ResetWordOverlay word={word} onWordChange={set_word} onCancel={() => set_open(false)} />}
       <ConfirmDialog
         open={open && word_given}
         onOpenChange={(next) => !next && set_open(false)}

@@ -36,7 +36,14 @@ describe("SettingsPage with the real host", () => {
     render_routes(["/", "/settings"]);
     expect(card_titles()).toEqual(["User manual", "Software update", "Admin settings"]);
     await unlock_with(DEFAULT_ADMIN_PASSWORD);
-    expect(card_titles()).toEqual(["User manual", "Software update", "General", "Typing screen", "Data", "Reset software"]);
+    expect(card_titles()).toEqual([
+      "User manual",
+      "Software update",
+      "General",
+      "Typing screen",
+      "Data",
+      "Reset software",
+    ]);
     expect(screen.queryByRole("button", { name: "Export results (Reports)" })).toBeNull();
     fireEvent.click(button("Back"));
     expect(current_path()).toBe("/");

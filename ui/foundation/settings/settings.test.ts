@@ -68,7 +68,12 @@ describe("save_settings", () => {
   });
 
   it("stores values that read back unchanged", async () => {
-    const settings = { organization_name: "Kesto", english_font_size: 30.5, hindi_font_size: 64, practice_default_minutes: 0 };
+    const settings = {
+      organization_name: "Kesto",
+      english_font_size: 30.5,
+      hindi_font_size: 64,
+      practice_default_minutes: 0,
+    };
     await save_settings(DEFAULT_SETTINGS);
     await save_settings(settings);
     expect(await load_settings()).toEqual(settings);

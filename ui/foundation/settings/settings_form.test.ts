@@ -18,7 +18,11 @@ describe("settings_to_save", () => {
   });
 
   it("trims the name and keeps the practice time as it is", () => {
-    const record = settings_to_save({ ...DEFAULT_SETTINGS, organization_name: "  Jaipur Centre \n", practice_default_minutes: 7 });
+    const record = settings_to_save({
+      ...DEFAULT_SETTINGS,
+      organization_name: "  Jaipur Centre \n",
+      practice_default_minutes: 7,
+    });
     expect(record).toMatchObject({ organization_name: "Jaipur Centre", practice_default_minutes: 7 });
     expect(settings_to_save({ ...DEFAULT_SETTINGS, organization_name: "   " }).organization_name).toBe("");
   });

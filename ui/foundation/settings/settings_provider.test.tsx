@@ -15,7 +15,12 @@ afterAll(async () => {
   await host.stop();
 });
 
-const initial: AppSettings = { organization_name: "Start", english_font_size: 20, hindi_font_size: 40, practice_default_minutes: 10 };
+const initial: AppSettings = {
+  organization_name: "Start",
+  english_font_size: 20,
+  hindi_font_size: 40,
+  practice_default_minutes: 10,
+};
 
 function use_provided_settings() {
   return renderHook(() => useSettings(), {
@@ -38,7 +43,9 @@ describe("SettingsProvider", () => {
     const db = await get_database();
     await db.execute("ALTER TABLE settings RENAME TO settings_away");
     try {
-      await act(() => expect(result.current.updateSettings({ ...initial, english_font_size: 30 })).rejects.toMatch(/settings/));
+      await act(() =>
+        expect(result.current.updateSettings({ ...initial, english_font_size: 30 })).rejects.toMatch(/settings/),
+      );
       expect(result.current.settings).toEqual(initial);
     } finally {
       await db.execute("ALTER TABLE settings_away RENAME TO settings");
@@ -48,7 +55,9 @@ describe("SettingsProvider", () => {
   it("outside a provider gives the defaults and an update that does nothing", async () => {
     const { result } = renderHook(() => useSettings());
     expect(result.current.settings).toEqual(DEFAULT_SETTINGS);
-    await expect(result.current.updateSettings({ ...DEFAULT_SETTINGS, english_font_size: 40 })).resolves.toBeUndefined();
+    await expect(
+      result.current.updateSettings({ ...DEFAULT_SETTINGS, english_font_size: 40 }),
+    ).resolves.toBeUndefined();
     expect(result.current.settings).toEqual(DEFAULT_SETTINGS);
   });
 });

@@ -72,7 +72,11 @@ export function UpdateProvider({ children }: { children?: ReactNode }) {
       }));
     } catch (failure) {
       // The update found earlier stays, but with status "error" it no longer counts as pending.
-      set_view((current) => ({ ...current, status: "error", error: `Could not check for updates: ${error_text(failure)}` }));
+      set_view((current) => ({
+        ...current,
+        status: "error",
+        error: `Could not check for updates: ${error_text(failure)}`,
+      }));
     } finally {
       busy.current = false;
     }
