@@ -29,7 +29,7 @@ export interface ScreenAction {
 }
 
 /** The busy flag, the double-start guard and the message boxes that every screen's actions share. */
-export function useScreenAction(): ScreenAction {
+export function useScreenAction({ dismissible = true }: { dismissible?: boolean } = {}): ScreenAction {
   const [running, setRunning] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
   const [success, setSuccess] = useState<string | null>(null);
@@ -64,8 +64,8 @@ export function useScreenAction(): ScreenAction {
 
   const banners = (
     <>
-      <AlertBanner message={error} onDismiss={() => setError(null)} />
-      <AlertBanner message={success} tone="success" onDismiss={() => setSuccess(null)} />
+      <AlertBanner message={error} onDismiss={dismissible ? () => setError(null) : undefined} />
+      <AlertBanner message={success} tone="success" onDismiss={dismissible ? () => setSuccess(null) : undefined} />
     </>
   );
 

@@ -2,14 +2,13 @@ import { useState, type FormEvent } from "react";
 import { useNavigate } from "react-router";
 import { ShieldCheckIcon } from "lucide-react";
 import { ADMIN_USERNAME, check_admin_login } from "@/foundation/admin_credentials";
-import { AlertBanner } from "@/kit/AlertBanner";
-import { error_text } from "@/platform/error_text";
 import { ForgotAdminPasswordDialog } from "./ForgotAdminPasswordDialog";
 import { FormField } from "@/kit/FormField";
 import { Button } from "@/kit/Button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/Card";
 import { PageShell } from "@/kit/PageShell";
 import { useSession } from "@/foundation/session";
+import { useScreenAction } from "@/kit/use_screen_action";
 
 export const WRONG_CREDENTIALS_MESSAGE = "Wrong username or password.";
 
@@ -17,30 +16,28 @@ export const WRONG_CREDENTIALS_MESSAGE = "Wrong username or password.";
 export function AdminLoginPage() {
   const { loginAdmin } = useSession();
   const navigate = useNavigate();
-  const [username, set_username] = useState(ADMIN_USERNAME);
-  const [password, set_password] = useState("");
-  const [message, set_message] = useState<string | null>(null);
-  const [busy, set_busy] = useState(false);
-  const [recovery_open, set_recovery_open] = useState(false);
+  const [username, setUsername] = useState(ADMIN_USERNAME);
+  const [password, setPassword] = useState("");
+  const [recoveryOpen, setRecoveryOpen] = useState(false);
+  // A short form: its one message stays until the next attempt.
+  const action = useScreenAction({ dismissible: false });
 
   async function submit(event: FormEvent) {
     event.preventDefault();
-    if (busy || username === "" || password === "") return;
-    set_busy(true);
-    set_message(null);
-    try {
-      const result = await check_admin_login(username, password);
-      if (!result.ok) {
-        set_message(WRONG_CREDENTIALS_MESSAGE);
-        return;
-      }
-      loginAdmin(result.mustChangePassword);
-      navigate(result.mustChangePassword ? "/admin/change-password" : "/admin", { replace: true });
-    } catch (failure) {
-      set_message(`Could not log in: ${error_text(failure)}`);
-    } finally {
-      set_busy(false);
-    }
+    if (action.busy || username === "" || password === "") return;
+    await action.run(
+      "login",
+      async () => {
+        const result = await check_admin_login(username, password);
+        if (!result.ok) {
+          action.setError(WRONG_CREDENTIALS_MESSAGE);
+          return;
+        }
+        loginAdmin(result.mustChangePassword);
+        navigate(result.mustChangePassword ? "/admin/change-password" : "/admin", { replace: true });
+      },
+      { failureLead: "Could not log in: " },
+    );
   }
 
   function reset_redeemed() {
@@ -60,14 +57,14 @@ export function AdminLoginPage() {
         </CardHeader>
         <CardContent>
           <form onSubmit={submit} className="grid gap-4">
-            <AlertBanner message={message} />
+            {action.banners}
             <FormField
               id="admin-username"
               label="Username"
               type="text"
               autoComplete="username"
               value={username}
-              onChange={(event) => set_username(event.target.value)}
+              onChange={(event) => setUsername(event.target.value)}
             />
             <FormField
               id="admin-password"
@@ -76,18 +73,18 @@ export function AdminLoginPage() {
               autoComplete="current-password"
               autoFocus
               value={password}
-              onChange={(event) => set_password(event.target.value)}
+              onChange={(event) => setPassword(event.target.value)}
             />
-            <Button type="submit" className="w-full" disabled={busy || username === "" || password === ""}>
+            <Button type="submit" className="w-full" disabled={action.busy || username === "" || password === ""}>
               Log in
             </Button>
-            <Button type="button" variant="link" className="w-full" onClick={() => set_recovery_open(true)}>
+            <Button type="button" variant="link" className="w-full" onClick={() => setRecoveryOpen(true)}>
               Forgot password?
             </Button>
           </form>
         </CardContent>
       </Card>
-      <ForgotAdminPasswordDialog open={recovery_open} onOpenChange={set_recovery_open} onReset={reset_redeemed} />
+      <ForgotAdminPasswordDialog open={recoveryOpen} onOpenChange={setRecoveryOpen} onReset={reset_redeemed} />
     </PageShell>
   );
 }

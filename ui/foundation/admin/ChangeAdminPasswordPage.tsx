@@ -2,13 +2,12 @@ import { useState, type FormEvent } from "react";
 import { useNavigate } from "react-router";
 import { KeyRoundIcon } from "lucide-react";
 import { set_admin_password } from "@/foundation/admin_credentials";
-import { AlertBanner } from "@/kit/AlertBanner";
-import { error_text } from "@/platform/error_text";
 import { FormField } from "@/kit/FormField";
 import { Button } from "@/kit/Button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/Card";
 import { PageShell } from "@/kit/PageShell";
 import { useSession } from "@/foundation/session";
+import { useScreenAction } from "@/kit/use_screen_action";
 
 export const PASSWORDS_DIFFER_MESSAGE = "The two passwords do not match.";
 
@@ -19,31 +18,25 @@ const VOLUNTARY_DESCRIPTION = "At least 4 characters. Keep it safe: it also unlo
 export function ChangeAdminPasswordPage() {
   const { session, passwordChanged } = useSession();
   const navigate = useNavigate();
-  const [password, set_password] = useState("");
-  const [confirmation, set_confirmation] = useState("");
-  const [message, set_message] = useState<string | null>(null);
-  const [busy, set_busy] = useState(false);
+  const [password, setPassword] = useState("");
+  const [confirmation, setConfirmation] = useState("");
+  // A short form: its one message stays until the next attempt.
+  const action = useScreenAction({ dismissible: false });
 
   const forced = session.role === "admin" && session.mustChangePassword;
 
   async function submit(event: FormEvent) {
     event.preventDefault();
-    if (busy || password === "" || confirmation === "") return;
-    set_message(null);
+    if (action.busy || password === "" || confirmation === "") return;
     if (password !== confirmation) {
-      set_message(PASSWORDS_DIFFER_MESSAGE);
+      action.setError(PASSWORDS_DIFFER_MESSAGE);
       return;
     }
-    set_busy(true);
-    try {
+    await action.run("save", async () => {
       await set_admin_password(password);
       passwordChanged();
       navigate("/admin", { replace: true });
-    } catch (failure) {
-      set_message(error_text(failure));
-    } finally {
-      set_busy(false);
-    }
+    });
   }
 
   return (
@@ -63,7 +56,7 @@ export function ChangeAdminPasswordPage() {
         </CardHeader>
         <CardContent>
           <form onSubmit={submit} className="grid gap-4">
-            <AlertBanner message={message} />
+            {action.banners}
             <FormField
               id="new-admin-password"
               label="New password"
@@ -71,7 +64,7 @@ export function ChangeAdminPasswordPage() {
               autoComplete="new-password"
               autoFocus
               value={password}
-              onChange={(event) => set_password(event.target.value)}
+              onChange={(event) => setPassword(event.target.value)}
             />
             <FormField
               id="confirm-admin-password"
@@ -79,9 +72,9 @@ export function ChangeAdminPasswordPage() {
               type="password"
               autoComplete="new-password"
               value={confirmation}
-              onChange={(event) => set_confirmation(event.target.value)}
+              onChange={(event) => setConfirmation(event.target.value)}
             />
-            <Button type="submit" className="w-full" disabled={busy || password === "" || confirmation === ""}>
+            <Button type="submit" className="w-full" disabled={action.busy || password === "" || confirmation === ""}>
               Save password
             </Button>
           </form>

@@ -2,16 +2,15 @@ import { useState } from "react";
 import { useNavigate } from "react-router";
 import { BookOpenIcon, LoaderCircleIcon, LockIcon, SaveIcon } from "lucide-react";
 import { AdminPasswordDialog } from "@/foundation/AdminPasswordDialog";
-import { AlertBanner } from "@/kit/AlertBanner";
 import { ConfirmDialog } from "@/kit/ConfirmDialog";
 import { back_up_database } from "@/foundation/database_backup";
-import { error_text } from "@/platform/error_text";
 import { useInstalledInfo } from "@/foundation/update/installed_info";
 import { Button } from "@/kit/Button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/Card";
 import { clear_practice_history, reset_all_data } from "@/foundation/migrations";
 import { LOGOUT_STATE } from "@/platform/navigation_state";
 import { PageShell } from "@/kit/PageShell";
+import { useScreenAction } from "@/kit/use_screen_action";
 import { PRODUCT_TITLE } from "@/platform/product";
 import { ResetSoftwareCard } from "./ResetSoftwareCard";
 import { useSession } from "@/foundation/session";
@@ -29,76 +28,68 @@ export function SettingsPage() {
   const installed = useInstalledInfo();
   const is_admin = session.role === "admin";
 
-  const [unlocked, set_unlocked] = useState(is_admin);
-  const [unlock_open, set_unlock_open] = useState(false);
-  const [working, set_working] = useState<AppSettings>(settings);
-  const [followed, set_followed] = useState<AppSettings>(settings);
-  const [saving, set_saving] = useState(false);
-  const [backing_up, set_backing_up] = useState(false);
-  const [clear_open, set_clear_open] = useState(false);
-  const [error, set_error] = useState<string | null>(null);
-  const [success, set_success] = useState<string | null>(null);
+  const [unlocked, setUnlocked] = useState(is_admin);
+  const [unlockOpen, setUnlockOpen] = useState(false);
+  const [working, setWorking] = useState<AppSettings>(settings);
+  const [followed, setFollowed] = useState<AppSettings>(settings);
+  const [clearOpen, setClearOpen] = useState(false);
+  const action = useScreenAction();
+  const saving = action.running === "save";
 
   // The working copy follows the current settings whenever they change (a save, a reset).
   if (followed !== settings) {
-    set_followed(settings);
-    set_working(settings);
+    setFollowed(settings);
+    setWorking(settings);
   }
   const dirty = settings_differ(working, settings);
 
-  function clear_messages() {
-    set_error(null);
-    set_success(null);
-  }
-
-  async function save() {
-    set_saving(true);
-    clear_messages();
+  function save() {
     const record = settings_to_save(working);
-    try {
-      await updateSettings(record);
-      set_working(record);
-      set_success("Settings saved.");
-    } catch (failure) {
-      set_error(`Could not save settings: ${error_text(failure)}`);
-    } finally {
-      set_saving(false);
-    }
+    return action.run(
+      "save",
+      async () => {
+        await updateSettings(record);
+        setWorking(record);
+        return "Settings saved.";
+      },
+      { failureLead: "Could not save settings: " },
+    );
   }
 
-  async function back_up() {
-    clear_messages();
-    set_backing_up(true);
-    try {
-      const path = await back_up_database();
-      if (path !== null) set_success(`Backup saved to ${path}`);
-    } catch (failure) {
-      set_error(`Backup failed: ${error_text(failure)}`);
-    } finally {
-      set_backing_up(false);
-    }
+  function back_up() {
+    return action.run(
+      "backup",
+      async () => {
+        const path = await back_up_database();
+        if (path !== null) return `Backup saved to ${path}`;
+      },
+      { failureLead: "Backup failed: " },
+    );
   }
 
   // Leaves the other banner as it was.
   async function clear_history() {
-    try {
-      await clear_practice_history();
-      set_success("Practice history cleared.");
-    } catch (failure) {
-      set_error(`Could not clear practice history: ${error_text(failure)}`);
-    }
-    set_clear_open(false);
+    await action.run(
+      "clear-history",
+      async () => {
+        await clear_practice_history();
+        return "Practice history cleared.";
+      },
+      { failureLead: "Could not clear practice history: ", keepMessages: true },
+    );
+    setClearOpen(false);
   }
 
   async function reset_software() {
-    clear_messages();
-    try {
-      await reset_all_data();
-      await updateSettings(await load_settings());
-      navigate("/", { replace: true, state: LOGOUT_STATE });
-    } catch (failure) {
-      set_error(`Reset failed: ${error_text(failure)}`);
-    }
+    await action.run(
+      "reset",
+      async () => {
+        await reset_all_data();
+        await updateSettings(await load_settings());
+        navigate("/", { replace: true, state: LOGOUT_STATE });
+      },
+      { failureLead: "Reset failed: " },
+    );
   }
 
   return (
@@ -109,8 +100,7 @@ export function SettingsPage() {
       width="48rem"
     >
       <div className="flex flex-col gap-4">
-        <AlertBanner message={error} onDismiss={() => set_error(null)} />
-        <AlertBanner message={success} tone="success" onDismiss={() => set_success(null)} />
+        {action.banners}
         <Card>
           <CardHeader>
             <CardTitle>User manual</CardTitle>
@@ -130,10 +120,10 @@ export function SettingsPage() {
           <>
             <SettingsPreferenceCards
               working={working}
-              onChange={(change) => set_working((current) => ({ ...current, ...change }))}
+              onChange={(change) => setWorking((current) => ({ ...current, ...change }))}
             />
             <div className="flex justify-end gap-2">
-              <Button type="button" variant="outline" disabled={!dirty || saving} onClick={() => set_working(settings)}>
+              <Button type="button" variant="outline" disabled={!dirty || saving} onClick={() => setWorking(settings)}>
                 Discard changes
               </Button>
               <Button type="button" disabled={!dirty || saving} onClick={() => void save()}>
@@ -143,11 +133,11 @@ export function SettingsPage() {
             </div>
             <SettingsDataCard
               databasePath={installed.databasePath}
-              backingUp={backing_up}
+              backingUp={action.running === "backup"}
               hasAdminSession={is_admin}
               onBackup={() => void back_up()}
               onExportResults={() => navigate("/reports")}
-              onClearHistory={() => set_clear_open(true)}
+              onClearHistory={() => setClearOpen(true)}
             />
             <ResetSoftwareCard onReset={reset_software} />
           </>
@@ -158,7 +148,7 @@ export function SettingsPage() {
               <CardDescription>Preferences, backup and reset software need the admin password.</CardDescription>
             </CardHeader>
             <CardContent>
-              <Button type="button" variant="outline" onClick={() => set_unlock_open(true)}>
+              <Button type="button" variant="outline" onClick={() => setUnlockOpen(true)}>
                 <LockIcon />
                 Unlock
               </Button>
@@ -171,15 +161,15 @@ export function SettingsPage() {
         </p>
       </div>
       <AdminPasswordDialog
-        open={unlock_open}
-        onOpenChange={set_unlock_open}
+        open={unlockOpen}
+        onOpenChange={setUnlockOpen}
         description="Enter the admin password to change preferences, back up or reset the software."
         confirmLabel="Unlock"
-        onConfirmed={() => set_unlocked(true)}
+        onConfirmed={() => setUnlocked(true)}
       />
       <ConfirmDialog
-        open={clear_open}
-        onOpenChange={set_clear_open}
+        open={clearOpen}
+        onOpenChange={setClearOpen}
         title="Clear practice history?"
         description="All saved practice sessions will be deleted. Exam results are not affected."
         confirmLabel="Clear history"
