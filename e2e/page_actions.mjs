@@ -30,3 +30,30 @@ export async function type_into(driver, locator, text) {
   if (text) await field.sendKeys(text);
   return field;
 }
+
+/** The admin password that `sign_in_admin` sets on a fresh data folder. */
+export const E2E_ADMIN_PASSWORD = "exam-day-1";
+
+/**
+ * Signs the admin in from the main menu. On a fresh data folder the default password leads to the forced change,
+ * which sets `E2E_ADMIN_PASSWORD`; later calls log in with it.
+ */
+export async function sign_in_admin(driver) {
+  await go_in_page(driver, "/admin/login");
+  await find(driver, { id: "admin-password" });
+  const stored = await driver.executeAsyncScript(
+    `const done = arguments[0];
+     window.__KESTO_HOST__.invoke("plugin:sql|select", { db: "sqlite:typingtest.db",
+       query: "SELECT COUNT(*) AS n FROM settings WHERE setting_key = 'admin_password_hash'", values: [] })
+       .then((rows) => done(rows[0].n > 0), () => done(false));`,
+  );
+  await type_into(driver, { id: "admin-password" }, stored ? E2E_ADMIN_PASSWORD : "quill");
+  await (await button(driver, "Log in")).click();
+  if (!stored) {
+    await wait_for_path(driver, "/admin/change-password");
+    await type_into(driver, { id: "new-admin-password" }, E2E_ADMIN_PASSWORD);
+    await type_into(driver, { id: "confirm-admin-password" }, E2E_ADMIN_PASSWORD);
+    await (await button(driver, "Save password")).click();
+  }
+  await driver.wait(async () => !(await path_of(driver)).startsWith("/admin/login"), 10000, "admin login failed");
+}
