@@ -1,0 +1,289 @@
+import { beforeEach, describe, expect, it } from "vitest";
+import type { DatabaseHandle, SqlValue } from "@/platform/database";
+import { compute_typing_result } from "@/typing/scorer";
+import { use_ready_database } from "@/testing/ready_database";
+import {
+  autosave_exam,
+  create_exam_session,
+  find_resumable_session,
+  load_exam_setup,
+  load_submitted_exam,
+  submit_exam_result,
+  update_session_progress,
+} from "./exam_records";
+
+const fixture = use_ready_database();
+let db: DatabaseHandle;
+
+const TABLES = [
+  "exam_autosave",
+  "result",
+  "exam_session",
+  "candidate_exam",
+  "candidate",
+  "test_invigilator",
+  "test_batch",
+  "test_master",
+  "question_paper",
+];
+
+beforeEach(async () => {
+  db = fixture.db;
+  await db.execute("DROP TRIGGER IF EXISTS refuse_assignment_update");
+  for (const table of TABLES) await db.execute(`DELETE FROM ${table}`);
+});
+
+async function insert(table: string, row: Record<string, SqlValue>): Promise<number> {
+  const columns = Object.keys(row);
+  const places = columns.map((_, i) => `$${i + 1}`);
+  const { lastInsertId } = await db.execute(
+    `INSERT INTO ${table} (${columns.join(", ")}) VALUES (${places.join(", ")})`,
+    Object.values(row),
+  );
+  return lastInsertId;
+}
+
+function add_test(duration_minutes = 30, test_name = "March typing test") {
+  return insert("test_master", { test_name, test_date: "2026-03-14", duration_minutes, time_display_mode: "mmss" });
+}
+
+function add_session(candidate_id: number, test_id: number, remaining_seconds: SqlValue, status = "In Progress") {
+  return insert("exam_session", {
+    candidate_id,
+    test_id,
+    batch_id: 1,
+    start_time: "2026-03-14T09:00:00.000Z",
+    remaining_seconds,
+    status,
+  });
+}
+
+function add_autosave(
+  session_id: number,
+  typed_text: string | null,
+  cursor_position: number | null,
+  remaining: number,
+) {
+  return insert("exam_autosave", {
+    session_id,
+    typed_text,
+    cursor_position,
+    remaining_seconds: remaining,
+    saved_at: "2026-03-14T09:05:00.000Z",
+  });
+}
+
+const select = (query: string, values: SqlValue[] = []) => db.select(query, values);
+
+describe("load_exam_setup", () => {
+  it("returns the test's values with the paper of the language, compared exactly", async () => {
+    const test_id = await add_test(45);
+    const paper_id = await insert("question_paper", { paper_name: "Set A", language: "Hindi", content: "Hkkjr" });
+    expect(await load_exam_setup(test_id, "Hindi")).toEqual({
+      duration_minutes: 45,
+      time_display_mode: "mmss",
+      question_paper: { id: paper_id, paper_name: "Set A", content: "Hkkjr" },
+    });
+    expect(await load_exam_setup(test_id, "hindi")).toEqual({
+      duration_minutes: 45,
+      time_display_mode: "mmss",
+      question_paper: null,
+    });
+  });
+
+  it("returns nothing for a missing test even when a paper exists", async () => {
+    await insert("question_paper", { paper_name: "Set A", language: "English", content: "the cat" });
+    expect(await load_exam_setup(999, "English")).toBeNull();
+  });
+});
+
+describe("find_resumable_session", () => {
+  it.each([
+    { case: "the autosave's smaller time", session: 300, autosave: 295, found: 295 },
+    { case: "the session's smaller time", session: 280, autosave: 295, found: 280 },
+    { case: "the session's time without autosave", session: 300, autosave: null, found: 300 },
+    { case: "0 for NULL and no autosave", session: null, autosave: null, found: 0 },
+    { case: "the autosave's time when the session's is NULL", session: null, autosave: 40, found: 40 },
+    { case: "0 for a stored text that is no number", session: "soon", autosave: null, found: 0 },
+  ])("takes $case", async ({ session, autosave, found }) => {
+    const session_id = await add_session(7, 3, session);
+    if (autosave !== null) await add_autosave(session_id, "the ca", 6, autosave);
+    expect(await find_resumable_session(7, 3)).toEqual({
+      session_id,
+      typed_text: autosave === null ? "" : "the ca",
+      cursor_position: autosave === null ? 0 : 6,
+      remaining_seconds: found,
+    });
+  });
+
+  it("reads a NULL autosave text and caret as empty text and 0", async () => {
+    const session_id = await add_session(7, 3, 300);
+    await add_autosave(session_id, null, null, 290);
+    expect(await find_resumable_session(7, 3)).toEqual({
+      session_id,
+      typed_text: "",
+      cursor_position: 0,
+      remaining_seconds: 290,
+    });
+  });
+
+  it("finds the newer of two unfinished sessions, a paused one too, and never a completed one", async () => {
+    await add_session(7, 3, 500);
+    const newer = await add_session(7, 3, 400, "Paused");
+    await add_session(7, 4, 100);
+    await add_session(8, 3, 100);
+    expect((await find_resumable_session(7, 3))?.session_id).toBe(newer);
+
+    await add_session(9, 3, 100, "Completed");
+    expect(await find_resumable_session(9, 3)).toBeNull();
+  });
+});
+
+describe("session writes", () => {
+  it("creates an 'In Progress' session with the full time and moves it through progress and pause", async () => {
+    const before = new Date().toISOString();
+    const session_id = await create_exam_session(7, 3, 2, 1800);
+    const [created] = await select("SELECT * FROM exam_session WHERE id = $1", [session_id]);
+    expect(created).toMatchObject({
+      candidate_id: 7,
+      test_id: 3,
+      batch_id: 2,
+      end_time: null,
+      remaining_seconds: 1800,
+      status: "In Progress",
+    });
+    expect(String(created.start_time) >= before).toBe(true);
+    expect(created.start_time).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
+
+    await update_session_progress(session_id, 1700, "Paused");
+    await update_session_progress(session_id, 1690);
+    expect(await select("SELECT remaining_seconds, status FROM exam_session WHERE id = $1", [session_id])).toEqual([
+      { remaining_seconds: 1690, status: "In Progress" },
+    ]);
+  });
+
+  it("keeps one autosave row holding the second save, and the session's time follows", async () => {
+    const session_id = await create_exam_session(7, 3, 2, 1800);
+    await update_session_progress(session_id, 1790, "Paused");
+    await autosave_exam(session_id, "the", 3, 1780);
+    await autosave_exam(session_id, "the cat\nsat", 5, 1775);
+    expect(
+      await select("SELECT typed_text, cursor_position, remaining_seconds FROM exam_autosave WHERE session_id = $1", [
+        session_id,
+      ]),
+    ).toEqual([{ typed_text: "the cat\nsat", cursor_position: 5, remaining_seconds: 1775 }]);
+    // An autosave leaves the status alone.
+    expect(await select("SELECT remaining_seconds, status FROM exam_session WHERE id = $1", [session_id])).toEqual([
+      { remaining_seconds: 1775, status: "Paused" },
+    ]);
+  });
+
+  it("keeps one autosave row holding the last text when saves overlap", async () => {
+    const session_id = await create_exam_session(7, 3, 2, 1800);
+    const saves = ["t", "th", "the", "the c", "the ca"].map((text, i) =>
+      autosave_exam(session_id, text, text.length, 1800 - i),
+    );
+    await Promise.all(saves);
+    expect(
+      await select("SELECT typed_text, remaining_seconds FROM exam_autosave WHERE session_id = $1", [session_id]),
+    ).toEqual([{ typed_text: "the ca", remaining_seconds: 1796 }]);
+    expect(await select("SELECT remaining_seconds FROM exam_session WHERE id = $1", [session_id])).toEqual([
+      { remaining_seconds: 1796 },
+    ]);
+  });
+});
+
+describe("submit_exam_result", () => {
+  async function start_attempt() {
+    const test_id = await add_test();
+    const candidate_id = await insert("candidate", { roll_number: "001", name_english: "Asha", language: "English" });
+    const exam_id = await insert("candidate_exam", { candidate_id, test_id, batch_id: 2, status: "In Progress" });
+    const session_id = await create_exam_session(candidate_id, test_id, 2, 1800);
+    return { test_id, exam_id, session_id };
+  }
+
+  const score = compute_typing_result("the cat sat", "the cat sa", 600);
+
+  it("stores the result, completes session and assignment at the same time and drops the autosave", async () => {
+    const { exam_id, session_id } = await start_attempt();
+    await autosave_exam(session_id, "the cat", 7, 1250);
+    await submit_exam_result(session_id, exam_id, 1200, "the cat sa", score);
+
+    const results = await select("SELECT * FROM result WHERE session_id = $1", [session_id]);
+    expect(results).toEqual([
+      { id: expect.any(Number), session_id, ...score, completed_on: expect.any(String), typed_text: "the cat sa" },
+    ]);
+    expect(
+      await select("SELECT end_time, remaining_seconds, status FROM exam_session WHERE id = $1", [session_id]),
+    ).toEqual([{ end_time: results[0].completed_on, remaining_seconds: 1200, status: "Completed" }]);
+    expect(await select("SELECT status FROM candidate_exam WHERE id = $1", [exam_id])).toEqual([
+      { status: "Completed" },
+    ]);
+    expect(await select("SELECT id FROM exam_autosave WHERE session_id = $1", [session_id])).toEqual([]);
+  });
+
+  it("retried after a failure past its insert, leaves exactly one result row holding the retry", async () => {
+    const { exam_id, session_id } = await start_attempt();
+    await db.execute(
+      "CREATE TRIGGER refuse_assignment_update BEFORE UPDATE ON candidate_exam BEGIN SELECT RAISE(ABORT, 'disk is full'); END",
+    );
+    await expect(submit_exam_result(session_id, exam_id, 1200, "the cat", score)).rejects.toMatch(/disk is full/);
+    expect(await select("SELECT COUNT(*) AS n FROM result WHERE session_id = $1", [session_id])).toEqual([{ n: 1 }]);
+
+    await db.execute("DROP TRIGGER refuse_assignment_update");
+    const retried = compute_typing_result("the cat sat", "the cat sat", 605);
+    await submit_exam_result(session_id, exam_id, 1195, "the cat sat", retried);
+    expect(await select("SELECT net_wpm, typed_text FROM result WHERE session_id = $1", [session_id])).toEqual([
+      { net_wpm: retried.net_wpm, typed_text: "the cat sat" },
+    ]);
+    expect(await select("SELECT status FROM candidate_exam WHERE id = $1", [exam_id])).toEqual([
+      { status: "Completed" },
+    ]);
+  });
+
+  it("waits for a save already under way, so no autosave row outlives the submit nor a progress save reopens it", async () => {
+    const { exam_id, session_id } = await start_attempt();
+    const under_way = [
+      autosave_exam(session_id, "the cat", 7, 1201),
+      update_session_progress(session_id, 1201, "In Progress"),
+    ];
+    await submit_exam_result(session_id, exam_id, 1200, "the cat sa", score);
+    await Promise.all(under_way);
+    expect(await select("SELECT id FROM exam_autosave WHERE session_id = $1", [session_id])).toEqual([]);
+    expect(await select("SELECT remaining_seconds, status FROM exam_session WHERE id = $1", [session_id])).toEqual([
+      { remaining_seconds: 1200, status: "Completed" },
+    ]);
+  });
+});
+
+describe("load_submitted_exam", () => {
+  it("reads the newest result with the test and its invigilators in id order", async () => {
+    const test_id = await add_test();
+    await insert("test_invigilator", { test_id, invigilator_name: "R. Mehta", post_name: "Clerk" });
+    await insert("test_invigilator", { test_id, invigilator_name: "S. Rao", post_name: "Officer" });
+    await insert("result", { session_id: 5, completed_on: "2026-03-14T09:20:00.000Z", typed_text: "old" });
+    await insert("result", { session_id: 5, completed_on: "2026-03-14T09:30:00.000Z", typed_text: "new" });
+    expect(await load_submitted_exam(5, test_id)).toEqual({
+      completed_on: "2026-03-14T09:30:00.000Z",
+      typed_text: "new",
+      test_name: "March typing test",
+      test_date: "2026-03-14",
+      invigilators: [
+        { invigilator_name: "R. Mehta", post_name: "Clerk" },
+        { invigilator_name: "S. Rao", post_name: "Officer" },
+      ],
+    });
+  });
+
+  it("gives empty texts for a deleted test and a NULL typed text, and nothing without a result", async () => {
+    await insert("result", { session_id: 5, completed_on: "2026-03-14T09:30:00.000Z", typed_text: null });
+    expect(await load_submitted_exam(5, 404)).toEqual({
+      completed_on: "2026-03-14T09:30:00.000Z",
+      typed_text: "",
+      test_name: "",
+      test_date: "",
+      invigilators: [],
+    });
+    expect(await load_submitted_exam(6, 404)).toBeNull();
+  });
+});
