@@ -1,0 +1,308 @@
+import type { CandidateExamRow } from "@/foundation/candidate_exam_row";
+import { hash_password, validate_candidate_password, verify_password } from "@/foundation/passwords";
+import { get_database } from "@/platform/database";
+import { normalize_roll_number, validate_roll_number } from "./roll_numbers";
+
+/** The assignment statuses, in the order of the admin's status choice. */
+export const EXAM_STATUSES = ["Not Started", "In Progress", "Completed"] as const;
+export type ExamStatus = (typeof EXAM_STATUSES)[number];
+
+/** The admin's list shows running tests first, then finished ones, then the rest. */
+export const EXAM_STATUS_SORT_ORDER: Readonly<Record<ExamStatus, number>> = {
+  "In Progress": 0,
+  Completed: 1,
+  "Not Started": 2,
+};
+
+/** What the form and the bulk import hand to `add_candidate` and `update_candidate`. */
+export interface CandidateInput {
+  /** As entered; the writers normalise it. */
+  roll_number: string;
+  name_english: string;
+  name_hindi: string;
+  mobile_number: string;
+  place_name: string;
+  language: string;
+  remark?: string | null;
+  /** Required on add; on edit an empty or missing one keeps the stored password. */
+  password?: string | null;
+  test_id: number;
+  batch_id: number;
+}
+
+export interface CandidateListRow {
+  id: number;
+  roll_number: string;
+  name_english: string;
+  name_hindi: string | null;
+  mobile_number: string | null;
+  place_name: string | null;
+  language: string | null;
+  remark: string | null;
+  /** 1 when a password hash is stored, else 0. */
+  has_password: number;
+  /** The assignment columns are null for a candidate without one. */
+  exam_id: number | null;
+  test_id: number | null;
+  batch_id: number | null;
+  status: string | null;
+  batch_name: string | null;
+  test_name: string | null;
+}
+
+export interface BatchWithTestRow {
+  batch_id: number;
+  test_id: number;
+  batch_name: string;
+  batch_start_time: string | null;
+  batch_end_time: string | null;
+  test_name: string | null;
+}
+
+export interface TestBriefRow {
+  id: number;
+  test_name: string;
+}
+
+export interface LatestTestSummary {
+  test_name: string;
+  /** In batch creation order. */
+  batch_names: string[];
+}
+
+/** The candidate's own editable details. */
+export interface CandidateProfileFields {
+  name_english: string;
+  name_hindi: string;
+  mobile_number: string;
+  place_name: string;
+  remark: string;
+}
+
+const NOT_STARTED: ExamStatus = "Not Started";
+
+const CANDIDATE_COLUMNS = [
+  "c.id",
+  "c.roll_number",
+  "c.name_english",
+  "c.name_hindi",
+  "c.place_name",
+  "c.mobile_number",
+  "c.language",
+  "c.remark",
+];
+const ASSIGNMENT_COLUMNS = [
+  "ce.id AS exam_id",
+  "ce.status",
+  "ce.test_id",
+  "ce.batch_id",
+  "tm.test_name",
+  "tb.batch_name",
+  "tb.batch_start_time",
+  "tb.batch_end_time",
+];
+const CANDIDATE_EXAM_FROM =
+  "FROM candidate c INNER JOIN candidate_exam ce ON ce.candidate_id = c.id " +
+  "LEFT JOIN test_master tm ON tm.id = ce.test_id LEFT JOIN test_batch tb ON tb.id = ce.batch_id";
+
+/** The one statement that builds a `CandidateExamRow`; callers append their WHERE. */
+export const CANDIDATE_EXAM_SELECT = `SELECT ${[...CANDIDATE_COLUMNS, ...ASSIGNMENT_COLUMNS].join(", ")} ${CANDIDATE_EXAM_FROM}`;
+
+// The login needs the hash to check the password; it never leaves this file.
+const CANDIDATE_LOGIN_SELECT = `SELECT ${[...CANDIDATE_COLUMNS, "c.password_hash", ...ASSIGNMENT_COLUMNS].join(", ")} ${CANDIDATE_EXAM_FROM}`;
+
+const LIST_CANDIDATES_SELECT =
+  "SELECT c.id, c.roll_number, c.name_english, c.name_hindi, c.mobile_number, c.place_name, c.language, c.remark, " +
+  "CASE WHEN c.password_hash IS NULL OR c.password_hash = '' THEN 0 ELSE 1 END AS has_password, " +
+  "ce.id AS exam_id, ce.test_id, ce.batch_id, ce.status, tb.batch_name, tm.test_name " +
+  "FROM candidate c LEFT JOIN candidate_exam ce ON ce.candidate_id = c.id " +
+  "LEFT JOIN test_batch tb ON tb.id = ce.batch_id LEFT JOIN test_master tm ON tm.id = ce.test_id";
+
+const INSERT_ASSIGNMENT = "INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status) VALUES ($1,$2,$3,$4)";
+
+/** Rank in the admin's list; a missing or unknown status ranks with "Not Started". */
+export function exam_status_rank(status: string | null | undefined): number {
+  return Object.hasOwn(EXAM_STATUS_SORT_ORDER, status ?? "")
+    ? EXAM_STATUS_SORT_ORDER[status as ExamStatus]
+    : EXAM_STATUS_SORT_ORDER[NOT_STARTED];
+}
+
+export async function list_batches_with_tests(): Promise<BatchWithTestRow[]> {
+  const db = await get_database();
+  return db.select<BatchWithTestRow>(
+    "SELECT tb.id AS batch_id, tb.test_id, tb.batch_name, tb.batch_start_time, tb.batch_end_time, tm.test_name " +
+      "FROM test_batch tb JOIN test_master tm ON tm.id = tb.test_id ORDER BY tm.id DESC, tb.id ASC",
+  );
+}
+
+export async function list_tests_brief(): Promise<TestBriefRow[]> {
+  const db = await get_database();
+  return db.select<TestBriefRow>("SELECT id, test_name FROM test_master ORDER BY id DESC");
+}
+
+/** Every candidate once per assignment (once when without one): running tests first, then by batch and id. */
+export async function list_candidates(): Promise<CandidateListRow[]> {
+  const db = await get_database();
+  const rows = await db.select<CandidateListRow>(LIST_CANDIDATES_SELECT);
+  // Array sort is stable, so rows equal in every key keep the database's order.
+  return rows.sort(
+    (a, b) =>
+      exam_status_rank(a.status) - exam_status_rank(b.status) || (a.batch_id ?? 0) - (b.batch_id ?? 0) || a.id - b.id,
+  );
+}
+
+export async function get_candidate_exam(exam_id: number): Promise<CandidateExamRow | null> {
+  const db = await get_database();
+  const rows = await db.select<CandidateExamRow>(`${CANDIDATE_EXAM_SELECT} WHERE ce.id = $1`, [exam_id]);
+  return rows[0] ?? null;
+}
+
+/** The assignments of the roll number whose password matches as typed, newest test first. */
+export async function find_candidate_logins(roll_text: string, password: string): Promise<CandidateExamRow[]> {
+  const db = await get_database();
+  const rows = await db.select<CandidateExamRow & { password_hash: string | null }>(
+    `${CANDIDATE_LOGIN_SELECT} WHERE c.roll_number = $1 ORDER BY ce.test_id DESC`,
+    [normalize_roll_number(roll_text)],
+  );
+  const matches: CandidateExamRow[] = [];
+  for (const { password_hash, ...row } of rows) {
+    if (await verify_password(password, password_hash)) matches.push(row);
+  }
+  return matches;
+}
+
+/** The newest test with its batch names, for the sample workbook; null without tests. */
+export async function latest_test_summary(): Promise<LatestTestSummary | null> {
+  const db = await get_database();
+  const [test] = await db.select<TestBriefRow>("SELECT id, test_name FROM test_master ORDER BY id DESC LIMIT 1");
+  if (!test) return null;
+  const batches = await db.select<{ batch_name: string }>(
+    "SELECT batch_name FROM test_batch WHERE test_id = $1 ORDER BY id ASC",
+    [test.id],
+  );
+  return { test_name: test.test_name, batch_names: batches.map((batch) => batch.batch_name) };
+}
+
+/** Fails unless the roll number is valid and no other candidate of the test carries it. */
+export async function ensure_roll_number_free(roll: string, test_id: number, exclude_candidate_id = -1): Promise<void> {
+  const message = validate_roll_number(roll);
+  if (message) throw new Error(message);
+  const db = await get_database();
+  const [holder] = await db.select<{ id: number; name_english: string }>(
+    "SELECT c.id, c.name_english FROM candidate c JOIN candidate_exam ce ON ce.candidate_id = c.id " +
+      "WHERE c.roll_number = $1 AND ce.test_id = $2 AND c.id <> $3 LIMIT 1",
+    [roll, test_id, exclude_candidate_id],
+  );
+  if (holder) throw new Error(`Roll number ${roll} is already used by ${holder.name_english} in this test.`);
+}
+
+function checked_password(password: string): string {
+  const trimmed = password.trim();
+  const message = validate_candidate_password(trimmed);
+  if (message) throw new Error(message);
+  return trimmed;
+}
+
+/** Adds the candidate and their "Not Started" assignment. */
+export async function add_candidate(input: CandidateInput): Promise<void> {
+  const roll = normalize_roll_number(input.roll_number);
+  await ensure_roll_number_free(roll, input.test_id);
+  const password = checked_password(input.password ?? "");
+  const db = await get_database();
+  const { lastInsertId } = await db.execute(
+    "INSERT INTO candidate (roll_number, name_english, name_hindi, mobile_number, place_name, batch_id, language, " +
+      "remark, password_hash) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
+    [
+      roll,
+      input.name_english,
+      input.name_hindi,
+      input.mobile_number,
+      input.place_name,
+      input.batch_id,
+      input.language,
+      input.remark ?? "",
+      await hash_password(password),
+    ],
+  );
+  await db.execute(INSERT_ASSIGNMENT, [lastInsertId, input.test_id, input.batch_id, NOT_STARTED]);
+}
+
+/** Edits the candidate and moves their assignment (keeping its status), or gives them one when they have none. */
+export async function update_candidate(
+  candidate_id: number,
+  exam_id: number | null | undefined,
+  input: CandidateInput,
+): Promise<void> {
+  const roll = normalize_roll_number(input.roll_number);
+  await ensure_roll_number_free(roll, input.test_id, candidate_id);
+  const new_password = input.password ? checked_password(input.password) : null;
+  const db = await get_database();
+  await db.execute(
+    "UPDATE candidate SET roll_number=$1, name_english=$2, name_hindi=$3, mobile_number=$4, place_name=$5, " +
+      "batch_id=$6, language=$7, remark=$8 WHERE id=$9",
+    [
+      roll,
+      input.name_english,
+      input.name_hindi,
+      input.mobile_number,
+      input.place_name,
+      input.batch_id,
+      input.language,
+      input.remark ?? "",
+      candidate_id,
+    ],
+  );
+  if (new_password !== null) {
+    await db.execute("UPDATE candidate SET password_hash=$1 WHERE id=$2", [
+      await hash_password(new_password),
+      candidate_id,
+    ]);
+  }
+  if (exam_id !== null && exam_id !== undefined) {
+    await db.execute("UPDATE candidate_exam SET test_id=$1, batch_id=$2 WHERE id=$3", [
+      input.test_id,
+      input.batch_id,
+      exam_id,
+    ]);
+  } else {
+    await db.execute(INSERT_ASSIGNMENT, [candidate_id, input.test_id, input.batch_id, NOT_STARTED]);
+  }
+}
+
+export async function set_candidate_exam_status(exam_id: number, status: string): Promise<void> {
+  const db = await get_database();
+  await db.execute("UPDATE candidate_exam SET status = $1 WHERE id = $2", [status, exam_id]);
+}
+
+/** Removes the candidate with their sessions, saved text, results and assignment; practice results stay. */
+export async function delete_candidate(candidate_id: number): Promise<void> {
+  const db = await get_database();
+  const sessions = await db.select<{ id: number }>("SELECT id FROM exam_session WHERE candidate_id = $1", [
+    candidate_id,
+  ]);
+  for (const session of sessions) {
+    await db.execute("DELETE FROM exam_autosave WHERE session_id = $1", [session.id]);
+    await db.execute("DELETE FROM result WHERE session_id = $1", [session.id]);
+  }
+  await db.execute("DELETE FROM exam_session WHERE candidate_id = $1", [candidate_id]);
+  await db.execute("DELETE FROM candidate_exam WHERE candidate_id = $1", [candidate_id]);
+  await db.execute("DELETE FROM candidate WHERE id = $1", [candidate_id]);
+}
+
+/** The candidate's own edit: names, mobile, place and remark, all trimmed. */
+export async function update_candidate_profile(candidate_id: number, fields: CandidateProfileFields): Promise<void> {
+  const trimmed = {
+    name_english: fields.name_english.trim(),
+    name_hindi: fields.name_hindi.trim(),
+    mobile_number: fields.mobile_number.trim(),
+    place_name: fields.place_name.trim(),
+    remark: fields.remark.trim(),
+  };
+  if (trimmed.name_english === "") throw new Error("Name (English) cannot be empty.");
+  if (trimmed.mobile_number === "") throw new Error("Mobile number cannot be empty.");
+  const db = await get_database();
+  await db.execute(
+    "UPDATE candidate SET name_english=$1, name_hindi=$2, mobile_number=$3, place_name=$4, remark=$5 WHERE id=$6",
+    [trimmed.name_english, trimmed.name_hindi, trimmed.mobile_number, trimmed.place_name, trimmed.remark, candidate_id],
+  );
+}
