@@ -59,6 +59,41 @@ async function wait_for_driver(port, child) {
   throw new Error("WebKitWebDriver did not start");
 }
 
+async function start_driver(args, env) {
+  const port = await free_port();
+  const driver_process = spawn("WebKitWebDriver", [`--port=${port}`, ...args], {
+    env: { ...process.env, ...env },
+    stdio: ["ignore", "ignore", "pipe"],
+  });
+  let driver_log = "";
+  driver_process.stderr.on("data", (chunk) => (driver_log += chunk));
+  await wait_for_driver(port, driver_process);
+  return { port, driver_process, log: () => driver_log };
+}
+
+async function new_session({ port, driver_process, log }, capabilities) {
+  try {
+    return await new Builder()
+      .usingServer(`http://127.0.0.1:${port}`)
+      .withCapabilities({ browserName: "kesto-typing-tool", ...capabilities })
+      .build();
+  } catch (error) {
+    driver_process.kill();
+    throw new Error(`${error.message}\n${log()}`);
+  }
+}
+
+async function end_driver(driver, driver_process) {
+  await with_timeout(driver.quit(), 10000).catch(() => {});
+  driver_process.kill("SIGKILL");
+  await with_timeout(
+    new Promise((r) =>
+      driver_process.exitCode !== null || driver_process.signalCode ? r() : driver_process.once("exit", r),
+    ),
+    5000,
+  ).catch(() => {});
+}
+
 /**
  * Launches the program with a fresh data folder (or the given one) and returns a WebDriver session on its window.
  * Call `close()` when done: it ends the program, the driver and removes the temporary folder.
@@ -66,36 +101,16 @@ async function wait_for_driver(port, child) {
 export async function launch_app({ data_home, executable = TEST_EXECUTABLE } = {}) {
   const own_home = !data_home;
   const home = data_home ?? mkdtempSync(join(tmpdir(), "kesto-e2e-"));
-  const port = await free_port();
-  const driver_process = spawn("WebKitWebDriver", [`--port=${port}`], {
-    env: { ...process.env, XDG_DATA_HOME: home, WEBKIT_DISABLE_COMPOSITING_MODE: "1" },
-    stdio: ["ignore", "ignore", "pipe"],
-  });
-  let driver_log = "";
-  driver_process.stderr.on("data", (chunk) => (driver_log += chunk));
-  await wait_for_driver(port, driver_process);
-  let driver;
-  try {
-    driver = await new Builder()
-      .usingServer(`http://127.0.0.1:${port}`)
-      .withCapabilities({
-        browserName: "kesto-typing-tool",
-        "webkitgtk:browserOptions": { binary: executable, args: [] },
-      })
-      .build();
-  } catch (error) {
-    driver_process.kill();
-    throw new Error(`${error.message}\n${driver_log}`);
-  }
+  const started = await start_driver([], { XDG_DATA_HOME: home, WEBKIT_DISABLE_COMPOSITING_MODE: "1" });
+  const driver = await new_session(started, { "webkitgtk:browserOptions": { binary: executable, args: [] } });
   return {
     driver,
     data_home: home,
     data_folder: join(home, "com.kestotypingtool.app"),
     async close() {
       // The program is the driver's child: note it first, so nothing outlives a test even if quitting hangs.
-      const children = child_pids(driver_process.pid);
-      await with_timeout(driver.quit(), 10000).catch(() => {});
-      driver_process.kill("SIGKILL");
+      const children = child_pids(started.driver_process.pid);
+      await end_driver(driver, started.driver_process);
       for (const pid of children) {
         try {
           process.kill(pid, "SIGKILL");
@@ -103,15 +118,29 @@ export async function launch_app({ data_home, executable = TEST_EXECUTABLE } = {
           // already gone
         }
       }
-      await with_timeout(
-        new Promise((r) =>
-          driver_process.exitCode !== null || driver_process.signalCode ? r() : driver_process.once("exit", r),
-        ),
-        5000,
-      ).catch(() => {});
       if (own_home) rmSync(home, { recursive: true, force: true });
     },
   };
+}
+
+/**
+ * Opens a WebDriver session on a program that is already running with its automation server at `address`
+ * (the WEBKIT_INSPECTOR_SERVER it was started with), for instance one that restarted itself.
+ * `close()` ends the session and the driver, not the program. Retries until the program listens.
+ */
+export async function attach_app(address, timeout = 20000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const started = await start_driver([`--target=${address}`], {});
+    try {
+      const driver = await new_session(started, {});
+      return { driver, close: () => end_driver(driver, started.driver_process) };
+    } catch (error) {
+      started.driver_process.kill("SIGKILL");
+      if (Date.now() > deadline) throw error;
+      await new Promise((r) => setTimeout(r, 250));
+    }
+  }
 }
 
 /** Calls a host command from the page and returns {ok, value} or {ok: false, error}. */

@@ -1,13 +1,14 @@
 // The updater in the real program (the test build): progress events reach the page's channel in the web view,
-// a bad signature installs nothing, and a signed update replaces the running executable and restarts it.
+// a bad signature installs nothing, and a signed update replaces the running executable and a new process of the
+// new version takes over.
 import assert from "node:assert/strict";
 import { copyFileSync, mkdtempSync, readFileSync, readdirSync, readlinkSync, rmSync, statSync } from "node:fs";
-import { createPrivateKey, sign } from "node:crypto";
+import { createHash, createPrivateKey, sign } from "node:crypto";
 import { createServer } from "node:https";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { TEST_EXECUTABLE, launch_app } from "./harness.mjs";
+import { TEST_EXECUTABLE, attach_app, invoke_from_page, launch_app } from "./harness.mjs";
 
 const FIXTURES = resolve(import.meta.dirname, "../host/tests/fixtures");
 // The test build's update endpoint.
@@ -15,9 +16,16 @@ const PORT = 18443;
 const MANIFEST_PATH = "/api/v1/update/app/linux/x86_64/0.3.0";
 const DOWNLOAD_PATH = "/download/kesto-typing-tool";
 const UPDATE_KEY = createPrivateKey(readFileSync(join(FIXTURES, "update-test-key.pem")));
+// The test build one minor version later: what the offered update installs.
+const NEXT_EXECUTABLE = resolve(import.meta.dirname, "../build/kesto-typing-tool-test-next");
+const NEXT_VERSION = "0.4.0";
 
-function signature_of(bytes) {
-  return sign(null, bytes, UPDATE_KEY).toString("base64");
+// The signature of a release: it covers the file's SHA-256 bound to its version and platform (README,
+// "Publishing updates").
+function signature_of(file, version = NEXT_VERSION, platform = "linux-x86_64") {
+  const sha256 = createHash("sha256").update(file).digest("hex");
+  const statement = `kesto-typing-tool update\nversion ${version}\nplatform ${platform}\nsha256 ${sha256}\n`;
+  return sign(null, Buffer.from(statement), UPDATE_KEY).toString("base64");
 }
 
 // A loopback HTTPS server with the localhost certificate of the test authority.
@@ -50,7 +58,7 @@ async function start_update_server() {
 
 function offer(state, signature) {
   state.manifest = {
-    version: "0.4.0",
+    version: NEXT_VERSION,
     notes: "Test release",
     platforms: { "linux-x86_64": { url: `https://localhost:${PORT}${DOWNLOAD_PATH}`, signature } },
   };
@@ -73,6 +81,12 @@ function check_and_install(driver) {
         return { ok: false, error: String(error), events, at_answer: events.length };
       }
     })().then(done, (error) => done({ ok: false, error: String(error), events, at_answer: events.length }));`);
+}
+
+// The automation address a process was started with; a restarted program inherits it.
+function automation_address(pid) {
+  const variables = readFileSync(`/proc/${pid}/environ`, "utf8").split("\0");
+  return variables.find((v) => v.startsWith("WEBKIT_INSPECTOR_SERVER="))?.split("=")[1];
 }
 
 // The program's processes that run from `path` (their executable may have been replaced meanwhile).
@@ -139,31 +153,40 @@ describe("the updater in the real program", () => {
     assert.ok(readFileSync(executable).equals(original), "the executable changed");
   });
 
-  it("installs a signed update over the running executable and starts it again", async () => {
-    // The "new version" is the program itself, so the restarted program runs and checks again.
-    const program = readFileSync(TEST_EXECUTABLE);
+  it("installs a signed update over the running executable and a new process of the new version takes over", async () => {
+    const program = readFileSync(NEXT_EXECUTABLE);
     const inode_before = statSync(executable).ino;
+    const [old_pid] = processes_running(executable);
+    assert.ok(old_pid, "the program is not running from its copy");
+    assert.deepEqual(await invoke_from_page(app.driver, "plugin:app|version", {}), { ok: true, value: "0.3.0" });
     server.state.download = program;
     server.state.requests = [];
     offer(server.state, signature_of(program));
     const installing = check_and_install(app.driver).catch(() => null); // the page goes away with the restart
-    const installed_at = Date.now();
 
     const deadline = Date.now() + 30000;
-    let checked_again = false;
-    while (!checked_again && Date.now() < deadline) {
-      await new Promise((r) => setTimeout(r, 200));
-      const download = server.state.requests.find((r) => r.path === DOWNLOAD_PATH);
-      // The restarted program's own first check comes about 5 seconds after its start.
-      checked_again =
-        Boolean(download) && server.state.requests.some((r) => r.path === MANIFEST_PATH && r.at > download.at + 2000);
-      if (download) server.state.manifest = null;
+    let restarted;
+    while (!restarted && Date.now() < deadline) {
+      await new Promise((r) => setTimeout(r, 100));
+      const running = processes_running(executable);
+      if (!running.includes(old_pid)) [restarted] = running;
     }
-    assert.ok(checked_again, `no check from a restarted program after ${Date.now() - installed_at} ms`);
+    assert.ok(restarted, `the old process ${old_pid} did not give way to a new one`);
     assert.notEqual(statSync(executable).ino, inode_before, "the executable was not replaced");
     assert.ok(readFileSync(executable).equals(program));
     assert.ok(statSync(executable).mode & 0o100, "the new executable cannot be run");
     assert.equal(readdirSync(folder).length, 1, "files left beside the executable");
+
+    // The new process runs the new version, and its own first check asks for updates to it.
+    const attached = await attach_app(automation_address(restarted));
+    try {
+      assert.deepEqual(await invoke_from_page(attached.driver, "plugin:app|version", {}), {
+        ok: true,
+        value: NEXT_VERSION,
+      });
+    } finally {
+      await attached.close();
+    }
     await Promise.race([installing, new Promise((r) => setTimeout(r, 1000))]);
   });
 });

@@ -12,8 +12,10 @@ namespace kesto::app {
 
 void register_command_groups(shell::AppBuilder& builder) {
   auto admitted = std::make_shared<groups::AdmittedPaths>();
-  builder.plugin(std::make_unique<groups::UpdaterGroup>())
-      .plugin(std::make_unique<groups::ProcessGroup>())
+  // Recorded now: an installed update renames a new file over it, and the restart must start that file.
+  const auto executable = groups::started_executable();
+  builder.plugin(std::make_unique<groups::UpdaterGroup>(groups::updater_options_for(executable)))
+      .plugin(std::make_unique<groups::ProcessGroup>(executable))
       .plugin(std::make_unique<groups::DialogGroup>(admitted))
       .plugin(std::make_unique<groups::FsGroup>(admitted))
       .plugin(std::make_unique<groups::sql::SqlGroup>())

@@ -1,6 +1,7 @@
 #include "config/app_context.hpp"
 
 #include "config/build_settings.hpp"
+#include "config/package_version.hpp"
 
 #include <charconv>
 #include <iostream>
@@ -10,9 +11,9 @@ namespace kesto::config {
 
 namespace {
 
-SemanticVersion parse_version(const char* text) {
+SemanticVersion parse_version(std::string_view text) {
   auto version = SemanticVersion::parse(text);
-  if (!version) throw std::invalid_argument(std::string("not a semantic version: ") + text);
+  if (!version) throw std::invalid_argument("not a semantic version: " + std::string(text));
   return *version;
 }
 
@@ -28,7 +29,7 @@ AppContext build_app_context(EmbeddedAssets assets) {
   AppContext context;
   AppConfig& config = context.config;
   config.product_name = "Kesto Typing Tool";
-  config.version = "0.3.0";
+  config.version = package_version();
   config.identifier = kAppIdentifier;
 
   WindowConfig window;
@@ -61,7 +62,7 @@ AppContext build_app_context(EmbeddedAssets assets) {
 
   context.package = PackageInfo{
       .name = "Kesto Typing Tool",
-      .version = parse_version("0.3.0"),
+      .version = parse_version(package_version()),
       .description = "Kesto Typing Tool: typing test and practice",
       .package_name = "kesto-typing-tool",
       .authors = "Kesto Typing Tool developers",

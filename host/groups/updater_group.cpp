@@ -5,8 +5,8 @@
 
 #include "config/build_settings.hpp"
 #include "groups/process_group.hpp"
-#include "groups/updater/executable_replacement.hpp"
 #include "groups/updater/https_get.hpp"
+#include "groups/updater/staged_executable.hpp"
 #include "groups/updater/update_manifest.hpp"
 #include "groups/updater/update_signature.hpp"
 
@@ -28,6 +28,7 @@ constexpr long kDefaultCheckTimeoutMs = 20000;
 constexpr std::uint64_t kMaxManifestBytes = 1024 * 1024;
 constexpr std::uint64_t kMaxDownloadBytes = 512ull * 1024 * 1024;
 constexpr std::uint64_t kMaxChannelId = (1ull << 53) - 1;  // exact in the page's numbers
+const std::string kPlatform = std::string(kTarget) + "-" + kArch;
 
 std::string replace_all(std::string text, std::string_view placeholder, std::string_view value) {
   for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
@@ -103,7 +104,7 @@ Json optional_json(const std::optional<std::string>& text) { return text ? Json(
 
 struct UpdaterGroup::Pending {
   updater::UpdateManifest manifest;
-  std::optional<std::vector<std::uint8_t>> verified_file;  // kept by `download` for `install`
+  std::unique_ptr<updater::StagedExecutable> verified;  // kept by `download` for `install`
 };
 
 UpdaterGroup::UpdaterGroup(UpdaterOptions options) : CommandGroup("updater"), options_(std::move(options)) {
@@ -112,15 +113,15 @@ UpdaterGroup::UpdaterGroup(UpdaterOptions options) : CommandGroup("updater"), op
     auto update = pending(call);
     auto file = download(call, *update);
     std::lock_guard lock(mutex_);
-    update->verified_file = std::move(file);
+    update->verified = std::move(file);
     return nullptr;
   });
   add("install", [this](const Invocation& call) -> Json {
     auto update = pending(call);
-    std::optional<std::vector<std::uint8_t>> file;
+    std::unique_ptr<updater::StagedExecutable> file;
     {
       std::lock_guard lock(mutex_);
-      file = update->verified_file;
+      file = std::move(update->verified);
     }
     if (!file) throw CommandError("the update has not been downloaded yet");
     install(*file);
@@ -128,7 +129,7 @@ UpdaterGroup::UpdaterGroup(UpdaterOptions options) : CommandGroup("updater"), op
   });
   add("download_and_install", [this](const Invocation& call) -> Json {
     auto update = pending(call);
-    install(download(call, *update));
+    install(*download(call, *update));
     return nullptr;
   });
 }
@@ -165,9 +166,8 @@ Json UpdaterGroup::check(const Invocation& call) {
   }
   if (response.status == 204 || is_blank(response.body)) return nullptr;
 
-  const std::string platform = std::string(kTarget) + "-" + kArch;
   auto manifest = updater::parse_update_manifest(
-      std::string_view(reinterpret_cast<const char*>(response.body.data()), response.body.size()), platform);
+      std::string_view(reinterpret_cast<const char*>(response.body.data()), response.body.size()), kPlatform);
   if (manifest.parsed_version <= *config::SemanticVersion::parse(current_version_)) return nullptr;
 
   Json answer{{"rid", 0},
@@ -175,7 +175,7 @@ Json UpdaterGroup::check(const Invocation& call) {
               {"version", manifest.version},
               {"date", optional_json(manifest.pub_date)},
               {"body", optional_json(manifest.notes)}};
-  auto update = std::make_shared<Pending>(Pending{std::move(manifest), std::nullopt});
+  auto update = std::make_shared<Pending>(Pending{std::move(manifest), nullptr});
   std::lock_guard lock(mutex_);
   const std::uint64_t rid = next_rid_++;
   updates_.emplace(rid, std::move(update));
@@ -191,42 +191,47 @@ std::shared_ptr<UpdaterGroup::Pending> UpdaterGroup::pending(const Invocation& c
   return it->second;
 }
 
-std::vector<std::uint8_t> UpdaterGroup::download(const Invocation& call, const Pending& update) {
+std::unique_ptr<updater::StagedExecutable> UpdaterGroup::download(const Invocation& call, const Pending& update) {
   const std::uint64_t channel = whole_number_arg(call, "onEvent", kMaxChannelId);
   updater::require_update_public_key(pubkey_);
+  if (options_.executable.empty())
+    throw CommandError("could not install the update: the program's file was not found at start-up");
   const auto send = [&](const Json& message) {
     if (call.send_to_channel) call.send_to_channel(channel, message);
   };
+  // Written straight to disk beside the executable: an update can be large and is installed by one rename.
+  auto file = std::make_unique<updater::StagedExecutable>(options_.executable);
 
   updater::HttpsRequest request;
   request.url = update.manifest.url;
   request.extra_ca_file = ca_file_;
   request.max_bytes = kMaxDownloadBytes;
+  request.stall_window = options_.stall_window;
   request.on_started = [&](std::optional<std::uint64_t> length) {
     Json data = Json::object();
     if (length) data["contentLength"] = *length;
     send({{"event", "Started"}, {"data", data}});
   };
   request.on_chunk = [&](std::size_t length) { send({{"event", "Progress"}, {"data", {{"chunkLength", length}}}}); };
-  updater::HttpsResponse response;
+  request.on_data = [&](std::span<const std::uint8_t> piece) { file->append(piece); };
   try {
-    response = updater::https_get(request);
+    updater::https_get(request);
   } catch (const HttpsFailure& failure) {
     throw CommandError(describe_download_failure(failure));
   }
   send({{"event", "Finished"}});
 
-  updater::verify_update_signature(response.body, update.manifest.signature, pubkey_);
-  return std::move(response.body);
+  updater::verify_update_signature(updater::update_statement(update.manifest.version, kPlatform, file->sha256()),
+                                   update.manifest.signature, pubkey_);
+  return file;
 }
 
-void UpdaterGroup::install(std::span<const std::uint8_t> file) {
-  const auto target = options_.executable.empty() ? updater::running_executable() : options_.executable;
-  updater::replace_executable(target, file);
+void UpdaterGroup::install(updater::StagedExecutable& file) {
+  file.install();
   if (options_.restart)
     options_.restart();
   else
-    restart_process();
+    restart_process(options_.executable);
 }
 
 }  // namespace kesto::groups

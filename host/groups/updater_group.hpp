@@ -22,12 +22,14 @@
 //     "the update manifest is larger than 1048576 bytes".
 //
 //   plugin:updater|download_and_install  { rid: number, onEvent: number }
-//     Downloads the update of handle `rid`, sending progress on channel `onEvent` (below), verifies its
-//     signature against the configured public key, replaces the program's executable and restarts the
-//     program; so on success the call never answers (the process is replaced). Fails with a plain reason
+//     Downloads the update of handle `rid` into a temporary file beside the executable, sending progress on
+//     channel `onEvent` (below), verifies its signed statement (version, platform and SHA-256 of the file)
+//     against the configured public key, renames the file over the program's executable and restarts the
+//     program; so on success the call never answers (a new process takes over). Fails with a plain reason
 //     the page prefixes with "The update could not be installed: ", e.g. "no update public key is
 //     configured, so no update can be verified", "the update's signature does not match",
-//     "the download was cut short: ...". Nothing is installed unless the signature matched.
+//     "the download was cut short: ...", "the download stalled: ...". A transfer that stays below 1 KB/s
+//     for 30 s is given up. Nothing is installed unless the signature matched.
 //
 //   plugin:updater|download  { rid: number, onEvent: number }
 //     The download and the signature test alone; the verified file is kept with the handle. Answers null.
@@ -46,6 +48,7 @@
 //     {"channel": <id>, "event": { "event": "Progress", "data": { "chunkLength": 16384 } }}
 //
 // Manifest and signature formats: README, "Publishing updates".
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -53,22 +56,30 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "groups/command_group.hpp"
+#include "groups/updater/staged_executable.hpp"
 
 namespace kesto::groups {
 
 // What the group installs into and how it restarts; tests replace both.
 struct UpdaterOptions {
-  std::filesystem::path executable;     // empty: the running program (/proc/self/exe)
-  std::function<void()> restart;        // empty: restart_process()
-  std::optional<std::string> endpoint;  // unset: the configuration's endpoint
-  std::optional<std::string> pubkey;    // unset: the configuration's key (base64 of the raw Ed25519 key)
-  std::optional<std::string> ca_file;   // unset: the build's extra certificate authority
+  std::filesystem::path executable;       // the program's file, recorded at start-up (started_executable)
+  std::function<void()> restart;          // empty: restart_process(executable)
+  std::optional<std::string> endpoint;    // unset: the configuration's endpoint
+  std::optional<std::string> pubkey;      // unset: the configuration's key (base64 of the raw Ed25519 key)
+  std::optional<std::string> ca_file;     // unset: the build's extra certificate authority
+  std::chrono::seconds stall_window{30};  // how long a transfer may stay below 1 KB/s
 };
+
+// The program's own settings: the configuration's endpoint and key, installing over `executable`.
+inline UpdaterOptions updater_options_for(std::filesystem::path executable) {
+  UpdaterOptions options;
+  options.executable = std::move(executable);
+  return options;
+}
 
 class UpdaterGroup : public CommandGroup {
  public:
@@ -81,8 +92,8 @@ class UpdaterGroup : public CommandGroup {
   struct Pending;
   Json check(const Invocation& call);
   std::shared_ptr<Pending> pending(const Invocation& call);
-  std::vector<std::uint8_t> download(const Invocation& call, const Pending& update);
-  void install(std::span<const std::uint8_t> file);
+  std::unique_ptr<updater::StagedExecutable> download(const Invocation& call, const Pending& update);
+  void install(updater::StagedExecutable& file);
 
   UpdaterOptions options_;
   std::string endpoint_;

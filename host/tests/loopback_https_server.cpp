@@ -143,7 +143,7 @@ void LoopbackHttpsServer::answer(int client) {
   if (first_space == std::string::npos || second_space == std::string::npos) return;
   const std::string path = request.substr(first_space + 1, second_space - first_space - 1);
 
-  CannedResponse response{.status = 404, .body = "", .chunked = false, .announced_length = {}, .delay = {}};
+  CannedResponse response{.status = 404};
   {
     std::unique_lock lock(mutex_);
     requested_.push_back(path);
@@ -167,7 +167,7 @@ void LoopbackHttpsServer::send_response(SSL* ssl, const CannedResponse& response
   head += "\r\n";
   if (!write_all(ssl, head)) return;
   if (!response.chunked) {
-    write_all(ssl, response.body);
+    send_body(ssl, response.body, response.bytes_per_second);
     return;
   }
   std::string_view rest = response.body;
@@ -176,9 +176,23 @@ void LoopbackHttpsServer::send_response(SSL* ssl, const CannedResponse& response
     rest.remove_prefix(piece.size());
     char size[32];
     std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
-    if (!write_all(ssl, size) || !write_all(ssl, piece) || !write_all(ssl, "\r\n")) return;
+    if (!write_all(ssl, size) || !send_body(ssl, piece, response.bytes_per_second) || !write_all(ssl, "\r\n")) return;
   }
   write_all(ssl, "0\r\n\r\n");
+}
+
+bool LoopbackHttpsServer::send_body(SSL* ssl, std::string_view body, std::size_t bytes_per_second) {
+  if (bytes_per_second == 0) return write_all(ssl, body);
+  constexpr auto kTick = std::chrono::milliseconds(100);
+  const std::size_t per_tick = std::max<std::size_t>(1, bytes_per_second / 10);
+  while (!body.empty()) {
+    const auto piece = body.substr(0, per_tick);
+    if (!write_all(ssl, piece)) return false;
+    body.remove_prefix(piece.size());
+    std::unique_lock lock(mutex_);
+    if (stop_signal_.wait_for(lock, kTick, [this] { return stopping_.load(); })) return false;
+  }
+  return true;
 }
 
 }  // namespace kesto::test_support

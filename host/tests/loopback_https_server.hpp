@@ -21,6 +21,7 @@ struct CannedResponse {
   bool chunked = false;                         // no Content-Length: the size stays unknown to the client
   std::optional<std::size_t> announced_length;  // Content-Length to send instead of the body's size
   std::chrono::milliseconds delay{0};           // before the answer starts
+  std::size_t bytes_per_second = 0;             // not 0: the body trickles out at about this rate
 };
 
 // An HTTPS server on a loopback address with the certificate of the test authority (fixtures/test-ca.pem)
@@ -41,6 +42,7 @@ class LoopbackHttpsServer {
   void accept_loop();
   void answer(int client);
   void send_response(SSL* ssl, const CannedResponse& response);
+  bool send_body(SSL* ssl, std::string_view body, std::size_t bytes_per_second);
 
   std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> tls_{nullptr, &SSL_CTX_free};
   int listener_ = -1;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "config/semantic_version.hpp"
+#include "groups/updater/update_signature.hpp"
 #include "groups/updater_group.hpp"
 #include "loopback_https_server.hpp"
 #include "test_support.hpp"
@@ -21,8 +22,10 @@ constexpr const char* kManifestPath = "/update/linux/x86_64/0.3.0";
 constexpr const char* kDownloadPath = "/download/kesto-typing-tool";
 constexpr std::uint64_t kChannel = 7;
 
+constexpr const char* kPlatform = "linux-x86_64";
+
 // Base64 of the Ed25519 signature of `bytes` with the test update key (fixtures/update-test-key.pem).
-std::string sign(const std::string& bytes) {
+std::string sign_bytes(const std::string& bytes) {
   std::unique_ptr<FILE, decltype(&fclose)> file(fopen(KESTO_TEST_FIXTURES_DIR "/update-test-key.pem", "r"), &fclose);
   std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_PrivateKey(file.get(), nullptr, nullptr, nullptr),
                                                           &EVP_PKEY_free);
@@ -36,6 +39,18 @@ std::string sign(const std::string& bytes) {
   unsigned char text[96];
   const int size = EVP_EncodeBlock(text, signature, static_cast<int>(length));
   return std::string(reinterpret_cast<char*>(text), static_cast<std::size_t>(size));
+}
+
+groups::updater::Sha256Digest sha256_of(const std::string& bytes) {
+  groups::updater::Sha256Digest digest{};
+  EVP_Digest(bytes.data(), bytes.size(), digest.data(), nullptr, EVP_sha256(), nullptr);
+  return digest;
+}
+
+// The signature a release of `file` as `version` for `platform` carries.
+std::string sign(const std::string& file, const std::string& version = "0.4.0",
+                 const std::string& platform = kPlatform) {
+  return sign_bytes(groups::updater::update_statement(version, platform, sha256_of(file)));
 }
 
 // A new "program" large enough to arrive in several pieces.
@@ -71,8 +86,9 @@ class UpdaterTest : public ::testing::Test {
   shell::Reply call(shell::CommandRouter& router, const std::string& command, Json args = Json::object()) {
     auto invocation = test_support::invocation("plugin:updater|" + command, std::move(args));
     invocation.send_to_channel = [this](std::uint64_t channel, const Json& message) {
+      const auto staged = staged_bytes();
       std::lock_guard lock(mutex_);
-      events_.push_back({{"channel", channel}, {"message", message}});
+      events_.push_back({{"channel", channel}, {"message", message}, {"staged", staged}});
     };
     return test_support::call(router, std::move(invocation));
   }
@@ -97,6 +113,14 @@ class UpdaterTest : public ::testing::Test {
   Json events() {
     std::lock_guard lock(mutex_);
     return events_;
+  }
+
+  // Bytes in files beside the executable: where the download is written while it arrives.
+  std::uintmax_t staged_bytes() const {
+    std::uintmax_t total = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+      if (entry.path() != target_) total += entry.file_size();
+    return total;
   }
 
   void expect_nothing_installed() {
@@ -277,6 +301,8 @@ TEST_F(UpdaterTest, InstallsASignedUpdateWithProgressAndRestarts) {
     for (std::size_t i = 1; i + 1 < all.size(); ++i) {
       EXPECT_EQ(all[i].at("message").at("event"), "Progress") << all[i];
       received += all[i].at("message").at("data").at("chunkLength").get<std::size_t>();
+      // What arrived is on disk beside the executable, not held in memory.
+      EXPECT_EQ(all[i].at("staged"), received);
     }
     EXPECT_EQ(received, program.size());
     EXPECT_EQ(all.back().at("message"), Json({{"event", "Finished"}}));
@@ -295,6 +321,19 @@ TEST_F(UpdaterTest, RefusesBadDownloadsBeforeInstallingAnything) {
   const Case cases[] = {
       {"signed for other bytes",
        sign("another program"),
+       {.body = program},
+       "the update's signature does not match the downloaded file"},
+      // A taken-over manifest server cannot offer an older signed release as a newer version.
+      {"signed as another version",
+       sign(program, "0.3.1"),
+       {.body = program},
+       "the update's signature does not match the downloaded file"},
+      {"signed for another platform",
+       sign(program, "0.4.0", "windows-x86_64"),
+       {.body = program},
+       "the update's signature does not match the downloaded file"},
+      {"a signature of the file's bytes alone",
+       sign_bytes(program),
        {.body = program},
        "the update's signature does not match the downloaded file"},
       {"not a signature",
@@ -322,6 +361,28 @@ TEST_F(UpdaterTest, RefusesBadDownloadsBeforeInstallingAnything) {
     EXPECT_TRUE(reply.value.get<std::string>().starts_with(c.error)) << reply.value;
     expect_nothing_installed();
   }
+}
+
+TEST_F(UpdaterTest, GivesUpATransferThatStaysBelowOneKilobytePerSecond) {
+  const std::string program = new_program();
+  offer("0.4.0", sign(program));
+  server_.serve(kDownloadPath, {.body = program, .bytes_per_second = 600});
+  auto updater = router({.stall_window = 2s});
+  const auto started = std::chrono::steady_clock::now();
+  const auto reply = call(*updater, "download_and_install", {{"rid", found_update(*updater)}, {"onEvent", kChannel}});
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+  EXPECT_FALSE(reply.ok);
+  EXPECT_TRUE(reply.value.get<std::string>().starts_with("the download stalled: ")) << reply.value;
+  expect_nothing_installed();
+}
+
+TEST(UpdateStatement, BindsTheDigestToVersionAndPlatform) {
+  // The published form: release tooling builds exactly these bytes (README, "Publishing updates").
+  EXPECT_EQ(groups::updater::update_statement("0.4.0-rc.1+7", "linux-x86_64", sha256_of("abc")),
+            "kesto-typing-tool update\n"
+            "version 0.4.0-rc.1+7\n"
+            "platform linux-x86_64\n"
+            "sha256 ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad\n");
 }
 
 TEST_F(UpdaterTest, AnEmptyKeyRefusesEveryDownload) {

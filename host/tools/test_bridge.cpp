@@ -26,8 +26,9 @@ int main() {
   config::AppContext context = config::build_app_context(config::embedded_assets());
   shell::CommandRouter router(context.capability, &app::dispatch_command);
   auto admitted = std::make_shared<groups::AdmittedPaths>();
-  router.add_group(std::make_unique<groups::UpdaterGroup>());
-  router.add_group(std::make_unique<groups::ProcessGroup>());
+  const auto executable = groups::started_executable();
+  router.add_group(std::make_unique<groups::UpdaterGroup>(groups::updater_options_for(executable)));
+  router.add_group(std::make_unique<groups::ProcessGroup>(executable));
   router.add_group(std::make_unique<groups::FsGroup>(admitted));
   router.add_group(std::make_unique<groups::sql::SqlGroup>());
   router.add_group(std::make_unique<groups::AppGroup>());

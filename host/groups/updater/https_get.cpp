@@ -11,19 +11,21 @@ namespace kesto::groups::updater {
 namespace {
 
 constexpr long kConnectTimeoutMs = 20000;
-// A transfer slower than one byte per second for this long counts as stalled.
-constexpr long kStallSeconds = 60;
 constexpr long kMaxRedirects = 5;
 
 using Easy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 
 struct Transfer {
+  Transfer(const HttpsRequest& request, CURL* curl) : request(request), curl(curl) {}
+
   const HttpsRequest& request;
-  CURL* curl = nullptr;
+  CURL* curl;
   HttpsResponse response;
   std::optional<std::uint64_t> announced;
+  std::uint64_t received = 0;
   bool started = false;
   std::optional<HttpsFailure> refusal;  // why the write callback stopped the transfer
+  std::exception_ptr sink_failure;      // what `on_data` threw
 
   void start() {
     started = true;
@@ -54,8 +56,7 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
     }
     transfer.start();
   }
-  auto& body = transfer.response.body;
-  const std::uint64_t total = body.size() + length;
+  const std::uint64_t total = transfer.received + length;
   if (total > transfer.request.max_bytes) {
     transfer.refusal.emplace(HttpsFailure::Kind::too_large, "more than " + std::to_string(transfer.request.max_bytes));
     return 0;
@@ -65,7 +66,17 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
                              "more than the announced " + std::to_string(*transfer.announced) + " bytes");
     return 0;
   }
-  body.insert(body.end(), data, data + length);
+  transfer.received = total;
+  if (transfer.request.on_data) {
+    try {
+      transfer.request.on_data({reinterpret_cast<const std::uint8_t*>(data), length});
+    } catch (...) {
+      transfer.sink_failure = std::current_exception();
+      return 0;
+    }
+  } else {
+    transfer.response.body.insert(transfer.response.body.end(), data, data + length);
+  }
   if (transfer.request.on_chunk) transfer.request.on_chunk(length);
   return length;
 }
@@ -108,7 +119,7 @@ HttpsResponse https_get(const HttpsRequest& request) {
   Easy easy(curl_easy_init(), &curl_easy_cleanup);
   if (!easy) throw HttpsFailure(HttpsFailure::Kind::failed, "could not start an HTTPS request");
   CURL* curl = easy.get();
-  Transfer transfer{.request = request, .curl = curl, .response = {}, .announced = {}, .started = false, .refusal = {}};
+  Transfer transfer(request, curl);
   char message[CURL_ERROR_SIZE] = {};
 
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
@@ -120,8 +131,8 @@ HttpsResponse https_get(const HttpsRequest& request) {
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(request.stall_bytes_per_second));
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stall_window.count()));
   if (request.timeout_ms) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, *request.timeout_ms);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "kesto-typing-tool-updater");
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
@@ -133,14 +144,15 @@ HttpsResponse https_get(const HttpsRequest& request) {
   }
 
   const CURLcode code = curl_easy_perform(curl);
+  if (transfer.sink_failure) std::rethrow_exception(transfer.sink_failure);
   if (transfer.refusal) throw *transfer.refusal;
   if (code != CURLE_OK) throw failure_of(code, message);
   transfer.response.status = response_status(curl);
   if (transfer.response.status >= 300)
     throw HttpsFailure(HttpsFailure::Kind::http_status, "status " + std::to_string(transfer.response.status),
                        transfer.response.status);
-  if (transfer.announced && transfer.response.body.size() < *transfer.announced)
-    throw HttpsFailure(HttpsFailure::Kind::cut_short, std::to_string(transfer.response.body.size()) + " of " +
+  if (transfer.announced && transfer.received < *transfer.announced)
+    throw HttpsFailure(HttpsFailure::Kind::cut_short, std::to_string(transfer.received) + " of " +
                                                           std::to_string(*transfer.announced) + " bytes received");
   if (!transfer.started) transfer.start();
   return std::move(transfer.response);

@@ -1,7 +1,10 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,9 +17,15 @@ struct HttpsRequest {
   std::string extra_ca_file;       // trusted besides the system's authorities; empty: none
   std::optional<long> timeout_ms;  // the whole transfer; unset: only a stalled transfer times out
   std::uint64_t max_bytes = 0;     // a larger body is refused
+  // A transfer that stays below this rate for the whole window is given up as stalled.
+  std::uint64_t stall_bytes_per_second = 1024;
+  std::chrono::seconds stall_window{30};
   // Called once before the body's first byte (or at its end when it is empty); the size when announced.
   std::function<void(std::optional<std::uint64_t> content_length)> on_started;
   std::function<void(std::size_t chunk_length)> on_chunk;
+  // Set: each piece of the body goes here as it arrives and the response's body stays empty. What it throws
+  // ends the transfer and is thrown again by https_get.
+  std::function<void(std::span<const std::uint8_t> piece)> on_data;
 };
 
 struct HttpsResponse {

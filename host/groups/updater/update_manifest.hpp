@@ -18,7 +18,7 @@ struct UpdateManifest {
   std::optional<std::string> notes;
   std::optional<std::string> pub_date;
   std::string url;        // of the new executable
-  std::string signature;  // base64 of the Ed25519 signature over the executable's bytes
+  std::string signature;  // base64 of the Ed25519 signature over the update statement (update_signature.hpp)
 };
 
 // Throws CommandError with the reason when the text is not such a manifest with an entry for `platform`.

@@ -48,8 +48,18 @@ Key load_public_key(std::string_view public_key) {
 
 void require_update_public_key(std::string_view public_key) { load_public_key(public_key); }
 
-void verify_update_signature(std::span<const std::uint8_t> file, std::string_view signature,
-                             std::string_view public_key) {
+std::string update_statement(std::string_view version, std::string_view platform, const Sha256Digest& sha256) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string digest;
+  for (const std::uint8_t byte : sha256) {
+    digest += kHex[byte >> 4];
+    digest += kHex[byte & 0xf];
+  }
+  return "kesto-typing-tool update\nversion " + std::string(version) + "\nplatform " + std::string(platform) +
+         "\nsha256 " + digest + "\n";
+}
+
+void verify_update_signature(std::string_view statement, std::string_view signature, std::string_view public_key) {
   const Key key = load_public_key(public_key);
   const auto raw = decode_base64(signature);
   if (!raw || raw->size() != kSignatureBytes)
@@ -57,7 +67,8 @@ void verify_update_signature(std::span<const std::uint8_t> file, std::string_vie
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
   if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
     throw CommandError("the update's signature could not be checked");
-  if (EVP_DigestVerify(context.get(), raw->data(), raw->size(), file.data(), file.size()) != 1)
+  if (EVP_DigestVerify(context.get(), raw->data(), raw->size(),
+                       reinterpret_cast<const unsigned char*>(statement.data()), statement.size()) != 1)
     throw CommandError("the update's signature does not match the downloaded file");
 }
 
