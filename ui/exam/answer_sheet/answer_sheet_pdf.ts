@@ -1,0 +1,66 @@
+import { jsPDF } from "jspdf";
+import { save_bytes_with_dialog } from "@/platform/save_file";
+import { layout_answer_sheet, type AnswerSheetData } from "./layout_answer_sheet";
+import { PdfPageImages } from "./pdf_page_images";
+import { safe_file_stem } from "./safe_file_stem";
+
+// The faces the layout measures with, each asked for with text it must draw; "Hkkjr" is legacy-encoded Hindi.
+const FONT_REQUESTS: readonly (readonly [font: string, sample: string])[] = [
+  ["400 16px 'Noto Sans Devanagari'", "अनुकम्पा Aa"],
+  ["600 16px 'Noto Sans Devanagari'", "अनुकम्पा Aa"],
+  ["700 16px 'Noto Sans Devanagari'", "अनुकम्पा Aa"],
+  ["400 22px 'Devlys 010'", "Hkkjr"],
+];
+
+const PAGE_NUMBER_FONT_SIZE_PT = 8;
+const PAGE_NUMBER_COLOR = [148, 163, 184] as const;
+const PAGE_NUMBER_FROM_BOTTOM_MM = 6;
+
+/** Waits for the faces, whether or not they load: a missing one leaves the font lists to pick another. */
+async function load_fonts(): Promise<void> {
+  await Promise.allSettled(FONT_REQUESTS.map(([font, sample]) => document.fonts.load(font, sample)));
+  await document.fonts.ready;
+}
+
+async function encode_png(page: HTMLCanvasElement): Promise<Uint8Array> {
+  const blob = await new Promise<Blob | null>((resolve) => page.toBlob(resolve, "image/png"));
+  if (!blob) throw new Error("Could not encode the answer sheet page as an image");
+  return new Uint8Array(await blob.arrayBuffer());
+}
+
+/** One A4 page per page image of the answer sheet, each numbered "n / total" at its foot. */
+export async function render_answer_sheet_pdf(data: AnswerSheetData): Promise<jsPDF> {
+  await load_fonts();
+  const pages = layout_answer_sheet(data);
+  const doc = new jsPDF({ orientation: "portrait", unit: "mm", format: "a4" });
+  const width = doc.internal.pageSize.getWidth();
+  const height = doc.internal.pageSize.getHeight();
+  const images = new PdfPageImages(doc);
+  for (const [index, page] of pages.entries()) {
+    if (index > 0) doc.addPage();
+    images.place(await encode_png(page), 0, 0, width, height);
+    // The page's pixels are in the PNG now; give the canvas memory back before the next one.
+    page.width = 0;
+    page.height = 0;
+    doc.setFont("helvetica", "normal");
+    doc.setFontSize(PAGE_NUMBER_FONT_SIZE_PT);
+    doc.setTextColor(...PAGE_NUMBER_COLOR);
+    doc.text(`${index + 1} / ${pages.length}`, width / 2, height - PAGE_NUMBER_FROM_BOTTOM_MM, { align: "center" });
+  }
+  return doc;
+}
+
+/** The roll number (or "000") and the English name, as in 007_Test_Candidate_One.pdf. */
+export function answer_sheet_file_name(data: Pick<AnswerSheetData, "rollNumber" | "candidateName">): string {
+  return `${data.rollNumber || "000"}_${safe_file_stem(data.candidateName, "candidate")}.pdf`;
+}
+
+/** Makes the whole PDF first, then asks where to save it; the chosen path, or null when the dialog was cancelled. */
+export async function save_answer_sheet_pdf(data: AnswerSheetData): Promise<string | null> {
+  const doc = await render_answer_sheet_pdf(data);
+  const bytes = doc.output("arraybuffer");
+  return save_bytes_with_dialog(bytes, {
+    defaultName: answer_sheet_file_name(data),
+    filter: { name: "PDF", extensions: ["pdf"] },
+  });
+}
