@@ -5,6 +5,7 @@ import { ChangeAdminPasswordPage } from "@/foundation/admin/ChangeAdminPasswordP
 import { MainMenu } from "@/foundation/menu/MainMenu";
 import { RequireAdmin, RequireCandidate } from "@/foundation/session";
 import { SettingsPage } from "@/foundation/settings/SettingsPage";
+import { BulkCandidatesPage } from "@/setup/bulk/BulkCandidatesPage";
 import { UserManualPage } from "@/foundation/manual/UserManual";
 
 export type RouteGuard = "admin" | "candidate";
@@ -23,6 +24,7 @@ export const APP_ROUTES: readonly AppRoute[] = [
   { path: "/manual", screen: <UserManualPage /> },
   { path: "/admin/login", screen: <AdminLoginPage /> },
   { path: "/admin/change-password", screen: <ChangeAdminPasswordPage />, guard: "admin" },
+  { path: "/bulk-candidates", screen: <BulkCandidatesPage />, guard: "admin" },
 ];
 
 function guarded({ screen, guard }: AppRoute): ReactNode {

@@ -1,0 +1,50 @@
+/** The header keys of a candidate workbook, as typed into its first row. */
+export const BULK_REQUIRED_COLUMNS = [
+  "roll_number",
+  "name_english",
+  "name_hindi",
+  "mobile_number",
+  "place_name",
+  "language",
+  "test_name",
+  "batch",
+  "password",
+] as const;
+
+export const BULK_OPTIONAL_COLUMNS = ["remark"] as const;
+
+export type BulkColumn = (typeof BULK_REQUIRED_COLUMNS)[number] | (typeof BULK_OPTIONAL_COLUMNS)[number];
+
+/** Header texts that stand for another key. */
+export const BULK_COLUMN_ALIASES: ReadonlyMap<string, BulkColumn> = new Map([["batch_name", "batch"]]);
+
+/** The required columns' names in the missing-columns message. */
+export const BULK_COLUMN_LABELS: Readonly<Record<(typeof BULK_REQUIRED_COLUMNS)[number], string>> = {
+  roll_number: "Roll No.",
+  name_english: "Name (English)",
+  name_hindi: "Name (Hindi)",
+  mobile_number: "Mobile",
+  place_name: "Place",
+  language: "Language",
+  test_name: "Test Name",
+  batch: "Batch (1, 2, 3…)",
+  password: "Password (4 digits)",
+};
+
+/** Where each key stands in the header; the leftmost cell wins when a key repeats. */
+export type BulkHeader = ReadonlyMap<string, number>;
+
+export function read_bulk_header(cells: readonly string[]): BulkHeader {
+  const header = new Map<string, number>();
+  cells.forEach((cell, index) => {
+    const text = cell.trim().toLowerCase();
+    const key = BULK_COLUMN_ALIASES.get(text) ?? text;
+    if (!header.has(key)) header.set(key, index);
+  });
+  return header;
+}
+
+/** The labels of the required columns the header lacks, in column order. */
+export function missing_bulk_columns(header: BulkHeader): string[] {
+  return BULK_REQUIRED_COLUMNS.filter((key) => !header.has(key)).map((key) => BULK_COLUMN_LABELS[key]);
+}
