@@ -1,33 +1,59 @@
-import { CircleAlertIcon, CircleCheckIcon, XIcon } from "lucide-react";
+import type { ReactNode } from "react";
+import { CircleAlertIcon, CircleCheckIcon, InfoIcon, TriangleAlertIcon, XIcon, type LucideIcon } from "lucide-react";
 import { class_names } from "./class_names";
 import { Button } from "./Button";
 
-export type AlertTone = "error" | "success";
+/** error red, success green, info blue, warning orange, caution amber. */
+export type AlertTone = "error" | "success" | "info" | "warning" | "caution";
 
 export interface AlertBannerProps {
   message?: string | null;
   tone?: AlertTone;
+  /** Replaces the tone's icon; null draws none. */
+  icon?: LucideIcon | null;
+  /** Centres the message, for notices that stand alone in a column. */
+  centered?: boolean;
+  /** A small control at the right end, such as a retry button. */
+  action?: ReactNode;
   onDismiss?: () => void;
   className?: string;
 }
 
-const TONE_LOOK: Record<AlertTone, { box: string; Icon: typeof CircleAlertIcon }> = {
+const TONE_LOOK: Record<AlertTone, { box: string; Icon: LucideIcon }> = {
   error: { box: "border-red-200 bg-red-50 text-red-800", Icon: CircleAlertIcon },
   success: { box: "border-green-200 bg-green-50 text-green-800", Icon: CircleCheckIcon },
+  info: { box: "border-blue-200 bg-blue-50 text-blue-800", Icon: InfoIcon },
+  warning: { box: "border-orange-200 bg-orange-50 text-orange-800", Icon: TriangleAlertIcon },
+  caution: { box: "border-amber-200 bg-amber-50 text-amber-800", Icon: TriangleAlertIcon },
 };
 
-/** The red or green message box of a screen; an empty message draws nothing. */
-export function AlertBanner({ message, tone = "error", onDismiss, className }: AlertBannerProps) {
+/** A screen's message box; an empty message draws nothing. */
+export function AlertBanner({
+  message,
+  tone = "error",
+  icon,
+  centered = false,
+  action,
+  onDismiss,
+  className,
+}: AlertBannerProps) {
   if (!message) return null;
-  const { box, Icon } = TONE_LOOK[tone];
+  const { box, Icon: tone_icon } = TONE_LOOK[tone];
+  const Icon = icon === undefined ? tone_icon : icon;
   return (
     <div
       role="alert"
       data-tone={tone}
-      className={class_names("flex items-start gap-2 rounded-lg border px-3 py-2 text-sm", box, className)}
+      className={class_names(
+        "flex items-start gap-2 rounded-lg border px-3 py-2 text-sm",
+        centered && "justify-center text-center",
+        box,
+        className,
+      )}
     >
-      <Icon className="mt-0.5 size-4 shrink-0" aria-hidden />
-      <p className="min-w-0 flex-1 break-words">{message}</p>
+      {Icon && <Icon className="mt-0.5 size-4 shrink-0" aria-hidden />}
+      <p className={class_names("min-w-0 break-words", !centered && "flex-1")}>{message}</p>
+      {action}
       {onDismiss && (
         <Button
           type="button"

@@ -1,0 +1,142 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+import { Navigate, useLocation, useNavigate } from "react-router";
+import { TriangleAlertIcon } from "lucide-react";
+import type { CandidateExamRow } from "@/foundation/candidate_exam_row";
+import { useSettings } from "@/foundation/settings/settings";
+import { Button } from "@/kit/Button";
+import { Card, CardContent } from "@/kit/Card";
+import { CenteredScreen } from "@/kit/CenteredScreen";
+import { ConfirmDialog } from "@/kit/ConfirmDialog";
+import { is_hindi } from "@/typing/languages";
+import type { CompletedPageState } from "@/exam/completed/completed_state";
+import { ExamBanners } from "./ExamBanners";
+import { ExamCompletedDialog } from "./ExamCompletedDialog";
+import { ExamHeader } from "./ExamHeader";
+import { ExamPassageCard } from "./ExamPassageCard";
+import { ExamTypingArea } from "./ExamTypingArea";
+import { useExamSession } from "./use_exam_session";
+import { useRefuseClipboard } from "./use_refuse_clipboard";
+
+/** The navigation state the candidate's home starts the exam with. */
+export interface ExamPageState {
+  candidate: CandidateExamRow;
+}
+
+function state_candidate(state: unknown): CandidateExamRow | null {
+  if (typeof state !== "object" || state === null) return null;
+  const candidate = (state as Partial<ExamPageState>).candidate;
+  return typeof candidate === "object" && candidate !== null ? candidate : null;
+}
+
+/** One timed attempt of the candidate that the home sent here; without one, back to the main menu. */
+export function ExamPage() {
+  const candidate = state_candidate(useLocation().state);
+  if (!candidate) return <Navigate to="/" replace />;
+  return <ExamScreen candidate={candidate} />;
+}
+
+function ExamScreen({ candidate }: { candidate: CandidateExamRow }) {
+  const exam = useExamSession(candidate);
+  const { settings } = useSettings();
+  const navigate = useNavigate();
+  const [finish_open, set_finish_open] = useState(false);
+  const typing_area = useRef<HTMLTextAreaElement>(null);
+  const was_paused = useRef(false);
+  const hindi = is_hindi(candidate.language);
+  useRefuseClipboard();
+
+  useEffect(() => {
+    if (was_paused.current && !exam.paused) typing_area.current?.focus();
+    was_paused.current = exam.paused;
+  }, [exam.paused]);
+
+  const { submit } = exam;
+  const finish_now = useCallback(() => {
+    set_finish_open(false);
+    submit();
+  }, [submit]);
+
+  function go_to_completed() {
+    if (!exam.submitted) return;
+    const state: CompletedPageState = { candidate, ...exam.submitted };
+    navigate("/completed", { state });
+  }
+
+  if (exam.preparing) {
+    return (
+      <CenteredScreen>
+        <p className="text-muted-foreground">Preparing exam...</p>
+      </CenteredScreen>
+    );
+  }
+  if (exam.fatal !== null) {
+    return (
+      <CenteredScreen>
+        <TriangleAlertIcon className="size-10 text-red-600" aria-hidden />
+        <p role="alert">{exam.fatal}</p>
+        <Button type="button" variant="outline" onClick={() => navigate("/candidate")}>
+          Back
+        </Button>
+      </CenteredScreen>
+    );
+  }
+
+  return (
+    <div className="flex min-h-screen flex-col bg-neutral-100">
+      <ExamHeader
+        candidate={candidate}
+        remainingSeconds={exam.remainingSeconds}
+        totalSeconds={exam.totalSeconds}
+        mode={exam.setup?.time_display_mode || "mmss"}
+        paused={exam.paused}
+        finishing={exam.finishing}
+        onTogglePause={exam.togglePause}
+        onFinish={() => set_finish_open(true)}
+      />
+      <main className="mx-auto flex w-[90%] flex-1 flex-col gap-3 py-4">
+        <ExamBanners
+          resumed={exam.resumed}
+          autosaveFailing={exam.autosaveFailing}
+          submitError={exam.submitError}
+          finishing={exam.finishing}
+          paused={exam.paused}
+          onRetry={exam.retrySubmit}
+        />
+        <ExamPassageCard
+          content={exam.setup?.question_paper?.content ?? ""}
+          typed={exam.typedText}
+          hindi={hindi}
+          hindiFontSize={settings.hindi_font_size}
+          englishFontSize={settings.english_font_size}
+        />
+        <Card className="flex-1 py-4">
+          <CardContent className="flex flex-1 flex-col gap-2 px-4">
+            {hindi && (
+              <p className="text-sm text-muted-foreground">
+                Type in Devlys 010 — the question above shows the Devanagari target.
+              </p>
+            )}
+            <ExamTypingArea
+              areaRef={typing_area}
+              value={exam.typedText}
+              hindi={hindi}
+              fontSize={hindi ? settings.hindi_font_size : settings.english_font_size}
+              disabled={exam.paused || exam.finishing}
+              onEdit={exam.edit}
+            />
+          </CardContent>
+        </Card>
+      </main>
+      <ConfirmDialog
+        open={finish_open}
+        onOpenChange={set_finish_open}
+        title="Finish exam early?"
+        description="This will submit your test now, even though time is remaining. This action cannot be undone."
+        confirmLabel="Yes, Finish Now"
+        destructive
+        onConfirm={finish_now}
+      />
+      <ExamCompletedDialog open={exam.completed} candidateName={candidate.name_english} onOk={go_to_completed} />
+    </div>
+  );
+}

@@ -1,0 +1,37 @@
+import { memo, useMemo } from "react";
+import { Card, CardContent } from "@/kit/Card";
+import { LEGACY_HINDI_FONT_STACK } from "@/typing/languages";
+import { PassageView } from "@/typing/PassageView";
+
+export interface ExamPassageCardProps {
+  content: string;
+  typed: string;
+  hindi: boolean;
+  hindiFontSize: number;
+  englishFontSize: number;
+}
+
+/** The question paper; memoised so the countdown's ticks leave it alone and only keystrokes redraw it. */
+export const ExamPassageCard = memo(function ExamPassageCard({
+  content,
+  typed,
+  hindi,
+  hindiFontSize,
+  englishFontSize,
+}: ExamPassageCardProps) {
+  const devlys_style = useMemo(() => ({ fontFamily: LEGACY_HINDI_FONT_STACK, fontSize: hindiFontSize }), [hindiFontSize]);
+  const english_style = useMemo(() => ({ fontSize: englishFontSize }), [englishFontSize]);
+  return (
+    <Card data-testid="exam-passage" className="py-4">
+      <CardContent className="px-4">
+        <PassageView
+          rawContent={content}
+          typed={typed}
+          hindi={hindi}
+          devlysStyle={devlys_style}
+          englishStyle={english_style}
+        />
+      </CardContent>
+    </Card>
+  );
+});

@@ -1,0 +1,230 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+import type { CandidateExamRow } from "@/foundation/candidate_exam_row";
+import { set_candidate_exam_status } from "@/setup/candidates/candidate_records";
+import { error_text } from "@/platform/error_text";
+import { useScreenAction } from "@/kit/use_screen_action";
+import { compute_typing_result } from "@/typing/scorer";
+import {
+  AUTOSAVE_INTERVAL_MS,
+  autosave_exam,
+  create_exam_session,
+  find_resumable_session,
+  load_exam_setup,
+  SESSION_PROGRESS_INTERVAL_MS,
+  submit_exam_result,
+  update_session_progress,
+  type ExamSetup,
+} from "./exam_records";
+
+const COUNTDOWN_INTERVAL_MS = 1000;
+
+export interface SubmittedAttempt {
+  sessionId: number;
+  typedText: string;
+}
+
+export interface ExamSession {
+  preparing: boolean;
+  fatal: string | null;
+  setup: ExamSetup | null;
+  totalSeconds: number;
+  remainingSeconds: number;
+  typedText: string;
+  resumed: boolean;
+  paused: boolean;
+  finishing: boolean;
+  completed: boolean;
+  /** The stored attempt, once the submit has succeeded. */
+  submitted: SubmittedAttempt | null;
+  submitError: string | null;
+  autosaveFailing: boolean;
+  /** The typing area's content and caret after an edit. */
+  edit(text: string, caret: number): void;
+  togglePause(): void;
+  submit(): void;
+  retrySubmit(): void;
+}
+
+function log_failure(lead: string) {
+  return (failure: unknown) => console.error(lead, failure);
+}
+
+/**
+ * One timed attempt: start or resume, the countdown and the two timed saves, pause, and the submit. The timers read
+ * the latest values from refs, so typing never restarts them.
+ */
+export function useExamSession(candidate: CandidateExamRow): ExamSession {
+  const [preparing, set_preparing] = useState(true);
+  const [fatal, set_fatal] = useState<string | null>(null);
+  const [setup, set_setup] = useState<ExamSetup | null>(null);
+  const [total_seconds, set_total_seconds] = useState(0);
+  const [remaining_seconds, set_remaining_seconds] = useState(0);
+  const [typed_text, set_typed_text] = useState("");
+  const [resumed, set_resumed] = useState(false);
+  const [paused, set_paused] = useState(false);
+  const [submitted, set_submitted] = useState<SubmittedAttempt | null>(null);
+  const completed = submitted !== null;
+  const [autosave_failing, set_autosave_failing] = useState(false);
+  const submit_action = useScreenAction();
+  const { run: run_action, setError: set_submit_error } = submit_action;
+
+  const started = useRef(false);
+  const session_id = useRef<number | null>(null);
+  const paper = useRef("");
+  const total = useRef(0);
+  const remaining = useRef(0);
+  const typed = useRef("");
+  const caret = useRef(0);
+  const paused_now = useRef(false);
+  // Set from the start of a submit until it fails, and for good once it succeeds.
+  const submit_guard = useRef(false);
+
+  const set_remaining = useCallback((seconds: number) => {
+    remaining.current = seconds;
+    set_remaining_seconds(seconds);
+  }, []);
+
+  useEffect(() => {
+    // Once per visit, also when a development render mounts the screen twice.
+    if (started.current) return;
+    started.current = true;
+    void (async () => {
+      try {
+        const loaded = await load_exam_setup(candidate.test_id, candidate.language);
+        if (!loaded?.question_paper) {
+          set_fatal(`No ${candidate.language} question paper found. Please load one in Question Paper setup first.`);
+          return;
+        }
+        set_setup(loaded);
+        paper.current = loaded.question_paper.content ?? "";
+        total.current = loaded.duration_minutes * 60;
+        set_total_seconds(total.current);
+        const found = await find_resumable_session(candidate.id, candidate.test_id);
+        if (found && found.remaining_seconds > 0) {
+          session_id.current = found.session_id;
+          set_remaining(Math.min(found.remaining_seconds, total.current));
+          typed.current = found.typed_text;
+          caret.current = found.cursor_position;
+          set_typed_text(found.typed_text);
+          set_resumed(true);
+          await update_session_progress(found.session_id, remaining.current, "In Progress");
+        } else {
+          set_remaining(total.current);
+          session_id.current = await create_exam_session(
+            candidate.id,
+            candidate.test_id,
+            candidate.batch_id,
+            total.current,
+          );
+        }
+        await set_candidate_exam_status(candidate.exam_id, "In Progress");
+      } catch (failure) {
+        console.error("Failed to initialize exam:", failure);
+        set_fatal(`Failed to start the exam: ${error_text(failure)}. Please go back and try again.`);
+      } finally {
+        set_preparing(false);
+      }
+    })();
+  }, [candidate, set_remaining]);
+
+  const submit = useCallback(() => {
+    const session = session_id.current;
+    if (submit_guard.current || session === null) return;
+    submit_guard.current = true;
+    void run_action(
+      "submit",
+      async () => {
+        const text = typed.current;
+        const left = remaining.current;
+        const result = compute_typing_result(paper.current, text, total.current - left);
+        try {
+          await submit_exam_result(session, candidate.exam_id, left, text, result);
+        } catch (failure) {
+          console.error("Failed to complete exam:", failure);
+          submit_guard.current = false;
+          throw failure;
+        }
+        set_submitted({ sessionId: session, typedText: text });
+      },
+      // The error stays until "Retry saving" clears it, also while the countdown keeps retrying.
+      { failureLead: "Could not save the result: ", keepMessages: true },
+    );
+  }, [candidate.exam_id, run_action]);
+
+  const retrySubmit = useCallback(() => {
+    set_submit_error(null);
+    submit();
+  }, [set_submit_error, submit]);
+
+  const running = !preparing && fatal === null && !completed;
+  useEffect(() => {
+    if (!running) return;
+    // Restarted, each period afresh, on every pause and un-pause.
+    const countdown = setInterval(() => {
+      if (paused) return;
+      const next = Math.max(0, remaining.current - 1);
+      set_remaining(next);
+      if (next === 0) submit();
+    }, COUNTDOWN_INTERVAL_MS);
+    const saves_allowed = () => !paused && session_id.current !== null && !submit_guard.current;
+    const autosave = setInterval(() => {
+      if (!saves_allowed()) return;
+      autosave_exam(session_id.current!, typed.current, caret.current, remaining.current).then(
+        () => set_autosave_failing(false),
+        (failure: unknown) => {
+          console.error("Autosave failed:", failure);
+          set_autosave_failing(true);
+        },
+      );
+    }, AUTOSAVE_INTERVAL_MS);
+    const progress = setInterval(() => {
+      if (!saves_allowed()) return;
+      update_session_progress(session_id.current!, remaining.current, "In Progress").catch(
+        log_failure("Session progress update failed:"),
+      );
+    }, SESSION_PROGRESS_INTERVAL_MS);
+    return () => {
+      clearInterval(countdown);
+      clearInterval(autosave);
+      clearInterval(progress);
+    };
+  }, [running, paused, submit, set_remaining]);
+
+  const edit = useCallback((text: string, at: number) => {
+    typed.current = text;
+    caret.current = at;
+    set_typed_text(text);
+  }, []);
+
+  const togglePause = useCallback(() => {
+    const next = !paused_now.current;
+    paused_now.current = next;
+    set_paused(next);
+    const session = session_id.current;
+    if (session === null) return;
+    // The typed text is not saved by a pause.
+    update_session_progress(session, remaining.current, next ? "Paused" : "In Progress").catch(
+      log_failure("Pause/resume update failed:"),
+    );
+  }, []);
+
+  return {
+    preparing,
+    fatal,
+    setup,
+    totalSeconds: total_seconds,
+    remainingSeconds: remaining_seconds,
+    typedText: typed_text,
+    resumed,
+    paused,
+    finishing: submit_action.busy,
+    completed,
+    submitted,
+    submitError: submit_action.error,
+    autosaveFailing: autosave_failing,
+    edit,
+    togglePause,
+    submit,
+    retrySubmit,
+  };
+}
