@@ -31,4 +31,18 @@ describe("AlertBanner", () => {
     fireEvent.click(screen.getByRole("button", { name: "Dismiss" }));
     expect(dismiss).toHaveBeenCalledOnce();
   });
+
+  it("draws a notice without an icon, and an action at the right end", () => {
+    const retry = vi.fn();
+    const { container } = render(
+      <AlertBanner
+        message="Could not save the result: disk full"
+        icon={null}
+        action={<button onClick={retry}>Retry saving</button>}
+      />,
+    );
+    expect(container.querySelector("svg")).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Retry saving" }));
+    expect(retry).toHaveBeenCalledOnce();
+  });
 });

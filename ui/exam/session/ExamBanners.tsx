@@ -26,9 +26,7 @@ export function ExamBanners({ resumed, autosaveFailing, submitError, finishing, 
         icon={CloudOffIcon}
         centered
         message={
-          autosaveFailing
-            ? "Autosave is failing. Keep typing; the result is still saved when the exam finishes."
-            : null
+          autosaveFailing ? "Autosave is failing. Keep typing; the result is still saved when the exam finishes." : null
         }
       />
       <AlertBanner

@@ -19,7 +19,10 @@ export const ExamPassageCard = memo(function ExamPassageCard({
   hindiFontSize,
   englishFontSize,
 }: ExamPassageCardProps) {
-  const devlys_style = useMemo(() => ({ fontFamily: LEGACY_HINDI_FONT_STACK, fontSize: hindiFontSize }), [hindiFontSize]);
+  const devlys_style = useMemo(
+    () => ({ fontFamily: LEGACY_HINDI_FONT_STACK, fontSize: hindiFontSize }),
+    [hindiFontSize],
+  );
   const english_style = useMemo(() => ({ fontSize: englishFontSize }), [englishFontSize]);
   return (
     <Card data-testid="exam-passage" className="py-4">

@@ -1,0 +1,361 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { act, cleanup, fireEvent, screen } from "@testing-library/react";
+import { APP_ROUTES } from "@/app/routes";
+import type { CandidateExamRow } from "@/foundation/candidate_exam_row";
+import type { DatabaseHandle, SqlValue } from "@/platform/database";
+import { compute_typing_result } from "@/typing/scorer";
+import {
+  current_path,
+  current_state,
+  go_to,
+  login_candidate,
+  render_routes,
+  STAND_IN_ROUTES,
+} from "@/testing/render_routes";
+import { use_ready_database } from "@/testing/ready_database";
+
+// The real passage view, counted, to show that the countdown does not redraw it.
+const passage_renders = vi.hoisted(() => ({ count: 0 }));
+vi.mock("@/typing/PassageView", async (load) => {
+  const real = await load<typeof import("@/typing/PassageView")>();
+  return {
+    ...real,
+    PassageView: (props: Parameters<typeof real.PassageView>[0]) => {
+      passage_renders.count++;
+      return real.PassageView(props);
+    },
+  };
+});
+
+const PAPER = "the cat sat on the mat and the dog sat on the log";
+const REFUSE_ASSIGNMENT_UPDATE =
+  "CREATE TRIGGER refuse_assignment_update BEFORE UPDATE ON candidate_exam BEGIN SELECT RAISE(ABORT, 'disk is full'); END";
+/** The host's text for the trigger's refusal. */
+const REFUSED = "error returned from database: (code: 1811) disk is full";
+
+const fixture = use_ready_database();
+let db: DatabaseHandle;
+
+const TABLES = ["exam_autosave", "result", "exam_session", "candidate_exam", "candidate", "test_master"];
+
+beforeEach(async () => {
+  db = fixture.db;
+  await db.execute("DROP TRIGGER IF EXISTS refuse_assignment_update");
+  for (const table of [...TABLES, "question_paper"]) await db.execute(`DELETE FROM ${table}`);
+  await db.execute("INSERT INTO question_paper (paper_name, language, content) VALUES ('Set A', 'English', $1)", [
+    PAPER,
+  ]);
+  // Only the countdown and the saves run on fake clocks; the host's answers and the test's waits stay real.
+  vi.useFakeTimers({ toFake: ["setInterval", "clearInterval"] });
+});
+
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
+
+async function insert(table: string, row: Record<string, SqlValue>): Promise<number> {
+  const columns = Object.keys(row);
+  const { lastInsertId } = await db.execute(
+    `INSERT INTO ${table} (${columns.join(", ")}) VALUES (${columns.map((_, i) => `$${i + 1}`).join(", ")})`,
+    Object.values(row),
+  );
+  return lastInsertId;
+}
+
+/** A candidate assigned to a test of the given length, as the home hands them to the exam. */
+async function seed_candidate(duration_minutes = 30, language = "English"): Promise<CandidateExamRow> {
+  const test_id = await insert("test_master", {
+    test_name: "March test",
+    test_date: "2026-03-14",
+    duration_minutes,
+    time_display_mode: "mmss",
+  });
+  const id = await insert("candidate", { roll_number: "007", name_english: "Asha Verma", language });
+  const exam_id = await insert("candidate_exam", { candidate_id: id, test_id, batch_id: 4, status: "Not Started" });
+  return {
+    id,
+    roll_number: "007",
+    name_english: "Asha Verma",
+    name_hindi: "",
+    place_name: "",
+    mobile_number: "",
+    language,
+    remark: null,
+    exam_id,
+    status: "Not Started",
+    test_id,
+    batch_id: 4,
+    test_name: "March test",
+    batch_name: "Batch One",
+    batch_start_time: null,
+    batch_end_time: null,
+  };
+}
+
+async function seed_session(candidate: CandidateExamRow, remaining: number, text?: string) {
+  const session_id = await insert("exam_session", {
+    candidate_id: candidate.id,
+    test_id: candidate.test_id,
+    batch_id: candidate.batch_id,
+    start_time: "2026-03-14T09:00:00.000Z",
+    remaining_seconds: remaining,
+    status: "Paused",
+  });
+  if (text !== undefined) {
+    await insert("exam_autosave", {
+      session_id,
+      typed_text: text,
+      cursor_position: 2,
+      remaining_seconds: remaining,
+      saved_at: "2026-03-14T09:01:00.000Z",
+    });
+  }
+  return session_id;
+}
+
+/** Polls with the real clock until the check passes. */
+async function eventually<T>(check: () => Promise<T> | T): Promise<T> {
+  const until = Date.now() + 5000;
+  for (;;) {
+    try {
+      return await check();
+    } catch (failure) {
+      if (Date.now() > until) throw failure;
+      await act(() => new Promise((resolve) => setTimeout(resolve, 10)));
+    }
+  }
+}
+
+const seconds = async (count: number) => {
+  await act(async () => {
+    vi.advanceTimersByTime(count * 1000);
+  });
+};
+
+const SCREEN_ROUTES = [
+  ...APP_ROUTES,
+  ...STAND_IN_ROUTES,
+  { path: "/candidate", screen: <p>candidate home</p>, guard: "candidate" as const },
+  { path: "/completed", screen: <p>completed</p>, guard: "candidate" as const },
+];
+
+async function open_exam(candidate: CandidateExamRow) {
+  render_routes(["/"], SCREEN_ROUTES);
+  login_candidate(candidate);
+  go_to("/exam", { candidate });
+  await eventually(() => expect(screen.queryByText("Preparing exam...")).toBeNull());
+}
+
+const typing_area = () => screen.getByLabelText<HTMLTextAreaElement>("Typing area");
+const timer_text = () => screen.getByText(/^\d\d:\d\d$/).textContent;
+const type_text = (text: string) =>
+  fireEvent.change(typing_area(), { target: { value: text, selectionStart: text.length } });
+const sessions = () => db.select("SELECT id, remaining_seconds, status FROM exam_session ORDER BY id");
+const assignment_status = async (candidate: CandidateExamRow) =>
+  (await db.select<{ status: string }>("SELECT status FROM candidate_exam WHERE id = $1", [candidate.exam_id]))[0]
+    .status;
+
+describe("ExamPage start-up", () => {
+  it("without navigation state goes to the main menu and writes nothing", async () => {
+    const candidate = await seed_candidate();
+    render_routes(["/"], SCREEN_ROUTES);
+    login_candidate(candidate);
+    go_to("/exam");
+    expect(current_path()).toBe("/");
+    await seconds(6);
+    expect(await sessions()).toEqual([]);
+  });
+
+  it("starts a 30-minute test at 30:00 with a new session, and the assignment becomes 'In Progress'", async () => {
+    const candidate = await seed_candidate(30);
+    await open_exam(candidate);
+    expect(timer_text()).toBe("30:00");
+    expect(await sessions()).toEqual([{ id: expect.any(Number), remaining_seconds: 1800, status: "In Progress" }]);
+    expect(await assignment_status(candidate)).toBe("In Progress");
+    expect(document.activeElement).toBe(typing_area());
+    expect(typing_area().placeholder).toBe("Start typing here...");
+    await seconds(1);
+    expect(timer_text()).toBe("29:59");
+  });
+
+  it("resumes a session saved with 1000 s at 600 s after the test was cut to 10 minutes, caret at the end", async () => {
+    const candidate = await seed_candidate(10);
+    const session_id = await seed_session(candidate, 1000, "the ca");
+    await open_exam(candidate);
+    expect(timer_text()).toBe("10:00");
+    expect(typing_area().value).toBe("the ca");
+    expect(typing_area().selectionStart).toBe(6);
+    screen.getByText("Resumed the previous attempt with the text and time that were saved.");
+    expect(await sessions()).toEqual([{ id: session_id, remaining_seconds: 600, status: "In Progress" }]);
+  });
+
+  it("starts a new attempt with the full time and an empty box when the found session has no time left", async () => {
+    const candidate = await seed_candidate(5);
+    const old_id = await seed_session(candidate, 0, "old text");
+    await open_exam(candidate);
+    expect(timer_text()).toBe("05:00");
+    expect(typing_area().value).toBe("");
+    expect(screen.queryByText(/Resumed the previous attempt/)).toBeNull();
+    expect(await sessions()).toEqual([
+      { id: old_id, remaining_seconds: 0, status: "Paused" },
+      { id: expect.any(Number), remaining_seconds: 300, status: "In Progress" },
+    ]);
+  });
+
+  it("shows the no-paper message for a Hindi candidate without a Hindi paper, and Back goes home", async () => {
+    const candidate = await seed_candidate(30, "Hindi");
+    await open_exam(candidate);
+    screen.getByText("No Hindi question paper found. Please load one in Question Paper setup first.");
+    expect(await sessions()).toEqual([]);
+    expect(await assignment_status(candidate)).toBe("Not Started");
+    fireEvent.click(screen.getByRole("button", { name: "Back" }));
+    expect(current_path()).toBe("/candidate");
+  });
+
+  it("shows the start-up failure as the fatal message", async () => {
+    const candidate = await seed_candidate();
+    await db.execute(REFUSE_ASSIGNMENT_UPDATE);
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    await open_exam(candidate);
+    screen.getByText(`Failed to start the exam: ${REFUSED}. Please go back and try again.`);
+    expect(console.error).toHaveBeenCalledWith("Failed to initialize exam:", REFUSED);
+  });
+});
+
+describe("ExamPage while running", () => {
+  it("pausing stops the countdown and the saves; the next autosave comes 5 s after un-pausing", async () => {
+    const candidate = await seed_candidate(30);
+    await open_exam(candidate);
+    type_text("the cat");
+    await seconds(2);
+    fireEvent.click(screen.getByRole("button", { name: "Pause" }));
+    screen.getByText("Exam paused. Click the play button to resume.");
+    expect(typing_area().disabled).toBe(true);
+    await eventually(async () =>
+      expect((await sessions())[0]).toMatchObject({ remaining_seconds: 1798, status: "Paused" }),
+    );
+
+    await seconds(12);
+    expect(timer_text()).toBe("29:58");
+    expect(await db.select("SELECT id FROM exam_autosave")).toEqual([]);
+
+    fireEvent.click(screen.getByRole("button", { name: "Resume" }));
+    await eventually(() => expect(document.activeElement).toBe(typing_area()));
+    await eventually(async () => expect((await sessions())[0].status).toBe("In Progress"));
+    await act(async () => vi.advanceTimersByTime(4999));
+    expect(await db.select("SELECT id FROM exam_autosave")).toEqual([]);
+    await act(async () => vi.advanceTimersByTime(1));
+    await eventually(async () =>
+      expect(await db.select("SELECT typed_text, cursor_position, remaining_seconds FROM exam_autosave")).toEqual([
+        { typed_text: "the cat", cursor_position: 7, remaining_seconds: 1793 },
+      ]),
+    );
+  });
+
+  it("refuses paste, copy, cut and the context menu on the whole screen, and dropped text in the box", async () => {
+    await open_exam(await seed_candidate());
+    expect(fireEvent.paste(typing_area())).toBe(false);
+    expect(fireEvent.copy(document.body)).toBe(false);
+    expect(fireEvent.cut(typing_area())).toBe(false);
+    expect(fireEvent.contextMenu(screen.getByText("Asha Verma"))).toBe(false);
+    expect(fireEvent.drop(typing_area())).toBe(false);
+  });
+
+  it("leaves the passage alone on a countdown tick and redraws only the current word on a keystroke", async () => {
+    await open_exam(await seed_candidate());
+    const passage = screen.getByTestId("exam-passage");
+    const changes: MutationRecord[] = [];
+    const observer = new MutationObserver((records) => changes.push(...records));
+    observer.observe(passage, { subtree: true, childList: true, attributes: true, characterData: true });
+    const renders_before = passage_renders.count;
+    await seconds(3);
+    await act(async () => {});
+    expect(timer_text()).toBe("29:57");
+    expect(passage_renders.count).toBe(renders_before);
+    expect(changes.filter((change) => !(change.target as Element).classList?.contains("passage-caret"))).toEqual([]);
+
+    type_text("the c");
+    await act(async () => {});
+    const touched_words = new Set(
+      changes
+        .map((change) => (change.target as Element).closest?.("[data-word-index]")?.getAttribute("data-word-index"))
+        .filter((index) => index !== undefined),
+    );
+    expect([...touched_words].sort()).toEqual(["0", "1"]);
+    observer.disconnect();
+  });
+});
+
+describe("ExamPage submit", () => {
+  it("finishing early with 1200 of 1800 s left scores over 600 s, stores 1200 and hands over on OK only", async () => {
+    const candidate = await seed_candidate(30);
+    const session_id = await seed_session(candidate, 1200, "");
+    await open_exam(candidate);
+    type_text("the cat sat on teh");
+    fireEvent.click(screen.getByRole("button", { name: "Finish Exam" }));
+    fireEvent.click(screen.getByRole("button", { name: "Yes, Finish Now" }));
+    await eventually(() => screen.getByText("Exam Completed"));
+    screen.getByText("Asha Verma's typing test has been submitted successfully.");
+
+    const expected = compute_typing_result(PAPER, "the cat sat on teh", 600);
+    expect(
+      await db.select(
+        "SELECT gross_wpm, net_wpm, total_characters, correct_characters, incorrect_characters, accuracy_percentage, typed_text FROM result WHERE session_id = $1",
+        [session_id],
+      ),
+    ).toEqual([{ ...expected, typed_text: "the cat sat on teh" }]);
+    expect(await sessions()).toEqual([{ id: session_id, remaining_seconds: 1200, status: "Completed" }]);
+    expect(await assignment_status(candidate)).toBe("Completed");
+
+    fireEvent.keyDown(document.activeElement!, { key: "Escape" });
+    screen.getByText("Exam Completed");
+    fireEvent.click(screen.getByRole("button", { name: "OK" }));
+    expect(current_path()).toBe("/completed");
+    expect(current_state()).toEqual({ candidate, sessionId: session_id, typedText: "the cat sat on teh" });
+  });
+
+  it("at time-out retries a failing submit on every tick until it lands, with one result row", async () => {
+    const candidate = await seed_candidate(30);
+    const session_id = await seed_session(candidate, 2, "the cat");
+    await open_exam(candidate);
+    const errors = vi.spyOn(console, "error").mockImplementation(() => {});
+    const failed_submits = () => errors.mock.calls.filter(([lead]) => lead === "Failed to complete exam:").length;
+    await db.execute(REFUSE_ASSIGNMENT_UPDATE);
+    await seconds(2);
+    await eventually(() => expect(failed_submits()).toBe(1));
+    screen.getByText(`Could not save the result: ${REFUSED}`);
+    expect(typing_area().value).toBe("the cat");
+    expect(typing_area().disabled).toBe(false);
+    await seconds(1);
+    await eventually(() => expect(failed_submits()).toBe(2));
+    await seconds(1);
+    await eventually(() => expect(failed_submits()).toBe(3));
+
+    await db.execute("DROP TRIGGER refuse_assignment_update");
+    await seconds(1);
+    await eventually(() => screen.getByText("Exam Completed"));
+    expect(failed_submits()).toBe(3);
+    expect(await db.select("SELECT session_id, total_characters FROM result")).toEqual([
+      { session_id, total_characters: 7 },
+    ]);
+    expect(await sessions()).toEqual([{ id: session_id, remaining_seconds: 0, status: "Completed" }]);
+  });
+
+  it("'Retry saving' clears the message and submits at once", async () => {
+    const candidate = await seed_candidate(30);
+    await open_exam(candidate);
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    await db.execute(REFUSE_ASSIGNMENT_UPDATE);
+    fireEvent.click(screen.getByRole("button", { name: "Finish Exam" }));
+    fireEvent.click(screen.getByRole("button", { name: "Yes, Finish Now" }));
+    await eventually(() => screen.getByText(`Could not save the result: ${REFUSED}`));
+    await db.execute("DROP TRIGGER refuse_assignment_update");
+    fireEvent.click(screen.getByRole("button", { name: "Retry saving" }));
+    expect(screen.queryByText(/Could not save the result/)).toBeNull();
+    await eventually(() => screen.getByText("Exam Completed"));
+    expect(await db.select("SELECT COUNT(*) AS n FROM result")).toEqual([{ n: 1 }]);
+  });
+});
