@@ -1,0 +1,140 @@
+// Importing 1,000 valid rows on the bulk-import screen of the real program, from the click on the import button to
+// the drawn "1000 of 1000 imported", against a floor: the same statements each add sends (roll check, salted
+// SHA-256 of the password, candidate insert, assignment insert), run from the page in a plain loop. Runs alternate
+// screen and floor on fresh data folders so a change in machine load moves both.
+import { execFileSync } from "node:child_process";
+import { join } from "node:path";
+import { launch_app, invoke_from_page } from "../../e2e/harness.mjs";
+import { find, go_in_page, sign_in_admin } from "../../e2e/page_actions.mjs";
+import { summarise } from "../driver.mjs";
+
+const ROWS = 1000;
+const RUNS = Number(process.env.RUNS ?? 3);
+const db = "sqlite:typingtest.db";
+
+// Rolls run 001-500 in each of two tests, since a test holds at most 999.
+const MAKE_WORKBOOK = `
+import sys, openpyxl
+book = openpyxl.Workbook(); sheet = book.active
+sheet.append(["roll_number","name_english","name_hindi","mobile_number","place_name","language","test_name","batch","password","remark"])
+for i in range(${ROWS}):
+    sheet.append(["%03d" % (i % 500 + 1), "Candidate %d" % i, "", "9000000000", "Jaipur", "English",
+                  "Test A" if i < 500 else "Test B", "1", "5072", ""])
+book.save(sys.argv[1])
+`;
+
+async function seed_tests(driver, names) {
+  const ids = [];
+  for (const name of names) {
+    const test = await invoke_from_page(driver, "plugin:sql|execute", {
+      db,
+      query:
+        "INSERT INTO test_master (test_name, test_date, duration_minutes, time_display_mode) VALUES ($1, $2, $3, $4)",
+      values: [name, "2026-12-20", 10, "mmss"],
+    });
+    const batch = await invoke_from_page(driver, "plugin:sql|execute", {
+      db,
+      query: "INSERT INTO test_batch (test_id, batch_name, batch_start_time, batch_end_time) VALUES ($1, $2, $3, $4)",
+      values: [test.value[1], "Batch One", "09:00", "10:00"],
+    });
+    ids.push({ test_id: test.value[1], batch_id: batch.value[1] });
+  }
+  return ids;
+}
+
+async function screen_run(workbook) {
+  const app = await launch_app();
+  try {
+    const { driver } = app;
+    await driver.manage().setTimeouts({ script: 600000 });
+    await sign_in_admin(driver);
+    await seed_tests(driver, ["Test A", "Test B"]);
+    await go_in_page(driver, "/bulk-candidates");
+    await (await find(driver, { id: "bulk-file" })).sendKeys(workbook);
+    await driver.wait(
+      async () => (await driver.executeScript("return document.body.innerText")).includes(`${ROWS} total rows`),
+      30000,
+    );
+    // Clicked from a timer, outside the driver's script call, like the floor's loop.
+    await driver.executeScript(
+      `const rows = arguments[0];
+       window.__screen = null;
+       setTimeout(() => {
+         const button = [...document.querySelectorAll("button")].find((b) => b.textContent.startsWith("Import "));
+         const wanted = rows + " of " + rows + " imported";
+         const start = performance.now();
+         button.click();
+         // textContent, unlike innerText, needs no layout, so watching costs the import nothing.
+         const timer = setInterval(() => {
+           if (document.body.textContent.includes(wanted)) {
+             clearInterval(timer);
+             window.__screen = performance.now() - start;
+           }
+         }, 10);
+       }, 0);`,
+      ROWS,
+    );
+    await driver.wait(async () => (await driver.executeScript("return window.__screen")) !== null, 600000);
+    return await driver.executeScript("return window.__screen");
+  } finally {
+    await app.close();
+  }
+}
+
+async function floor_run() {
+  const app = await launch_app();
+  try {
+    const { driver } = app;
+    await driver.manage().setTimeouts({ script: 600000 });
+    await sign_in_admin(driver);
+    const tests = await seed_tests(driver, ["Test A", "Test B"]);
+    // The loop starts from a timer, outside the driver's script call, as the screen's import does.
+    await driver.executeScript(
+      `const [rows, tests] = arguments;
+       const host = window.__KESTO_HOST__;
+       const db = "sqlite:typingtest.db";
+       const hex = (bytes) => Array.from(bytes, (b) => b.toString(16).padStart(2, "0")).join("");
+       window.__floor = null;
+       setTimeout(async () => {
+         const start = performance.now();
+         for (let i = 0; i < rows; i++) {
+           const roll = String(i % 500 + 1).padStart(3, "0");
+           const { test_id, batch_id } = tests[i < 500 ? 0 : 1];
+           await host.invoke("plugin:sql|select", { db, values: [roll, test_id, -1],
+             query: "SELECT c.id, c.name_english FROM candidate c JOIN candidate_exam ce ON ce.candidate_id = c.id WHERE c.roll_number = $1 AND ce.test_id = $2 AND c.id <> $3 LIMIT 1" });
+           const salt = hex(crypto.getRandomValues(new Uint8Array(16)));
+           const digest = hex(new Uint8Array(await crypto.subtle.digest("SHA-256", new TextEncoder().encode(salt + ":5072"))));
+           const [, id] = await host.invoke("plugin:sql|execute", { db,
+             query: "INSERT INTO candidate (roll_number, name_english, name_hindi, mobile_number, place_name, batch_id, language, remark, password_hash) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
+             values: [roll, "Candidate " + i, "", "9000000000", "Jaipur", batch_id, "English", "", "sha256$" + salt + "$" + digest] });
+           await host.invoke("plugin:sql|execute", { db,
+             query: "INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status) VALUES ($1, $2, $3, $4)",
+             values: [id, test_id, batch_id, "Not Started"] });
+         }
+         window.__floor = performance.now() - start;
+       }, 0);`,
+      ROWS,
+      tests,
+    );
+    await driver.wait(async () => (await driver.executeScript("return window.__floor")) !== null, 600000);
+    return await driver.executeScript("return window.__floor");
+  } finally {
+    await app.close();
+  }
+}
+
+const workbook = join(execFileSync("mktemp", ["-d"]).toString().trim(), "bulk-1000.xlsx");
+execFileSync("/usr/bin/python3", ["-c", MAKE_WORKBOOK, workbook]);
+const screen = [];
+const floor = [];
+for (let run = 0; run < RUNS; run++) {
+  floor.push(await floor_run());
+  screen.push(await screen_run(workbook));
+  console.log(`run ${run + 1}: floor ${floor.at(-1).toFixed(0)} ms, screen ${screen.at(-1).toFixed(0)} ms`);
+}
+const s = summarise(screen);
+const f = summarise(floor);
+console.log(
+  `bulk import of ${ROWS} rows: screen median ${s.median.toFixed(0)} ms, floor median ${f.median.toFixed(0)} ms`,
+);
+console.log(`ratio screen / floor (medians): ${(s.median / f.median).toFixed(2)}x (goal <= 1.25x)`);
