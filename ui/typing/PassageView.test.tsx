@@ -165,3 +165,55 @@ describe("PassageView updates", () => {
     expect(touched_words(before, after)).toEqual(words);
   });
 });
+
+describe("PassageView scrolling", () => {
+  const LINE = 50;
+  const WORDS_PER_LINE = 4;
+  // A made-up layout: word i sits on line i / 4; the window shows five lines of a tall passage.
+  function lay_out(container: HTMLElement) {
+    const view = container.firstElementChild as HTMLElement;
+    let scroll_top = 0;
+    const aims: number[] = [];
+    Object.defineProperty(view, "clientHeight", { value: 5 * LINE });
+    Object.defineProperty(view, "scrollHeight", { value: 100 * LINE });
+    Object.defineProperty(view, "scrollTop", {
+      get: () => scroll_top,
+      set: (value: number) => {
+        scroll_top = value;
+        aims.push(value);
+      },
+    });
+    view.getBoundingClientRect = () => ({ top: 0, left: 0, width: 500, height: 5 * LINE }) as DOMRect;
+    for (const word of container.querySelectorAll<HTMLElement>("[data-word-index]")) {
+      const line = Math.floor(Number(word.dataset.wordIndex) / WORDS_PER_LINE);
+      for (const character of word.children) {
+        character.getBoundingClientRect = () =>
+          ({ top: line * LINE - scroll_top, left: 0, width: 10, height: LINE }) as DOMRect;
+      }
+    }
+    return {
+      aims,
+      scroll_away: (to: number) => {
+        scroll_top = to;
+      },
+    };
+  }
+
+  const passage = Array.from({ length: 80 }, (_, i) => `w${i}`).join(" ");
+
+  it("aims the scroll only when the caret's line changes or the typist scrolled away", () => {
+    const { container, rerender } = render(view(passage, ""));
+    const layout = lay_out(container);
+    const typed_to = (word: number, tail: string) =>
+      Array.from({ length: word }, (_, i) => `w${i}`).join(" ") + ` ${tail}`;
+    // Word 12 starts line 3, word 16 line 4; the centred aim is the line's top less two lines.
+    rerender(view(passage, typed_to(12, "w")));
+    rerender(view(passage, typed_to(12, "w1")));
+    expect(layout.aims).toEqual([LINE]);
+    rerender(view(passage, typed_to(16, "w")));
+    expect(layout.aims).toEqual([LINE, 2 * LINE]);
+    layout.scroll_away(40 * LINE);
+    rerender(view(passage, typed_to(16, "w1")));
+    expect(layout.aims).toEqual([LINE, 2 * LINE, 2 * LINE]);
+  });
+});

@@ -87,13 +87,23 @@ export function PassageView({ rawContent, typed, hindi, devlysStyle, englishStyl
     return box;
   };
 
+  // The last scroll position asked for: a keystroke on the same line leaves a running smooth scroll alone.
+  const scrollTarget = useRef<number | null>(null);
+
   useLayoutEffect(() => {
     const view = windowRef.current;
     const box = placeCaret();
     // Each keystroke starts the pulse again, so the caret stays solid while typing goes on.
     for (const animation of caretRef.current?.getAnimations?.() ?? []) animation.currentTime = 0;
-    // The window's CSS makes this a smooth scroll.
-    if (view && box) view.scrollTop = centred_scroll_top(view, box.top, lineHeight);
+    if (!view || !box) return;
+    const target = centred_scroll_top(view, box.top, lineHeight);
+    // Aim again when the caret's line moved, or when the typist scrolled the window away from it.
+    const away = Math.abs(view.scrollTop - target) > lineHeight;
+    if (target !== scrollTarget.current || away) {
+      scrollTarget.current = target;
+      // The window's CSS makes this a smooth scroll.
+      view.scrollTop = target;
+    }
   }, [typed, alignment.currentWordIndex, lineHeight]);
 
   // When the text re-wraps (a resized window, a late font) the caret follows without scrolling.
