@@ -2,6 +2,7 @@ import type { ReactNode } from "react";
 import { Navigate, Route, Routes } from "react-router";
 import { AdminLoginPage } from "@/foundation/admin/AdminLoginPage";
 import { ChangeAdminPasswordPage } from "@/foundation/admin/ChangeAdminPasswordPage";
+import { ExamCompletedPage } from "@/exam/completed/ExamCompletedPage";
 import { ExamPage } from "@/exam/session/ExamPage";
 import { MainMenu } from "@/foundation/menu/MainMenu";
 import { RequireAdmin, RequireCandidate } from "@/foundation/session";
@@ -27,6 +28,7 @@ export const APP_ROUTES: readonly AppRoute[] = [
   { path: "/admin/change-password", screen: <ChangeAdminPasswordPage />, guard: "admin" },
   { path: "/bulk-candidates", screen: <BulkCandidatesPage />, guard: "admin" },
   { path: "/exam", screen: <ExamPage />, guard: "candidate" },
+  { path: "/completed", screen: <ExamCompletedPage />, guard: "candidate" },
 ];
 
 function guarded({ screen, guard }: AppRoute): ReactNode {

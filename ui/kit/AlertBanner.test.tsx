@@ -25,6 +25,12 @@ describe("AlertBanner", () => {
     expect(screen.queryByRole("button")).toBeNull();
   });
 
+  it("shows a detail line under the message", () => {
+    render(<AlertBanner message="Answer sheet saved." tone="success" detail="/home/exam/007 Asha.pdf" />);
+    const lines = [...screen.getByRole("alert").querySelectorAll("p")].map((line) => line.textContent);
+    expect(lines).toEqual(["Answer sheet saved.", "/home/exam/007 Asha.pdf"]);
+  });
+
   it("offers a dismiss button only when asked to", () => {
     const dismiss = vi.fn();
     render(<AlertBanner message="Saved." tone="success" onDismiss={dismiss} />);

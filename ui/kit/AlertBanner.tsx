@@ -15,6 +15,8 @@ export interface AlertBannerProps {
   centered?: boolean;
   /** A small control at the right end, such as a retry button. */
   action?: ReactNode;
+  /** A small second line, broken anywhere to fit, such as the path of a saved file. */
+  detail?: string | null;
   onDismiss?: () => void;
   className?: string;
 }
@@ -34,6 +36,7 @@ export function AlertBanner({
   icon,
   centered = false,
   action,
+  detail,
   onDismiss,
   className,
 }: AlertBannerProps) {
@@ -52,7 +55,10 @@ export function AlertBanner({
       )}
     >
       {Icon && <Icon className="mt-0.5 size-4 shrink-0" aria-hidden />}
-      <p className={class_names("min-w-0 break-words", !centered && "flex-1")}>{message}</p>
+      <div className={class_names("min-w-0", !centered && "flex-1")}>
+        <p className="break-words">{message}</p>
+        {detail && <p className="mt-0.5 text-xs break-all opacity-90">{detail}</p>}
+      </div>
       {action}
       {onDismiss && (
         <Button
