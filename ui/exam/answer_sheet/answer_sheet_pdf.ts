@@ -17,7 +17,7 @@ const PAGE_NUMBER_COLOR = [148, 163, 184] as const;
 const PAGE_NUMBER_FROM_BOTTOM_MM = 6;
 
 /** Waits for the faces, whether or not they load: a missing one leaves the font lists to pick another. */
-async function load_fonts(): Promise<void> {
+export async function load_answer_sheet_fonts(): Promise<void> {
   await Promise.allSettled(FONT_REQUESTS.map(([font, sample]) => document.fonts.load(font, sample)));
   await document.fonts.ready;
 }
@@ -30,7 +30,7 @@ async function encode_png(page: HTMLCanvasElement): Promise<Uint8Array> {
 
 /** One A4 page per page image of the answer sheet, each numbered "n / total" at its foot. */
 export async function render_answer_sheet_pdf(data: AnswerSheetData): Promise<jsPDF> {
-  await load_fonts();
+  await load_answer_sheet_fonts();
   const pages = layout_answer_sheet(data);
   const doc = new jsPDF({ orientation: "portrait", unit: "mm", format: "a4" });
   const width = doc.internal.pageSize.getWidth();
