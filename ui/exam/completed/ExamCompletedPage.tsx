@@ -1,6 +1,6 @@
 import { useEffect, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
-import { CircleCheckIcon, DownloadIcon, FileTextIcon, LoaderCircleIcon } from "lucide-react";
+import { CircleCheckIcon, DownloadIcon, FileTextIcon, LoaderCircleIcon, TriangleAlertIcon } from "lucide-react";
 import { AdminPasswordDialog } from "@/foundation/AdminPasswordDialog";
 import { useSettings } from "@/foundation/settings/settings";
 import { is_hindi, LEGACY_HINDI_FONT_STACK } from "@/typing/languages";
@@ -117,7 +117,7 @@ export function ExamCompletedPage() {
         <Card>
           <CardContent className="flex flex-col gap-4">
             {saved_path && <AlertBanner tone="success" message="Answer sheet saved." detail={saved_path} />}
-            <AlertBanner message={action.error} />
+            <AlertBanner message={action.error} icon={TriangleAlertIcon} />
             <div className="grid grid-cols-2 gap-3">
               <Button type="button" disabled={saving || loading || !candidate} onClick={save}>
                 {saving ? <LoaderCircleIcon className="animate-spin" /> : <DownloadIcon />}
