@@ -1,5 +1,5 @@
 // Shared by the benchmarks: start a program under WebKitWebDriver and measure in its real web view.
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
@@ -30,7 +30,19 @@ export async function start_driver(env = {}) {
   }
   return {
     port,
-    stop: () => new Promise((r) => (child.kill(), child.once("exit", r))),
+    /** The processes the driver started (the browser), to wait for after the session ends. */
+    children: () => {
+      try {
+        return execFileSync("ps", ["-o", "pid=", "--ppid", String(child.pid)])
+          .toString()
+          .split(/\s+/)
+          .filter(Boolean)
+          .map(Number);
+      } catch {
+        return [];
+      }
+    },
+    stop: () => new Promise((r) => (child.exitCode !== null ? r() : (child.kill(), child.once("exit", r)))),
   };
 }
 
@@ -42,6 +54,20 @@ export async function open_session(port, binary, browserName) {
     .withCapabilities({ browserName, "webkitgtk:browserOptions": { binary, args: [] } })
     .build();
   return { driver, started_at };
+}
+
+/** Waits until none of the processes is alive (at most 10 s). */
+export async function wait_until_gone(pids) {
+  const deadline = Date.now() + 10000;
+  const alive = (pid) => {
+    try {
+      process.kill(pid, 0);
+      return true;
+    } catch {
+      return false;
+    }
+  };
+  while (pids.some(alive) && Date.now() < deadline) await new Promise((r) => setTimeout(r, 20));
 }
 
 export function fresh_home() {
