@@ -5,6 +5,7 @@ import { ChangeAdminPasswordPage } from "@/foundation/admin/ChangeAdminPasswordP
 import { ExamCompletedPage } from "@/exam/completed/ExamCompletedPage";
 import { ExamPage } from "@/exam/session/ExamPage";
 import { MainMenu } from "@/foundation/menu/MainMenu";
+import { ReportsPage } from "@/exam/reports/ReportsPage";
 import { RequireAdmin, RequireCandidate } from "@/foundation/session";
 import { SettingsPage } from "@/foundation/settings/SettingsPage";
 import { BulkCandidatesPage } from "@/setup/bulk/BulkCandidatesPage";
@@ -29,6 +30,7 @@ export const APP_ROUTES: readonly AppRoute[] = [
   { path: "/bulk-candidates", screen: <BulkCandidatesPage />, guard: "admin" },
   { path: "/exam", screen: <ExamPage />, guard: "candidate" },
   { path: "/completed", screen: <ExamCompletedPage />, guard: "candidate" },
+  { path: "/reports", screen: <ReportsPage />, guard: "admin" },
 ];
 
 function guarded({ screen, guard }: AppRoute): ReactNode {

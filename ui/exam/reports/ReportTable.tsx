@@ -1,0 +1,31 @@
+import type { ReactNode } from "react";
+import { Table, TableBody, TableCell, TableHeader, TableRow } from "@/kit/Table";
+import { VirtualTable } from "@/kit/VirtualTable";
+
+export interface ReportTableProps<T> {
+  header: ReactNode;
+  columnCount: number;
+  rows: readonly T[];
+  renderRow: (row: T) => ReactNode;
+  rowHeight: number;
+  /** Shown alone across every column instead of the rows (loading, nothing found). */
+  message: string | null;
+}
+
+/** A report's table: only the rows in view are drawn, so long lists stay quick; or a single line of message. */
+export function ReportTable<T>({ header, columnCount, rows, renderRow, rowHeight, message }: ReportTableProps<T>) {
+  if (message !== null)
+    return (
+      <Table>
+        <TableHeader>{header}</TableHeader>
+        <TableBody>
+          <TableRow>
+            <TableCell colSpan={columnCount} className="py-8 text-center text-muted-foreground">
+              {message}
+            </TableCell>
+          </TableRow>
+        </TableBody>
+      </Table>
+    );
+  return <VirtualTable rows={rows} header={header} renderRow={renderRow} rowHeight={rowHeight} />;
+}

@@ -1,0 +1,106 @@
+import { DownloadIcon, RefreshCwIcon, SearchIcon } from "lucide-react";
+import type { TestBriefRow } from "@/setup/candidates/candidate_records";
+import { Button } from "@/kit/Button";
+import { Card, CardContent } from "@/kit/Card";
+import { class_names } from "@/kit/class_names";
+import { Input } from "@/kit/Input";
+import { Label } from "@/kit/Label";
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/Select";
+import { ALL_FILTER_VALUE } from "./exam_results";
+import type { ResultFilters } from "./results_filters";
+
+export interface ResultsFilterCardProps {
+  filters: ResultFilters;
+  tests: readonly TestBriefRow[];
+  batches: readonly string[];
+  loading: boolean;
+  canExport: boolean;
+  onChange: (change: Partial<ResultFilters>) => void;
+  onRefresh: () => void;
+  onExport: () => void;
+}
+
+export function ResultsFilterCard({
+  filters,
+  tests,
+  batches,
+  loading,
+  canExport,
+  onChange,
+  onRefresh,
+  onExport,
+}: ResultsFilterCardProps) {
+  return (
+    <Card className="py-4">
+      <CardContent className="flex flex-wrap items-end gap-3 px-4">
+        <div className="grid gap-1.5">
+          <Label htmlFor="results-test" className="text-xs text-muted-foreground">
+            Test
+          </Label>
+          {/* Another test has other batches, so the batch goes back to all of them. */}
+          <Select value={filters.test} onValueChange={(test) => onChange({ test, batch: ALL_FILTER_VALUE })}>
+            <SelectTrigger id="results-test" className="w-56">
+              <SelectValue />
+            </SelectTrigger>
+            <SelectContent>
+              <SelectItem value={ALL_FILTER_VALUE}>All tests</SelectItem>
+              {tests.map((test) => (
+                <SelectItem key={test.id} value={String(test.id)}>
+                  {test.test_name}
+                </SelectItem>
+              ))}
+            </SelectContent>
+          </Select>
+        </div>
+        <div className="grid gap-1.5">
+          <Label htmlFor="results-batch" className="text-xs text-muted-foreground">
+            Batch
+          </Label>
+          <Select value={filters.batch} onValueChange={(batch) => onChange({ batch })}>
+            <SelectTrigger id="results-batch" className="w-44">
+              <SelectValue />
+            </SelectTrigger>
+            <SelectContent>
+              <SelectItem value={ALL_FILTER_VALUE}>All batches</SelectItem>
+              {batches.map((batch) => (
+                <SelectItem key={batch} value={batch}>
+                  {batch}
+                </SelectItem>
+              ))}
+            </SelectContent>
+          </Select>
+        </div>
+        <div className="grid min-w-48 flex-1 gap-1.5">
+          <Label htmlFor="results-search" className="text-xs text-muted-foreground">
+            Search
+          </Label>
+          <div className="relative">
+            <SearchIcon className="pointer-events-none absolute top-1/2 left-2.5 size-4 -translate-y-1/2 text-muted-foreground" />
+            <Input
+              id="results-search"
+              className="pl-8"
+              placeholder="Roll no., name or place"
+              value={filters.search}
+              onChange={(event) => onChange({ search: event.target.value })}
+            />
+          </div>
+        </div>
+        <Button
+          type="button"
+          variant="outline"
+          size="icon-lg"
+          title="Refresh"
+          aria-label="Refresh"
+          disabled={loading}
+          onClick={onRefresh}
+        >
+          <RefreshCwIcon className={class_names(loading && "animate-spin")} />
+        </Button>
+        <Button type="button" size="lg" disabled={!canExport} onClick={onExport}>
+          <DownloadIcon />
+          Export to Excel
+        </Button>
+      </CardContent>
+    </Card>
+  );
+}

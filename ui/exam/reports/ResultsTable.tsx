@@ -1,0 +1,94 @@
+import { FileDownIcon, LoaderCircleIcon } from "lucide-react";
+import { Button } from "@/kit/Button";
+import { TableCell, TableHead, TableRow } from "@/kit/Table";
+import { format_date_time } from "./date_format";
+import type { ExamResultReportRow } from "./exam_results";
+import { one_decimal } from "./results_summary";
+import { ReportTable } from "./ReportTable";
+
+const NUMBER_CELL = "text-right tabular-nums";
+
+const HEADER = (
+  <TableRow>
+    <TableHead>Roll No.</TableHead>
+    <TableHead>Name</TableHead>
+    <TableHead>Test</TableHead>
+    <TableHead>Batch</TableHead>
+    <TableHead>Language</TableHead>
+    <TableHead className="text-right">Gross WPM</TableHead>
+    <TableHead className="text-right">Net WPM</TableHead>
+    <TableHead className="text-right">Accuracy</TableHead>
+    <TableHead>Completed</TableHead>
+    <TableHead className="text-right">Answer sheet</TableHead>
+  </TableRow>
+);
+
+export interface ResultsTableProps {
+  rows: readonly ExamResultReportRow[];
+  loading: boolean;
+  /** Whether any result is stored at all, filters aside. */
+  anyStored: boolean;
+  /** Result ids whose answer sheets are being made. */
+  making: ReadonlySet<number>;
+  onSaveSheet: (row: ExamResultReportRow) => void;
+}
+
+function table_message({ rows, loading, anyStored }: ResultsTableProps): string | null {
+  if (loading) return "Loading…";
+  if (rows.length > 0) return null;
+  return anyStored ? "No results match these filters." : "No exams have been completed yet.";
+}
+
+export function ResultsTable(props: ResultsTableProps) {
+  const { rows, making, onSaveSheet } = props;
+  return (
+    <ReportTable
+      header={HEADER}
+      columnCount={10}
+      rows={rows}
+      rowHeight={53}
+      message={table_message(props)}
+      renderRow={(row) => {
+        const busy = making.has(row.result_id);
+        return (
+          <TableRow key={row.result_id}>
+            <TableCell className="font-mono">{row.roll_number}</TableCell>
+            <TableCell>
+              <div className="font-medium">{row.name_english}</div>
+              <div className="text-xs text-muted-foreground">{row.place_name}</div>
+            </TableCell>
+            <TableCell>{row.test_name ?? "—"}</TableCell>
+            <TableCell>{row.batch_name ?? "—"}</TableCell>
+            <TableCell>{row.language}</TableCell>
+            <TableCell className={NUMBER_CELL}>{one_decimal(row.gross_wpm)}</TableCell>
+            <TableCell className={`${NUMBER_CELL} font-semibold`}>{one_decimal(row.net_wpm)}</TableCell>
+            <TableCell className={NUMBER_CELL}>{one_decimal(row.accuracy_percentage)}%</TableCell>
+            <TableCell className="text-xs">{format_date_time(row.completed_on)}</TableCell>
+            <TableCell className="text-right">
+              <Button
+                type="button"
+                variant="outline"
+                size="sm"
+                className="min-w-16"
+                disabled={busy}
+                title={
+                  row.typed_text === null ? "Typed text was not stored for exams taken before this update" : "Save PDF"
+                }
+                onClick={() => onSaveSheet(row)}
+              >
+                {busy ? (
+                  <LoaderCircleIcon className="animate-spin" aria-label="Saving PDF" />
+                ) : (
+                  <>
+                    <FileDownIcon />
+                    PDF
+                  </>
+                )}
+              </Button>
+            </TableCell>
+          </TableRow>
+        );
+      }}
+    />
+  );
+}

@@ -1,0 +1,130 @@
+import { afterEach, describe, expect, it } from "vitest";
+import type { ExamResultReportRow } from "./exam_results";
+import { PRACTICE_EXPORT_FILE } from "./practice_history";
+import { answer_sheet_of, results_export_records, results_file_name } from "./results_export";
+
+const TESTS = [
+  { id: 3, test_name: "परीक्षा" },
+  { id: 2, test_name: "Final Test 2" },
+];
+
+const ROW: ExamResultReportRow = {
+  result_id: 9,
+  session_id: 8,
+  candidate_id: 7,
+  roll_number: "007",
+  name_english: '=HYPERLINK("x")',
+  name_hindi: null,
+  language: "Hindi",
+  place_name: null,
+  test_id: 5,
+  test_name: null,
+  test_date: null,
+  batch_id: null,
+  batch_name: null,
+  batch_start_time: null,
+  batch_end_time: null,
+  remark: null,
+  gross_wpm: 42.5,
+  net_wpm: 40,
+  accuracy_percentage: 97.25,
+  total_characters: 500,
+  correct_characters: 480,
+  incorrect_characters: 20,
+  completed_on: "2026-03-05T04:10:00.000Z",
+  typed_text: null,
+};
+
+describe("export file names", () => {
+  it.each([
+    ["all", "results_all_tests.xlsx"],
+    ["2", "results_Final_Test_2.xlsx"],
+    ["3", "results_test.xlsx"],
+    ["99", "results_all_tests.xlsx"],
+  ])("test %s gives %s", (test, name) => {
+    expect(results_file_name(test, TESTS)).toBe(name);
+  });
+
+  it("names the practice history practice_history.xlsx", () => {
+    expect(PRACTICE_EXPORT_FILE).toBe("practice_history.xlsx");
+  });
+});
+
+describe("results_export_records", () => {
+  const zone_at_start = process.env.TZ;
+  afterEach(() => {
+    process.env.TZ = zone_at_start;
+  });
+
+  it("writes the columns in order, missing texts empty, scores as numbers, dates formatted", () => {
+    process.env.TZ = "Asia/Kolkata";
+    const records = results_export_records([
+      ROW,
+      { ...ROW, test_name: "T", test_date: "2026-03-05", batch_name: "Batch One", remark: "late", place_name: "Kota" },
+    ]);
+    expect(records[0]).toEqual({
+      "Roll No.": "007",
+      "Name (English)": '=HYPERLINK("x")',
+      "Name (Hindi)": "",
+      Place: "",
+      Language: "Hindi",
+      Test: "",
+      "Test Date": "",
+      Batch: "",
+      Remark: "",
+      "Gross WPM": 42.5,
+      "Net WPM": 40,
+      "Accuracy %": 97.25,
+      "Total Chars": 500,
+      Correct: 480,
+      Incorrect: 20,
+      "Completed On": "5 Mar 2026, 9:40 am",
+    });
+    expect(Object.keys(records[0])).toEqual([
+      "Roll No.",
+      "Name (English)",
+      "Name (Hindi)",
+      "Place",
+      "Language",
+      "Test",
+      "Test Date",
+      "Batch",
+      "Remark",
+      "Gross WPM",
+      "Net WPM",
+      "Accuracy %",
+      "Total Chars",
+      "Correct",
+      "Incorrect",
+      "Completed On",
+    ]);
+    expect(records[1]).toMatchObject({
+      Place: "Kota",
+      Test: "T",
+      "Test Date": "5/3/2026",
+      Batch: "Batch One",
+      Remark: "late",
+    });
+  });
+});
+
+describe("answer_sheet_of", () => {
+  it("fills a deleted test and a missing typed text with their stand-ins", () => {
+    const invigilators = [{ invigilator_name: "R. Sharma", post_name: "Clerk" }];
+    expect(answer_sheet_of(ROW, "District Court", invigilators)).toEqual({
+      organizationName: "District Court",
+      testName: "Typing Test",
+      testDate: "",
+      completedOn: "2026-03-05T04:10:00.000Z",
+      rollNumber: "007",
+      candidateName: '=HYPERLINK("x")',
+      candidateNameHindi: null,
+      batchName: null,
+      batchStart: null,
+      batchEnd: null,
+      language: "Hindi",
+      typedText: "",
+      invigilators,
+    });
+  });
+});
