@@ -35,7 +35,7 @@ const TEST_ROUTES: readonly AppRoute[] = [
   { path: "/admin", screen: <p>dashboard</p>, guard: "admin" },
   { path: "/candidate/login", screen: <p>candidate login</p> },
   { path: "/candidate", screen: <p>candidate home</p>, guard: "candidate" },
-  { path: "/reports", screen: <PageShell title="Reports" showLogout /> },
+  { path: "/elsewhere", screen: <PageShell title="Elsewhere" showLogout /> },
 ];
 
 function start(entries: string[], organization_name = "") {
@@ -111,7 +111,7 @@ describe("main menu", () => {
   it("ends the session when reached through Log out, and the page left is gone from the history", () => {
     start(["/manual", "/"]);
     press("as admin");
-    navigate("/reports");
+    navigate("/elsewhere");
     press("Log out");
     expect(path()).toBe("/");
     expect(role()).toBe("null");
