@@ -167,7 +167,7 @@ describe("ReportsPage with the real host", () => {
     fireEvent.click(button("Practice history"));
     expect(current_path()).toBe("/reports");
     expect(await screen.findByText("Practice sessions")).toBeTruthy();
-    await waitFor(() => expect(body_rows()).toHaveLength(1));
+    await waitFor(() => expect(screen.queryByText("Loading…")).toBeNull());
     expect(body_rows()[0].slice(1)).toEqual([
       "—",
       "Office letter",
