@@ -10,10 +10,11 @@ const has_button = async (driver, name) =>
   (await count_of(driver, { xpath: `//button[normalize-space()='${name}']` })) > 0;
 async function heading_is(driver, text) {
   await driver.wait(
-    async () => {
-      const headings = await driver.findElements({ css: "h1" });
-      return headings.length === 1 && (await headings[0].getText()) === text;
-    },
+    // Read in the page in one step: a heading found first and read later may have been redrawn in between.
+    async () =>
+      (await driver.executeScript("return [...document.querySelectorAll('h1')].map((h) => h.textContent)")).join(
+        "|",
+      ) === text,
     5000,
     `heading never read "${text}"`,
   );
