@@ -46,7 +46,9 @@ function record_drawing<T>(run: () => T): { result: T; pieces: Recorded[] } {
 
 function base64(bytes: Uint8Array): string {
   let text = "";
-  for (let at = 0; at < bytes.length; at += 0x2000) text += String.fromCharCode(...bytes.subarray(at, at + 0x2000));
+  for (let at = 0; at < bytes.length; at += 0x2000) {
+    text += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x2000) as unknown as number[]);
+  }
   return btoa(text);
 }
 

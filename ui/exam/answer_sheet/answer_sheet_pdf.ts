@@ -1,6 +1,7 @@
 import { jsPDF } from "jspdf";
 import { save_bytes_with_dialog } from "@/platform/save_file";
-import { layout_answer_sheet, type AnswerSheetData } from "./layout_answer_sheet";
+import { draw_answer_sheet, type AnswerSheetData } from "./layout_answer_sheet";
+import { CanvasPageWriter } from "./page_writer";
 import { PdfPageImages } from "./pdf_page_images";
 import { safe_file_stem } from "./safe_file_stem";
 
@@ -22,30 +23,38 @@ export async function load_answer_sheet_fonts(): Promise<void> {
   await document.fonts.ready;
 }
 
-async function encode_png(page: HTMLCanvasElement): Promise<Uint8Array> {
-  const blob = await new Promise<Blob | null>((resolve) => page.toBlob(resolve, "image/png"));
-  if (!blob) throw new Error("Could not encode the answer sheet page as an image");
-  return new Uint8Array(await blob.arrayBuffer());
+/** The page as PNG, in a binary string. Synchronous, so the canvas can be drawn over right after. */
+export function encode_page_png(page: HTMLCanvasElement): string {
+  const url = page.toDataURL("image/png");
+  const comma = url.indexOf(",");
+  if (!url.startsWith("data:image/png") || comma < 0) {
+    throw new Error("Could not encode the answer sheet page as an image");
+  }
+  return atob(url.slice(comma + 1));
 }
 
 /** One A4 page per page image of the answer sheet, each numbered "n / total" at its foot. */
 export async function render_answer_sheet_pdf(data: AnswerSheetData): Promise<jsPDF> {
   await load_answer_sheet_fonts();
-  const pages = layout_answer_sheet(data);
   const doc = new jsPDF({ orientation: "portrait", unit: "mm", format: "a4" });
   const width = doc.internal.pageSize.getWidth();
   const height = doc.internal.pageSize.getHeight();
   const images = new PdfPageImages(doc);
-  for (const [index, page] of pages.entries()) {
-    if (index > 0) doc.addPage();
-    images.place(await encode_png(page), 0, 0, width, height);
-    // The page's pixels are in the PNG now; give the canvas memory back before the next one.
-    page.width = 0;
-    page.height = 0;
-    doc.setFont("helvetica", "normal");
-    doc.setFontSize(PAGE_NUMBER_FONT_SIZE_PT);
-    doc.setTextColor(...PAGE_NUMBER_COLOR);
-    doc.text(`${index + 1} / ${pages.length}`, width / 2, height - PAGE_NUMBER_FROM_BOTTOM_MM, { align: "center" });
+  let pages = 0;
+  // Each page goes into the document as soon as it is drawn, and its canvas is reused for the next.
+  const writer = new CanvasPageWriter((page) => {
+    if (pages > 0) doc.addPage();
+    images.place(encode_page_png(page), 0, 0, width, height);
+    pages += 1;
+  });
+  draw_answer_sheet(writer, data);
+  writer.finish();
+  doc.setFont("helvetica", "normal");
+  doc.setFontSize(PAGE_NUMBER_FONT_SIZE_PT);
+  doc.setTextColor(...PAGE_NUMBER_COLOR);
+  for (let page = 1; page <= pages; page++) {
+    doc.setPage(page);
+    doc.text(`${page} / ${pages}`, width / 2, height - PAGE_NUMBER_FROM_BOTTOM_MM, { align: "center" });
   }
   return doc;
 }

@@ -53,9 +53,15 @@ function batch_text({ batchName, batchStart, batchEnd }: AnswerSheetData): strin
 
 /** Draws one answer sheet and returns its page canvases. */
 export function layout_answer_sheet(data: AnswerSheetData): HTMLCanvasElement[] {
+  const writer = new CanvasPageWriter();
+  draw_answer_sheet(writer, data);
+  return writer.pages;
+}
+
+/** Draws one answer sheet with the writer, from its first page on. */
+export function draw_answer_sheet(writer: CanvasPageWriter, data: AnswerSheetData): void {
   const hindi = is_hindi(data.language);
   const labels = hindi ? ANSWER_SHEET_LABELS.hi : ANSWER_SHEET_LABELS.en;
-  const writer = new CanvasPageWriter();
 
   if (data.organizationName) {
     writer.text(data.organizationName, { size: 14, color: "soft", align: "center", gapAfter: 2 });
@@ -111,5 +117,4 @@ export function layout_answer_sheet(data: AnswerSheetData): HTMLCanvasElement[] 
     color: "faint",
     align: "center",
   });
-  return writer.pages;
 }

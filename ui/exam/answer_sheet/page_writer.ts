@@ -55,26 +55,49 @@ const TABLE_VALUE_LINE_PX = 36;
 const BOX_MARGIN_PX = 24;
 const SIGNATURE_GAP_PX = 32;
 
-/** Lays pieces out down a stack of A4-sized canvases, starting a new page when the next piece does not fit. */
+/** Takes each page as soon as it is complete; the canvas is drawn over for the next page afterwards. */
+export type FinishedPageSink = (page: HTMLCanvasElement) => void;
+
+/**
+ * Lays pieces out down a stack of A4-sized canvases, starting a new page when the next piece does not fit. Nothing
+ * is drawn on a page once the next one is started, so with a sink the writer hands each finished page over and
+ * draws the next on the same canvas: one page's memory instead of one per page.
+ */
 export class CanvasPageWriter {
+  /** The page canvases in order; with a sink, only the one being drawn. */
   readonly pages: HTMLCanvasElement[] = [];
   ctx!: CanvasRenderingContext2D;
   y = PAGE_MARGIN_PX;
 
-  constructor() {
+  constructor(private readonly sink?: FinishedPageSink) {
     this.newPage();
   }
 
   newPage(): void {
+    if (this.sink && this.pages.length > 0) {
+      this.sink(this.ctx.canvas);
+      this.start_page(this.ctx);
+      return;
+    }
     const canvas = document.createElement("canvas");
     canvas.width = PAGE_WIDTH_PX;
     canvas.height = PAGE_HEIGHT_PX;
     const ctx = canvas.getContext("2d");
     if (!ctx) throw new Error(CANVAS_UNAVAILABLE_MESSAGE);
+    this.pages.push(canvas);
+    this.start_page(ctx);
+  }
+
+  /** Hands the last page to the sink; call once the layout is done. */
+  finish(): void {
+    this.sink?.(this.ctx.canvas);
+  }
+
+  private start_page(ctx: CanvasRenderingContext2D): void {
     ctx.fillStyle = PAGE_BACKGROUND;
     ctx.fillRect(0, 0, PAGE_WIDTH_PX, PAGE_HEIGHT_PX);
     ctx.textBaseline = "top";
-    this.pages.push(canvas);
+    ctx.textAlign = "left";
     this.ctx = ctx;
     this.y = PAGE_MARGIN_PX;
   }

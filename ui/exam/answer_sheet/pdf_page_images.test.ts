@@ -44,7 +44,8 @@ interface PngSpec {
   idatParts?: number;
 }
 
-function make_png(spec: PngSpec): { png: Uint8Array; idat: Uint8Array } {
+/** The PNG and its compressed rows, as binary strings. */
+function make_png(spec: PngSpec): { png: string; idat: string } {
   const header = Buffer.alloc(13);
   header.writeUInt32BE(spec.width, 0);
   header.writeUInt32BE(spec.height, 4);
@@ -57,7 +58,7 @@ function make_png(spec: PngSpec): { png: Uint8Array; idat: Uint8Array } {
   for (let at = 0; at < idat.length; at += step) chunks.push(chunk("IDAT", idat.subarray(at, at + step)));
   chunks.push(chunk("IEND", new Uint8Array()));
   const signature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
-  return { png: new Uint8Array(Buffer.concat([signature, ...chunks])), idat: new Uint8Array(idat) };
+  return { png: Buffer.concat([signature, ...chunks]).toString("latin1"), idat: idat.toString("latin1") };
 }
 
 const RED: Rgb = [220, 30, 40];
@@ -132,8 +133,8 @@ describe("png_image_stream", () => {
 
   it("refuses bytes that are no complete PNG", () => {
     const { png } = quadrant_png(4);
-    expect(png_image_stream(png.subarray(0, png.length - 20))).toBeNull();
-    expect(png_image_stream(new Uint8Array([1, 2, 3]))).toBeNull();
+    expect(png_image_stream(png.slice(0, -20))).toBeNull();
+    expect(png_image_stream("\x01\x02\x03")).toBeNull();
   });
 });
 
@@ -149,8 +150,8 @@ describe("PdfPageImages", () => {
     const pdf = doc.output("arraybuffer");
 
     const bytes = Buffer.from(pdf);
-    expect(bytes.indexOf(Buffer.from(rgba.idat))).toBeGreaterThan(0);
-    expect(bytes.indexOf(Buffer.from(rgb.idat))).toBeGreaterThan(0);
+    expect(bytes.indexOf(Buffer.from(rgba.idat, "latin1"))).toBeGreaterThan(0);
+    expect(bytes.indexOf(Buffer.from(rgb.idat, "latin1"))).toBeGreaterThan(0);
     const file = join(scratch, "two.pdf");
     writeFileSync(file, bytes);
     expect(execFileSync("pdfinfo", [file]).toString()).toMatch(/Pages:\s+2\n/);

@@ -32,17 +32,6 @@ interface PlacedImage {
 // opaque on every page since each page starts filled white.
 const RGBA_AS_RGB_FUNCTION = "{ pop }";
 
-const BINARY_CHUNK = 0x2000;
-
-/** Bytes as a string of one character per byte, the form in which jsPDF writes streams. */
-function binary_string(bytes: Uint8Array): string {
-  let text = "";
-  for (let at = 0; at < bytes.length; at += BINARY_CHUNK) {
-    text += String.fromCharCode(...bytes.subarray(at, at + BINARY_CHUNK));
-  }
-  return text;
-}
-
 /**
  * Places PNG images on a jsPDF document without decoding them: the PNG's compressed rows become the image stream as
  * they are, with the PNG predictors declared, so nothing is inflated or compressed again. PNGs of another kind (a
@@ -60,8 +49,11 @@ export class PdfPageImages {
     });
   }
 
-  /** Draws the PNG on the current page in the rectangle given in the document's unit from the top-left corner. */
-  place(png: Uint8Array, x: number, y: number, width: number, height: number): void {
+  /**
+   * Draws the PNG (a binary string) on the current page in the rectangle given in the document's unit from the
+   * top-left corner.
+   */
+  place(png: string, x: number, y: number, width: number, height: number): void {
     const stream = png_image_stream(png);
     if (!stream) {
       this.doc.addImage(png, "PNG", x, y, width, height, undefined, "FAST");
@@ -101,7 +93,7 @@ export class PdfPageImages {
       const { width, height, colors, data } = image.stream;
       image.objectId = internals.newObject();
       internals.putStream({
-        data: binary_string(data),
+        data,
         filters: [],
         alreadyAppliedFilters: ["/FlateDecode"],
         additionalKeyValues: [
