@@ -10,6 +10,10 @@ import { RequireAdmin, RequireCandidate } from "@/foundation/session";
 import { SettingsPage } from "@/foundation/settings/SettingsPage";
 import { BulkCandidatesPage } from "@/setup/bulk/BulkCandidatesPage";
 import { UserManualPage } from "@/foundation/manual/UserManual";
+import { CandidateDetailsPage } from "@/setup/candidates/CandidateDetailsPage";
+import { CandidateDashboard } from "@/setup/candidate_home/CandidateDashboard";
+import { CandidateEditPage } from "@/setup/candidate_home/CandidateEditPage";
+import { CandidateLoginPage } from "@/setup/candidate_home/CandidateLoginPage";
 
 export type RouteGuard = "admin" | "candidate";
 
@@ -31,6 +35,10 @@ export const APP_ROUTES: readonly AppRoute[] = [
   { path: "/exam", screen: <ExamPage />, guard: "candidate" },
   { path: "/completed", screen: <ExamCompletedPage />, guard: "candidate" },
   { path: "/reports", screen: <ReportsPage />, guard: "admin" },
+  { path: "/candidate-details", screen: <CandidateDetailsPage />, guard: "admin" },
+  { path: "/candidate/login", screen: <CandidateLoginPage /> },
+  { path: "/candidate", screen: <CandidateDashboard />, guard: "candidate" },
+  { path: "/candidate/edit", screen: <CandidateEditPage />, guard: "candidate" },
 ];
 
 function guarded({ screen, guard }: AppRoute): ReactNode {

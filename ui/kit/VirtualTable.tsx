@@ -1,5 +1,5 @@
 import { useRef, type ReactNode } from "react";
-import { useVirtualizer } from "@tanstack/react-virtual";
+import { observeElementRect, useVirtualizer } from "@tanstack/react-virtual";
 import { class_names } from "./class_names";
 import { TableBody, TableHeader } from "./Table";
 
@@ -35,6 +35,9 @@ export function VirtualTable<T>({
     estimateSize: () => rowHeight,
     overscan: 12,
     initialRect: FIRST_RECT,
+    // A view without layout (a test DOM) measures 0 × 0 and would draw no rows at all: keep the guess there.
+    observeElementRect: (instance, report) =>
+      observeElementRect(instance, (rect) => report(rect.width === 0 && rect.height === 0 ? FIRST_RECT : rect)),
   });
   const items = virtualizer.getVirtualItems();
   const before = items.length > 0 ? items[0].start : 0;

@@ -1,6 +1,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { verify_password } from "@/foundation/passwords";
 import { use_ready_database } from "@/testing/ready_database";
+import { clear_candidates_and_tests, seed_test, type SeededTest } from "@/testing/seed_tests";
 import {
   add_candidate,
   delete_candidate,
@@ -19,38 +20,11 @@ import {
 
 const fixture = use_ready_database();
 
-const CLEARED_TABLES = [
-  "candidate",
-  "candidate_exam",
-  "exam_session",
-  "exam_autosave",
-  "result",
-  "practice_result",
-  "test_batch",
-  "test_master",
-];
+beforeEach(() => clear_candidates_and_tests(fixture.db));
 
-beforeEach(async () => {
-  for (const table of CLEARED_TABLES) await fixture.db.execute(`DELETE FROM ${table}`);
-});
+const make_test = (name: string, batch_count = 1) => seed_test(fixture.db, name, batch_count);
 
-async function make_test(name: string, batch_count = 1): Promise<{ test_id: number; batch_ids: number[] }> {
-  const { lastInsertId: test_id } = await fixture.db.execute(
-    "INSERT INTO test_master (test_name, test_date, duration_minutes) VALUES ($1, '2025-01-10', 10)",
-    [name],
-  );
-  const batch_ids: number[] = [];
-  for (let i = 1; i <= batch_count; i++) {
-    const { lastInsertId } = await fixture.db.execute(
-      "INSERT INTO test_batch (test_id, batch_name, batch_start_time, batch_end_time) VALUES ($1, $2, '09:00', '10:00')",
-      [test_id, `Batch ${i}`],
-    );
-    batch_ids.push(lastInsertId);
-  }
-  return { test_id, batch_ids };
-}
-
-function input(test: { test_id: number; batch_ids: number[] }, change: Partial<CandidateInput> = {}): CandidateInput {
+function input(test: SeededTest, change: Partial<CandidateInput> = {}): CandidateInput {
   return {
     roll_number: "1",
     name_english: "Asha Verma",

@@ -1,0 +1,114 @@
+import { Button } from "@/kit/Button";
+import { class_names } from "@/kit/class_names";
+import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/kit/Table";
+import { VirtualTable } from "@/kit/VirtualTable";
+import type { CandidateListRow } from "./candidate_records";
+import { ExamStatusSelect } from "./ExamStatusSelect";
+
+const COLUMNS = [
+  "Roll No.",
+  "Name (English)",
+  "Name (Hindi)",
+  "Mobile",
+  "Place",
+  "Language",
+  "Test",
+  "Batch",
+  "Remark",
+  "Login",
+  "Status",
+  "Actions",
+] as const;
+
+const ROW_HEIGHT = 45;
+
+export interface CandidateTableProps {
+  rows: readonly CandidateListRow[];
+  onEdit: (row: CandidateListRow) => void;
+  onDelete: (row: CandidateListRow) => void;
+  onStatusChange: (row: CandidateListRow, status: string) => void;
+}
+
+const or_dash = (text: string | null) => (text === null || text === "" ? "—" : text);
+
+// An unusually long text stays on one line, cut, and shows whole as the hover text.
+function LongTextCell({ text, className }: { text: string | null; className?: string }) {
+  return (
+    <TableCell className={class_names("max-w-60 truncate", className)} title={text ?? undefined}>
+      {text}
+    </TableCell>
+  );
+}
+
+/** Every candidate with their assignment; only the rows in view are drawn. */
+export function CandidateTable({ rows, onEdit, onDelete, onStatusChange }: CandidateTableProps) {
+  const header = (
+    <TableRow>
+      {COLUMNS.map((column) => (
+        <TableHead key={column} className={column === "Actions" ? "text-right" : undefined}>
+          {column}
+        </TableHead>
+      ))}
+    </TableRow>
+  );
+  if (rows.length === 0) {
+    return (
+      <Table>
+        <TableHeader>{header}</TableHeader>
+        <TableBody>
+          <TableRow>
+            <TableCell colSpan={COLUMNS.length} className="py-6 text-center text-muted-foreground">
+              No candidates added yet.
+            </TableCell>
+          </TableRow>
+        </TableBody>
+      </Table>
+    );
+  }
+  return (
+    <VirtualTable
+      rows={rows}
+      header={header}
+      rowHeight={ROW_HEIGHT}
+      renderRow={(row) => (
+        <TableRow key={`${row.id}:${row.exam_id ?? ""}`} data-candidate-id={row.id}>
+          <TableCell className="font-mono">{row.roll_number}</TableCell>
+          <LongTextCell text={row.name_english} className="font-medium" />
+          <LongTextCell text={row.name_hindi} />
+          <LongTextCell text={row.mobile_number} />
+          <LongTextCell text={row.place_name} />
+          <TableCell>{row.language}</TableCell>
+          <TableCell>{or_dash(row.test_name)}</TableCell>
+          <TableCell>{or_dash(row.batch_name)}</TableCell>
+          <TableCell className="max-w-40 truncate" title={row.remark ?? undefined}>
+            {or_dash(row.remark)}
+          </TableCell>
+          <TableCell>
+            {row.has_password === 1 ? (
+              <span className="text-green-700">Password set</span>
+            ) : (
+              <span className="text-amber-700">No password</span>
+            )}
+          </TableCell>
+          <TableCell>
+            <ExamStatusSelect
+              status={row.status}
+              aria-label={`Status of ${row.roll_number}`}
+              onChange={(status) => onStatusChange(row, status)}
+            />
+          </TableCell>
+          <TableCell className="text-right">
+            <div className="flex justify-end gap-2">
+              <Button type="button" variant="outline" size="sm" onClick={() => onEdit(row)}>
+                Edit
+              </Button>
+              <Button type="button" variant="destructive" size="sm" onClick={() => onDelete(row)}>
+                Delete
+              </Button>
+            </div>
+          </TableCell>
+        </TableRow>
+      )}
+    />
+  );
+}

@@ -1,0 +1,99 @@
+import type { BatchWithTestRow, CandidateInput, CandidateListRow } from "./candidate_records";
+import { normalize_roll_number, validate_roll_number } from "./roll_numbers";
+
+/** The admin's candidate form; every field is text as typed, test and batch as ids in text. */
+export interface CandidateForm {
+  roll_number: string;
+  name_english: string;
+  name_hindi: string;
+  mobile_number: string;
+  place_name: string;
+  language: string;
+  password: string;
+  remark: string;
+  test_id: string;
+  batch_id: string;
+}
+
+export const EMPTY_CANDIDATE_FORM: CandidateForm = {
+  roll_number: "",
+  name_english: "",
+  name_hindi: "",
+  mobile_number: "",
+  place_name: "",
+  language: "English",
+  password: "",
+  remark: "",
+  test_id: "",
+  batch_id: "",
+};
+
+export const CANDIDATE_PASSWORD_DIGITS = 4;
+export const REQUIRED_FIELDS_MESSAGE = "Please fill in all required fields, including Test and Batch.";
+export const FORM_PASSWORD_MESSAGE = "Set a 4-digit password (for example 5072) so the candidate can log in.";
+
+/** What the password field keeps of a keystroke or a paste: its ASCII digits, at most four. */
+export function digits_only_password(text: string): string {
+  return text.replace(/[^0-9]/g, "").slice(0, CANDIDATE_PASSWORD_DIGITS);
+}
+
+/** The form's own checks in their order; the first failure's message, or nothing. */
+export function check_candidate_form(form: CandidateForm, editing: boolean): string | undefined {
+  const roll_message = validate_roll_number(normalize_roll_number(form.roll_number));
+  if (roll_message) return roll_message;
+  if (form.name_english.trim() === "" || form.mobile_number.trim() === "" || !form.test_id || !form.batch_id) {
+    return REQUIRED_FIELDS_MESSAGE;
+  }
+  // An empty password on an edit keeps the stored one.
+  if ((!editing || form.password !== "") && form.password.length !== CANDIDATE_PASSWORD_DIGITS) {
+    return FORM_PASSWORD_MESSAGE;
+  }
+  return undefined;
+}
+
+export function candidate_input_from_form(form: CandidateForm): CandidateInput {
+  return {
+    roll_number: normalize_roll_number(form.roll_number),
+    name_english: form.name_english,
+    name_hindi: form.name_hindi,
+    mobile_number: form.mobile_number,
+    place_name: form.place_name,
+    language: form.language,
+    remark: form.remark.trim(),
+    password: form.password === "" ? null : form.password,
+    test_id: Number.parseInt(form.test_id, 10),
+    batch_id: Number.parseInt(form.batch_id, 10),
+  };
+}
+
+const text_of = (value: string | number | null) => (value === null ? "" : String(value));
+
+/** The form filled from a listed row for editing; the password starts empty. */
+export function candidate_form_from_row(row: CandidateListRow): CandidateForm {
+  return {
+    roll_number: text_of(row.roll_number),
+    name_english: text_of(row.name_english),
+    name_hindi: text_of(row.name_hindi),
+    mobile_number: text_of(row.mobile_number),
+    place_name: text_of(row.place_name),
+    language: row.language ?? "English",
+    password: "",
+    remark: text_of(row.remark),
+    test_id: text_of(row.test_id),
+    batch_id: text_of(row.batch_id),
+  };
+}
+
+/** The chosen test's batches, in the list's order. */
+export function batches_of_test(batches: readonly BatchWithTestRow[], test_id: string): BatchWithTestRow[] {
+  return test_id === "" ? [] : batches.filter((batch) => String(batch.test_id) === test_id);
+}
+
+/** The batch choice after the test changes: kept only when it belongs to the new test. */
+export function batch_after_test_change(
+  batches: readonly BatchWithTestRow[],
+  test_id: string,
+  batch_id: string,
+): string {
+  return batches_of_test(batches, test_id).some((batch) => String(batch.batch_id) === batch_id) ? batch_id : "";
+}
