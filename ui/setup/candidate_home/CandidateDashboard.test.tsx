@@ -1,27 +1,30 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
-import { useLocation } from "react-router";
+import { cleanup, configure, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { APP_ROUTES } from "@/app/routes";
 import { log_in_candidate } from "@/testing/log_in_candidate";
 import { use_ready_database } from "@/testing/ready_database";
-import { current_path, current_session, go_to, render_routes, STAND_IN_ROUTES } from "@/testing/render_routes";
+import {
+  current_path,
+  current_session,
+  current_state,
+  go_to,
+  render_routes,
+  STAND_IN_ROUTES,
+} from "@/testing/render_routes";
 import { clear_candidates_and_tests, seed_test } from "@/testing/seed_tests";
 import { add_candidate, set_candidate_exam_status } from "@/setup/candidates/candidate_records";
 
 const fixture = use_ready_database();
 afterEach(cleanup);
+// Each step waits on the real host; a machine busy with other test files can take longer than a second.
+configure({ asyncUtilTimeout: 5000 });
 beforeEach(() => clear_candidates_and_tests(fixture.db));
-
-function ExamStandIn() {
-  const { state } = useLocation();
-  return <output data-testid="exam-state">{JSON.stringify(state)}</output>;
-}
 
 const ROUTES = [
   ...APP_ROUTES.filter((route) => route.path !== "/exam" && route.path !== "/candidate/practice"),
   ...STAND_IN_ROUTES,
-  { path: "/exam", screen: <ExamStandIn />, guard: "candidate" as const },
+  { path: "/exam", screen: <p>exam</p>, guard: "candidate" as const },
   { path: "/candidate/practice", screen: <p>practice</p>, guard: "candidate" as const },
 ];
 
@@ -91,7 +94,7 @@ describe("CandidateDashboard", () => {
     fireEvent.click(within(screen.getByRole("alertdialog")).getByRole("button", { name: "Start test" }));
     await waitFor(() => expect(current_path()).toBe("/exam"));
     const session = current_session();
-    const state = JSON.parse(screen.getByTestId("exam-state").textContent ?? "null");
+    const state = current_state();
     expect(session.role).toBe("candidate");
     expect(state).toEqual({ candidate: session.role === "candidate" ? session.candidate : null });
   });

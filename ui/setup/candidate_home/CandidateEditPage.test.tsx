@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
+import { cleanup, configure, fireEvent, screen, waitFor } from "@testing-library/react";
 import { log_in_candidate } from "@/testing/log_in_candidate";
 import { use_ready_database } from "@/testing/ready_database";
 import { current_path, current_session, render_routes } from "@/testing/render_routes";
@@ -9,6 +9,8 @@ import { add_candidate } from "@/setup/candidates/candidate_records";
 
 const fixture = use_ready_database();
 afterEach(cleanup);
+// Each step waits on the real host; a machine busy with other test files can take longer than a second.
+configure({ asyncUtilTimeout: 5000 });
 beforeEach(() => clear_candidates_and_tests(fixture.db));
 
 const field = (label: string) => screen.getByLabelText<HTMLInputElement | HTMLTextAreaElement>(label);

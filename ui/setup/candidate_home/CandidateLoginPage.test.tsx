@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
+import { cleanup, configure, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { use_ready_database } from "@/testing/ready_database";
 import { current_path, current_session, go_to, render_routes } from "@/testing/render_routes";
 import { clear_candidates_and_tests, seed_test, type SeededTest } from "@/testing/seed_tests";
@@ -9,6 +9,8 @@ import { WRONG_CANDIDATE_LOGIN_MESSAGE } from "./CandidateLoginPage";
 
 const fixture = use_ready_database();
 afterEach(cleanup);
+// Each step waits on the real host; a machine busy with other test files can take longer than a second.
+configure({ asyncUtilTimeout: 5000 });
 beforeEach(() => clear_candidates_and_tests(fixture.db));
 
 const roll_field = () => screen.getByLabelText<HTMLInputElement>("Roll No.");

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
+import { cleanup, configure, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { verify_password } from "@/foundation/passwords";
 import { choose_option, option_names } from "@/testing/choose_option";
 import { use_ready_database } from "@/testing/ready_database";
@@ -11,6 +11,8 @@ import { FORM_PASSWORD_MESSAGE, REQUIRED_FIELDS_MESSAGE } from "./candidate_form
 
 const fixture = use_ready_database();
 afterEach(cleanup);
+// Each step waits on the real host; a machine busy with other test files can take longer than a second.
+configure({ asyncUtilTimeout: 5000 });
 beforeEach(() => clear_candidates_and_tests(fixture.db));
 
 const field = (label: RegExp) => screen.getByLabelText<HTMLInputElement>(label);
