@@ -55,5 +55,10 @@ export async function sign_in_admin(driver) {
     await type_into(driver, { id: "confirm-admin-password" }, E2E_ADMIN_PASSWORD);
     await (await button(driver, "Save password")).click();
   }
-  await driver.wait(async () => !(await path_of(driver)).startsWith("/admin/login"), 10000, "admin login failed");
+  // The password change moves on only once the new password is stored.
+  await driver.wait(
+    async () => !["/admin/login", "/admin/change-password"].includes(await path_of(driver)),
+    10000,
+    "admin login failed",
+  );
 }

@@ -4,8 +4,8 @@ import { execFileSync } from "node:child_process";
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const xdo = (...args) => execFileSync("xdotool", args, { stdio: "pipe" });
 
-/** Waits for the "Save File" window, selects its name field, types the path and presses Return. */
-export async function answer_save_dialog(path) {
+/** Waits for the "Save File" window and gives it the keyboard focus. */
+async function focus_save_dialog() {
   const deadline = Date.now() + 10000;
   let window_id = "";
   while (Date.now() < deadline && !window_id) {
@@ -19,8 +19,19 @@ export async function answer_save_dialog(path) {
   // No window manager runs under Xvfb: give the dialog the keyboard focus ourselves.
   xdo("windowfocus", "--sync", window_id);
   await sleep(300);
+}
+
+/** Waits for the "Save File" window, selects its name field, types the path and presses Return. */
+export async function answer_save_dialog(path) {
+  await focus_save_dialog();
   xdo("key", "ctrl+a");
   xdo("type", "--delay", "5", path);
   await sleep(200);
   xdo("key", "Return");
+}
+
+/** Waits for the "Save File" window and closes it with Escape, as a person who changed their mind. */
+export async function cancel_save_dialog() {
+  await focus_save_dialog();
+  xdo("key", "Escape");
 }
