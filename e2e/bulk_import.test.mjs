@@ -5,7 +5,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { launch_app, invoke_from_page, wait_for_text } from "./harness.mjs";
-import { button, find, go_in_page, sign_in_admin } from "./page_actions.mjs";
+import { button, find, go_in_page, sign_in_admin, type_into, wait_for_path } from "./page_actions.mjs";
 import { answer_save_dialog } from "./save_dialog.mjs";
 
 const sqlite = (file, statement) => execFileSync("sqlite3", [file, statement]).toString().trim();
@@ -85,8 +85,17 @@ describe("bulk import of candidates", () => {
       ].join("\n"),
     );
 
+    // An imported candidate logs in with the roll as typed and the password from the sheet.
+    await go_in_page(driver, "/candidate/login");
+    await type_into(driver, { id: "candidate-roll" }, "4");
+    await type_into(driver, { id: "candidate-password" }, "1234");
+    await (await button(driver, "Log in")).click();
+    await wait_for_path(driver, "/candidate");
+    await wait_for_text(driver, "Neha");
+
     // A second import of the same file finds every roll taken.
-    await (await button(driver, "Reset")).click();
+    await sign_in_admin(driver);
+    await go_in_page(driver, "/bulk-candidates");
     await (await find(driver, { id: "bulk-file" })).sendKeys(filled);
     await (await button(driver, "Import 5 valid rows")).click();
     await wait_for_text(driver, "0 of 5 imported");
