@@ -1,10 +1,11 @@
 // Shared by the benchmarks: start a program under WebKitWebDriver and measure in its real web view.
-import { execFileSync, spawn } from "node:child_process";
+import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Builder } from "selenium-webdriver";
+import { child_pids } from "../e2e/harness.mjs";
 
 async function free_port() {
   return new Promise((resolve, reject) => {
@@ -31,17 +32,7 @@ export async function start_driver(env = {}) {
   return {
     port,
     /** The processes the driver started (the browser), to wait for after the session ends. */
-    children: () => {
-      try {
-        return execFileSync("ps", ["-o", "pid=", "--ppid", String(child.pid)])
-          .toString()
-          .split(/\s+/)
-          .filter(Boolean)
-          .map(Number);
-      } catch {
-        return [];
-      }
-    },
+    children: () => child_pids(child.pid),
     stop: () => new Promise((r) => (child.exitCode !== null ? r() : (child.kill(), child.once("exit", r)))),
   };
 }

@@ -21,7 +21,7 @@ function with_timeout(promise, ms) {
   return Promise.race([promise, expired]).finally(() => clearTimeout(timer));
 }
 
-function child_pids(pid) {
+export function child_pids(pid) {
   try {
     return execFileSync("ps", ["-o", "pid=", "--ppid", String(pid)])
       .toString()

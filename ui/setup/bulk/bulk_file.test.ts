@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { utils, write } from "@e965/xlsx";
 import type { BatchWithTestRow } from "@/setup/candidates/candidate_records";
+import { BULK_REQUIRED_COLUMNS } from "./bulk_columns";
 import {
   BULK_EMPTY_FILE,
   BULK_FILE_TOO_LARGE,
@@ -12,17 +13,7 @@ import {
 } from "./bulk_file";
 import type { BulkImportRow } from "./validate_bulk_rows";
 
-const HEADER = [
-  "roll_number",
-  "name_english",
-  "name_hindi",
-  "mobile_number",
-  "place_name",
-  "language",
-  "test_name",
-  "batch",
-  "password",
-];
+const HEADER: string[] = [...BULK_REQUIRED_COLUMNS];
 
 // Two tests: "Final Test" with two batches, and "Mock" with one.
 const BATCHES: BatchWithTestRow[] = [
