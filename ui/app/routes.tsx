@@ -14,6 +14,7 @@ import { CandidateDetailsPage } from "@/setup/candidates/CandidateDetailsPage";
 import { CandidateDashboard } from "@/setup/candidate_home/CandidateDashboard";
 import { CandidateEditPage } from "@/setup/candidate_home/CandidateEditPage";
 import { CandidateLoginPage } from "@/setup/candidate_home/CandidateLoginPage";
+import { PracticePage } from "@/typing/practice/PracticePage";
 
 export type RouteGuard = "admin" | "candidate";
 
@@ -39,6 +40,7 @@ export const APP_ROUTES: readonly AppRoute[] = [
   { path: "/candidate/login", screen: <CandidateLoginPage /> },
   { path: "/candidate", screen: <CandidateDashboard />, guard: "candidate" },
   { path: "/candidate/edit", screen: <CandidateEditPage />, guard: "candidate" },
+  { path: "/candidate/practice", screen: <PracticePage />, guard: "candidate" },
 ];
 
 function guarded({ screen, guard }: AppRoute): ReactNode {

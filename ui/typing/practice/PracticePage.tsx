@@ -1,0 +1,214 @@
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { ConfirmDialog } from "@/kit/ConfirmDialog";
+import { PageShell } from "@/kit/PageShell";
+import { useScreenAction } from "@/kit/use_screen_action";
+import { error_text } from "@/platform/error_text";
+import { useSession } from "@/foundation/session";
+import { useSettings } from "@/foundation/settings/settings";
+import { is_hindi, LEGACY_HINDI_FONT_STACK } from "@/typing/languages";
+import type { PracticePassage } from "@/typing/practice_passage";
+import { delete_practice_passage, list_practice_passages, save_practice_result } from "./practice_data";
+import { PassageEditorDialog } from "./PassageEditorDialog";
+import { PassagesCard } from "./PassagesCard";
+import { PracticeDoneView } from "./PracticeDoneView";
+import { PracticeRunningView } from "./PracticeRunningView";
+import { SessionCard } from "./SessionCard";
+import type { FinishedAttempt } from "./use_practice_attempt";
+
+type Phase = "setup" | "running" | "done";
+
+interface EditorState {
+  open: boolean;
+  passage: PracticePassage | null;
+}
+
+/** Practice on the shared passages: choose a passage and a limit, type it, see and keep the score. */
+export function PracticePage() {
+  const { session } = useSession();
+  const { settings } = useSettings();
+  const candidate = session.role === "candidate" ? session.candidate : null;
+  const typist_name = candidate ? candidate.name_english.trim() : "";
+
+  const [passages, set_passages] = useState<PracticePassage[]>([]);
+  const [language, set_language] = useState(candidate?.language ?? "English");
+  const [selection, set_selection] = useState<number | null>(null);
+  const [time_limit, set_time_limit] = useState(() => settings.practice_default_minutes);
+  const [editor, set_editor] = useState<EditorState>({ open: false, passage: null });
+  // The target outlives the dialog's closing, so its text stays while it fades out.
+  const [delete_target, set_delete_target] = useState<PracticePassage | null>(null);
+  const [delete_open, set_delete_open] = useState(false);
+  const [phase, set_phase] = useState<Phase>("setup");
+  // A new attempt mounts a fresh running view, which holds the typed text and the clock.
+  const [attempt_key, set_attempt_key] = useState(0);
+  const [outcome, set_outcome] = useState<FinishedAttempt | null>(null);
+  const passages_action = useScreenAction();
+  const result_action = useScreenAction();
+  const { setError: set_load_error } = passages_action;
+  const { setError: set_save_error, clearMessages: clear_save_messages } = result_action;
+  // A save that ends after the next attempt has begun must not touch that attempt's banner.
+  const current_attempt = useRef(0);
+
+  // The selection always names a passage of the chosen language while there is one.
+  const language_passages = useMemo(() => passages.filter((p) => p.language === language), [passages, language]);
+  const selected = language_passages.find((p) => p.id === selection);
+  if (!selected) {
+    const first = language_passages[0]?.id ?? null;
+    if (first !== selection) set_selection(first);
+  }
+
+  const load_passages = useCallback(async () => {
+    try {
+      set_passages(await list_practice_passages());
+      set_load_error(null);
+    } catch (failure) {
+      set_load_error(`Could not load practice passages: ${error_text(failure)}`);
+    }
+  }, [set_load_error]);
+
+  useEffect(() => {
+    void load_passages();
+  }, [load_passages]);
+
+  const start = useCallback(() => {
+    current_attempt.current += 1;
+    clear_save_messages();
+    set_outcome(null);
+    set_attempt_key((key) => key + 1);
+    set_phase("running");
+  }, [clear_save_messages]);
+
+  const choose_another = () => {
+    start();
+    set_phase("setup");
+  };
+
+  const finish = useCallback(
+    ({ result, elapsed }: FinishedAttempt) => {
+      if (!selected) return;
+      // Shown at once; storing it follows and nothing waits for it.
+      set_outcome({ result, elapsed });
+      set_phase("done");
+      const attempt = current_attempt.current;
+      save_practice_result({
+        ...result,
+        passage_id: selected.id,
+        candidate_id: candidate?.id ?? null,
+        passage_title: selected.title,
+        language: selected.language,
+        typist_name,
+        duration_seconds: time_limit * 60,
+        elapsed_seconds: elapsed,
+      }).then(
+        () => {
+          if (attempt === current_attempt.current) set_save_error(null);
+        },
+        (failure: unknown) => {
+          if (attempt === current_attempt.current) {
+            set_save_error(`Result shown below but not saved to history: ${error_text(failure)}`);
+          }
+        },
+      );
+    },
+    [selected, candidate, typist_name, time_limit, set_save_error],
+  );
+
+  const hindi_style = useMemo(
+    () => ({ fontFamily: LEGACY_HINDI_FONT_STACK, fontSize: settings.hindi_font_size }),
+    [settings.hindi_font_size],
+  );
+  const english_style = useMemo(() => ({ fontSize: settings.english_font_size }), [settings.english_font_size]);
+  const hindi = is_hindi(selected?.language ?? language);
+
+  async function confirm_delete() {
+    if (!delete_target) return;
+    const deleted = await passages_action.run("delete", () => delete_practice_passage(delete_target.id), {
+      failureLead: "Could not delete the passage: ",
+    });
+    if (deleted) await load_passages();
+    set_delete_open(false);
+  }
+
+  const saved_in_editor = useCallback(
+    async (id: number, saved_language: string) => {
+      await load_passages();
+      set_language(saved_language);
+      set_selection(id);
+    },
+    [load_passages],
+  );
+
+  const ask_delete = useCallback((passage: PracticePassage) => {
+    set_delete_target(passage);
+    set_delete_open(true);
+  }, []);
+
+  const open_editor = useCallback((passage: PracticePassage | null) => set_editor({ open: true, passage }), []);
+
+  if (phase === "running" && selected) {
+    return (
+      <PracticeRunningView
+        key={attempt_key}
+        passage={selected}
+        hindi={hindi}
+        limitSeconds={time_limit * 60}
+        hindiStyle={hindi_style}
+        englishStyle={english_style}
+        onFinish={finish}
+        onRestart={start}
+      />
+    );
+  }
+
+  if (phase === "done" && selected && outcome) {
+    return (
+      <PracticeDoneView
+        passageTitle={selected.title}
+        elapsed={outcome.elapsed}
+        typistName={typist_name}
+        result={outcome.result}
+        banners={result_action.banners}
+        onTryAgain={start}
+        onChooseAnother={choose_another}
+      />
+    );
+  }
+
+  return (
+    <PageShell
+      title="Practice Typing"
+      subtitle="Pick a passage and a time limit. Practice results are kept in Reports and never affect exam results."
+      backTo={candidate ? "/candidate" : "/"}
+    >
+      {passages_action.banners}
+      <div className="grid gap-6 lg:grid-cols-3">
+        <PassagesCard
+          language={language}
+          passages={language_passages}
+          selectedId={selected?.id ?? null}
+          onLanguage={set_language}
+          onSelect={set_selection}
+          onAdd={() => open_editor(null)}
+          onEdit={open_editor}
+          onDelete={ask_delete}
+        />
+        <SessionCard timeLimit={time_limit} onTimeLimit={set_time_limit} selected={selected} onStart={start} />
+      </div>
+      <PassageEditorDialog
+        open={editor.open}
+        onOpenChange={(open) => set_editor((now) => ({ ...now, open }))}
+        passage={editor.passage}
+        defaultLanguage={language}
+        onSaved={saved_in_editor}
+      />
+      <ConfirmDialog
+        open={delete_open}
+        onOpenChange={set_delete_open}
+        title="Delete this passage?"
+        description={`"${delete_target?.title ?? ""}" will be removed from Practice.`}
+        confirmLabel="Delete"
+        destructive
+        onConfirm={confirm_delete}
+      />
+    </PageShell>
+  );
+}

@@ -1,0 +1,53 @@
+import { useId } from "react";
+import { PlayIcon } from "lucide-react";
+import { Button } from "@/kit/Button";
+import { Card, CardContent, CardHeader, CardTitle } from "@/kit/Card";
+import { Label } from "@/kit/Label";
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/Select";
+import type { PracticePassage } from "@/typing/practice_passage";
+import { PRACTICE_TIME_CHOICES } from "@/typing/practice_time_choices";
+
+export interface SessionCardProps {
+  /** Minutes; 0 is no limit. */
+  timeLimit: number;
+  onTimeLimit(minutes: number): void;
+  selected: PracticePassage | undefined;
+  onStart(): void;
+}
+
+export function SessionCard({ timeLimit, onTimeLimit, selected, onStart }: SessionCardProps) {
+  const time_id = useId();
+  return (
+    <Card className="self-start">
+      <CardHeader>
+        <CardTitle>Session</CardTitle>
+      </CardHeader>
+      <CardContent className="flex flex-col gap-4">
+        <div className="grid gap-2">
+          <Label htmlFor={time_id}>Time limit</Label>
+          <Select value={String(timeLimit)} onValueChange={(value) => onTimeLimit(Number(value))}>
+            <SelectTrigger id={time_id} className="w-full">
+              <SelectValue />
+            </SelectTrigger>
+            <SelectContent>
+              {PRACTICE_TIME_CHOICES.map((choice) => (
+                <SelectItem key={choice.minutes} value={String(choice.minutes)}>
+                  {choice.label}
+                </SelectItem>
+              ))}
+            </SelectContent>
+          </Select>
+        </div>
+        <p className="text-sm break-words text-muted-foreground">
+          {selected
+            ? `Selected: ${selected.title} (${selected.content.length} characters)`
+            : "Select a passage to begin."}
+        </p>
+        <Button type="button" disabled={!selected} onClick={onStart}>
+          <PlayIcon />
+          Start practice
+        </Button>
+      </CardContent>
+    </Card>
+  );
+}

@@ -1,0 +1,82 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+import { compute_typing_result, type TypingResult } from "@/typing/scorer";
+
+const TICK_MS = 1000;
+
+export interface FinishedAttempt {
+  result: TypingResult;
+  /** Whole seconds counted by the clock. */
+  elapsed: number;
+}
+
+export interface PracticeAttempt {
+  typed: string;
+  /** Whole seconds: one per firing of the clock. */
+  elapsed: number;
+  /** The first letter has been typed; stays true for the rest of the attempt. */
+  started: boolean;
+  paused: boolean;
+  /** Takes the typing box's new text, starts the clock and finishes at the passage's length. */
+  change(text: string): void;
+  togglePause(): void;
+  finish(): void;
+}
+
+/**
+ * One practice attempt from the first letter to its end: the one-second clock, the time limit and the
+ * finishing rules. Lives as long as the running view, so a restart is a fresh mount.
+ */
+export function usePracticeAttempt(
+  passageText: string,
+  limitSeconds: number,
+  onFinish: (finished: FinishedAttempt) => void,
+): PracticeAttempt {
+  const [typed, set_typed] = useState("");
+  const [elapsed, set_elapsed] = useState(0);
+  const [started, set_started] = useState(false);
+  const [paused, set_paused] = useState(false);
+  // The clock and the typing events read these between renders; the flag makes the first finish the only one.
+  const typed_now = useRef("");
+  const elapsed_now = useRef(0);
+  const finished = useRef(false);
+  const on_finish = useRef(onFinish);
+  useEffect(() => {
+    on_finish.current = onFinish;
+  });
+
+  const finish = useCallback(() => {
+    if (finished.current) return;
+    finished.current = true;
+    const seconds = elapsed_now.current;
+    on_finish.current({ result: compute_typing_result(passageText, typed_now.current, seconds), elapsed: seconds });
+  }, [passageText]);
+
+  const change = useCallback(
+    (text: string) => {
+      if (finished.current) return;
+      typed_now.current = text;
+      set_typed(text);
+      if (text !== "") set_started(true);
+      // Reaching the length finishes even with errors; left-out characters must be made up past the end.
+      if (passageText !== "" && text.length >= passageText.length) finish();
+    },
+    [passageText, finish],
+  );
+
+  // A new timer on every resume: its first firing comes a whole second later, and the part-second before
+  // the pause is lost.
+  useEffect(() => {
+    if (!started || paused) return;
+    const timer = setInterval(() => {
+      if (finished.current) return;
+      elapsed_now.current += 1;
+      set_elapsed(elapsed_now.current);
+      if (limitSeconds > 0 && elapsed_now.current >= limitSeconds) finish();
+    }, TICK_MS);
+    return () => clearInterval(timer);
+  }, [started, paused, limitSeconds, finish]);
+
+  const togglePause = useCallback(() => set_paused((now) => !now), []);
+
+  return { typed, elapsed, started, paused, change, togglePause, finish };
+}
