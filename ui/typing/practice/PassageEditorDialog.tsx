@@ -130,7 +130,7 @@ export function PassageEditorDialog({
             value={form.title}
             onChange={(event) => change({ title: event.target.value })}
           />
-          <div className="grid gap-4 sm:grid-cols-3">
+          <div className="grid gap-4 sm:grid-cols-[1fr_1fr_1.4fr]">
             <div className="grid gap-2">
               <Label htmlFor={ids.language}>Language</Label>
               <Select value={form.language} onValueChange={(language) => change({ language })}>

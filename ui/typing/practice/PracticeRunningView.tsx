@@ -57,7 +57,7 @@ export function PracticeRunningView({
 
   return (
     <div className="flex min-h-screen flex-col bg-page-gradient">
-      <header className="flex flex-wrap items-center justify-between gap-4 border-b bg-card px-6 py-3 shadow-sm">
+      <header className="flex flex-wrap items-center justify-between gap-4 border-b bg-card px-6 py-2 shadow-sm">
         <div className="min-w-0">
           <div className="text-xs font-medium tracking-wider text-muted-foreground uppercase">Practice</div>
           <div className="truncate text-lg font-semibold">{passage.title}</div>
@@ -76,18 +76,18 @@ export function PracticeRunningView({
           />
         </div>
       </header>
-      <main className="mx-auto flex w-full max-w-[90%] flex-1 flex-col gap-4 py-4">
+      <main className="mx-auto flex w-full max-w-[90%] flex-1 flex-col gap-3 py-3">
         {!started && (
-          <p className="rounded-lg border border-blue-200 bg-blue-50 px-3 py-2 text-sm text-blue-800">
+          <p className="rounded-lg border border-blue-200 bg-blue-50 px-3 py-1.5 text-sm text-blue-800">
             The clock starts when you type the first letter.
           </p>
         )}
         {paused && (
-          <p className="rounded-lg border border-amber-200 bg-amber-50 px-3 py-2 text-sm text-amber-800">
+          <p className="rounded-lg border border-amber-200 bg-amber-50 px-3 py-1.5 text-sm text-amber-800">
             Paused. Click the play button to continue.
           </p>
         )}
-        <Card className="py-4">
+        <Card className="py-3">
           <CardContent className="px-4">
             <PassageView
               rawContent={passage.content}
@@ -98,7 +98,7 @@ export function PracticeRunningView({
             />
           </CardContent>
         </Card>
-        <Card className="flex-1 py-4">
+        <Card className="flex-1 py-3">
           <CardContent className="flex flex-1 flex-col gap-2 px-4">
             {hindi && <p className="text-xs text-muted-foreground">Type in Devlys 010 (Kruti Dev layout).</p>}
             <PracticeTypingBox
