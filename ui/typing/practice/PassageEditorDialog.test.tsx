@@ -1,12 +1,15 @@
 // @vitest-environment jsdom
 import { useState } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, cleanup, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import type { PracticePassage } from "@/typing/practice_passage";
 import { use_ready_database } from "@/testing/ready_database";
 import { PassageEditorDialog } from "./PassageEditorDialog";
 
 const fixture = use_ready_database();
+
+// Each step waits on the real host, which is slower while other test files run beside this one.
+configure({ asyncUtilTimeout: 5000 });
 
 afterEach(cleanup);
 

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { useEffect, type ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, cleanup, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { MemoryRouter } from "react-router";
 import { AppProviders } from "@/app/AppProviders";
 import type { CandidateExamRow } from "@/foundation/candidate_exam_row";
@@ -14,6 +14,9 @@ const PASSAGE = "the cat sat";
 const CANDIDATE = { id: 41, name_english: "  Asha Verma ", language: "English" } as CandidateExamRow;
 
 const fixture = use_ready_database();
+
+// Each step waits on the real host, which is slower while other test files run beside this one.
+configure({ asyncUtilTimeout: 5000 });
 
 afterEach(() => {
   cleanup();

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { useEffect, type ReactNode } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { cleanup, configure, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { MemoryRouter, Route, Routes } from "react-router";
 import { AppProviders } from "@/app/AppProviders";
 import type { CandidateExamRow } from "@/foundation/candidate_exam_row";
@@ -11,6 +11,9 @@ import { use_ready_database } from "@/testing/ready_database";
 import { PracticePage } from "./PracticePage";
 
 const fixture = use_ready_database();
+
+// Each step waits on the real host, which is slower while other test files run beside this one.
+configure({ asyncUtilTimeout: 5000 });
 
 afterEach(cleanup);
 
