@@ -3,6 +3,7 @@ import { useState } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { act, cleanup, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import type { PracticePassage } from "@/typing/practice_passage";
+import { button_named } from "@/testing/button_named";
 import { use_ready_database } from "@/testing/ready_database";
 import { PassageEditorDialog } from "./PassageEditorDialog";
 
@@ -57,9 +58,9 @@ function Host({ passage = null, language = "English", onSaved = async () => {} }
 }
 
 const field = (label: string) => screen.getByLabelText<HTMLInputElement & HTMLTextAreaElement>(label);
-const press = (name: string) => fireEvent.click(screen.getByRole("button", { name }));
+const press = (name: string) => fireEvent.click(button_named(name));
 const is_open = () => screen.getByTestId("open").textContent === "true";
-const error_box = () => screen.queryByRole("alert")?.textContent ?? null;
+const error_box = () => document.querySelector("[role=alert]")?.textContent ?? null;
 
 function type_in(label: string, value: string) {
   fireEvent.change(field(label), { target: { value } });
@@ -96,7 +97,7 @@ describe("PassageEditorDialog loading a text file", () => {
     await choose_file(text_file("legacy.txt", [0x48, 0x96, 0x97, 0x81, 0xa0, 0x0d, 0x0a, 0x6b]));
     await waitFor(() => expect(field("Text").value).toBe("H\u2013\u2014\u0081\u00a0\nk"));
     expect(screen.getByText("7 characters")).toBeTruthy();
-    expect(screen.getByRole("combobox", { name: "Language" }).textContent).toBe("English");
+    expect(screen.getByLabelText("Language").textContent).toBe("English");
   });
 
   it("keeps the form and says so when the file cannot be read; a later good file leaves the message", async () => {
@@ -122,8 +123,8 @@ describe("PassageEditorDialog forms and saving", () => {
     const saved = vi.fn(async () => {});
     render(<Host language="Hindi" onSaved={saved} />);
     press("new");
-    expect(screen.getByRole("heading", { name: "Add practice passage" })).toBeTruthy();
-    expect(screen.getByRole("combobox", { name: "Difficulty" }).textContent).toBe("Medium");
+    expect(screen.getByText("Add practice passage")).toBeTruthy();
+    expect(screen.getByLabelText("Difficulty").textContent).toBe("Medium");
     expect(field("Text").style.fontFamily).toContain("Devlys 010");
     type_in("Title", "  Letter 9 ");
     type_in("Text", "Hkkjr");
@@ -140,8 +141,8 @@ describe("PassageEditorDialog forms and saving", () => {
     render(<Host />);
     press("new");
     expect(field("Text").style.fontFamily).not.toContain("Devlys");
-    fireEvent.keyDown(screen.getByRole("combobox", { name: "Language" }), { key: "ArrowDown" });
-    fireEvent.click(screen.getByRole("option", { name: "Hindi" }));
+    fireEvent.keyDown(screen.getByLabelText("Language"), { key: "ArrowDown" });
+    fireEvent.click([...document.querySelectorAll("[role=option]")].find((item) => item.textContent === "Hindi")!);
     expect(field("Text").style.fontFamily).toContain("Devlys 010");
     expect(field("Text").style.fontSize).toBe("1.25rem");
   });
@@ -169,7 +170,7 @@ describe("PassageEditorDialog forms and saving", () => {
     const saved = vi.fn(async () => {});
     render(<Host passage={HINDI_PASSAGE} language="English" onSaved={saved} />);
     press("edit");
-    expect(screen.getByRole("heading", { name: "Edit passage" })).toBeTruthy();
+    expect(screen.getByText("Edit passage")).toBeTruthy();
     expect([field("Title").value, field("Text").value]).toEqual(["Bharat", HINDI_PASSAGE.content]);
     expect(field("Text").style.fontFamily).toContain("Devlys 010");
     type_in("Title", "Bharat 2");
@@ -182,8 +183,8 @@ describe("PassageEditorDialog forms and saving", () => {
 
     press("new");
     expect([field("Title").value, field("Text").value]).toEqual(["", ""]);
-    expect(screen.getByRole("combobox", { name: "Language" }).textContent).toBe("English");
-    expect(screen.getByRole("combobox", { name: "Difficulty" }).textContent).toBe("Medium");
+    expect(screen.getByLabelText("Language").textContent).toBe("English");
+    expect(screen.getByLabelText("Difficulty").textContent).toBe("Medium");
     expect(field("Text").style.fontFamily).not.toContain("Devlys");
     expect(screen.getByText("0 characters")).toBeTruthy();
   });
@@ -197,14 +198,14 @@ describe("PassageEditorDialog forms and saving", () => {
     type_in("Text", "text");
     press("Add passage");
     await waitFor(() => expect(saved).toHaveBeenCalled());
-    expect(screen.getByRole("button", { name: "Cancel" })).toHaveProperty("disabled", true);
-    expect(screen.getByRole("button", { name: "Add passage" })).toHaveProperty("disabled", true);
+    expect(button_named("Cancel")).toHaveProperty("disabled", true);
+    expect(button_named("Add passage")).toHaveProperty("disabled", true);
     fireEvent.keyDown(document.activeElement ?? document.body, { key: "Escape" });
     press("Close");
     expect(is_open()).toBe(true);
     await act(async () => fail_save("database is locked"));
     await waitFor(() => expect(error_box()).toBe("database is locked"));
     expect(is_open()).toBe(true);
-    expect(screen.getByRole("button", { name: "Cancel" })).toHaveProperty("disabled", false);
+    expect(button_named("Cancel")).toHaveProperty("disabled", false);
   });
 });

@@ -7,6 +7,7 @@ import { AppProviders } from "@/app/AppProviders";
 import type { CandidateExamRow } from "@/foundation/candidate_exam_row";
 import { useSession } from "@/foundation/session";
 import { DEFAULT_SETTINGS } from "@/foundation/settings/settings";
+import { button_named } from "@/testing/button_named";
 import { use_ready_database } from "@/testing/ready_database";
 import { PracticePage } from "./PracticePage";
 
@@ -52,7 +53,7 @@ async function start_practice(minutes: number, candidate: CandidateExamRow | nul
     </AppProviders>,
   );
   await screen.findByText(`Selected: Cats (${PASSAGE.length} characters)`);
-  fireEvent.click(screen.getByRole("button", { name: "Start practice" }));
+  fireEvent.click(button_named("Start practice"));
   // Only the clock's intervals are faked; the database answers on real time.
   vi.useFakeTimers({ toFake: ["setInterval", "clearInterval"] });
 }
@@ -91,7 +92,7 @@ function run_step(step: Step) {
     act(() => vi.advanceTimersByTime(step.ms));
   } else if ("click" in step) {
     const name = step.click === "Finish twice" ? "Finish" : step.click;
-    const target = screen.getByRole("button", { name });
+    const target = button_named(name);
     act(() => {
       target.click();
       if (step.click === "Finish twice") target.click();

@@ -7,6 +7,7 @@ import { AppProviders } from "@/app/AppProviders";
 import type { CandidateExamRow } from "@/foundation/candidate_exam_row";
 import { useSession } from "@/foundation/session";
 import { DEFAULT_SETTINGS } from "@/foundation/settings/settings";
+import { button_named } from "@/testing/button_named";
 import { use_ready_database } from "@/testing/ready_database";
 import { PracticePage } from "./PracticePage";
 
@@ -68,7 +69,7 @@ function open_practice(who: CandidateExamRow | null = candidate("English"), minu
   );
 }
 
-const button = (name: string) => screen.getByRole<HTMLButtonElement>("button", { name });
+const button = (name: string, scope: ParentNode = document) => button_named(name, scope);
 const press = (name: string) => fireEvent.click(button(name));
 const rows = () => [...document.querySelectorAll<HTMLElement>("[data-slot=passage-row]")];
 const row_titles = () => rows().map((row) => row.querySelector(".truncate")?.textContent);
@@ -77,12 +78,13 @@ const selected_title = () =>
     .find((row) => row.dataset.selected === "true")
     ?.querySelector(".truncate")?.textContent;
 const row_of = (title: string) => rows().find((row) => row.textContent?.includes(title))!;
-const alerts = () => screen.queryAllByRole("alert").map((alert) => alert.textContent);
+const alert_dialog = () => document.querySelector<HTMLElement>("[role=alertdialog]");
+const alerts = () => [...document.querySelectorAll("[role=alert]")].map((alert) => alert.textContent);
 
 /** Picks an option of a kit select with the keyboard, as jsdom has no pointer to open it with. */
 function choose_option(label: string, option: string) {
-  fireEvent.keyDown(screen.getByRole("combobox", { name: label }), { key: "ArrowDown" });
-  fireEvent.click(screen.getByRole("option", { name: option }));
+  fireEvent.keyDown(screen.getByLabelText(label), { key: "ArrowDown" });
+  fireEvent.click([...document.querySelectorAll("[role=option]")].find((item) => item.textContent === option)!);
 }
 
 async function wait_for_selected(text: string) {
@@ -105,9 +107,9 @@ describe("practice setup", () => {
     expect(screen.getByText("Selected: Birds (9 characters)")).toBeTruthy();
     fireEvent.keyDown(row_of("Dogs"), { key: "Enter" });
     expect(selected_title()).toBe("Dogs");
-    fireEvent.click(within(row_of("Cats")).getByRole("button", { name: "Edit" }));
+    fireEvent.click(button("Edit", row_of("Cats")));
     expect(selected_title()).toBe("Dogs");
-    expect(screen.getByRole("heading", { name: "Edit passage" })).toBeTruthy();
+    expect(screen.getByText("Edit passage")).toBeTruthy();
     press("Cancel");
 
     press("Hindi");
@@ -130,7 +132,7 @@ describe("practice setup", () => {
   it("without a candidate lists English, goes back to the main menu, and shows No limit from the settings", async () => {
     open_practice(null, 0);
     await wait_for_selected("Selected: Cats (11 characters)");
-    expect(screen.getByRole("combobox", { name: "Time limit" }).textContent).toBe("No limit");
+    expect(screen.getByLabelText("Time limit").textContent).toBe("No limit");
     press("Back");
     expect(screen.getByText("main menu")).toBeTruthy();
   });
@@ -138,15 +140,15 @@ describe("practice setup", () => {
   it("asks before deleting and then selects the first passage left of the language", async () => {
     open_practice();
     await wait_for_selected("Selected: Cats (11 characters)");
-    fireEvent.click(within(row_of("Cats")).getByRole("button", { name: "Delete" }));
-    const dialog = screen.getByRole("alertdialog");
+    fireEvent.click(button("Delete", row_of("Cats")));
+    const dialog = alert_dialog()!;
     expect(within(dialog).getByText("Delete this passage?")).toBeTruthy();
     expect(within(dialog).getByText('"Cats" will be removed from Practice.')).toBeTruthy();
     expect(selected_title()).toBe("Cats");
-    fireEvent.click(within(dialog).getByRole("button", { name: "Delete" }));
+    fireEvent.click(button("Delete", dialog));
     await waitFor(() => expect(row_titles()).toEqual(["Dogs", "Birds"]));
     expect(selected_title()).toBe("Dogs");
-    await waitFor(() => expect(screen.queryByRole("alertdialog")).toBeNull());
+    await waitFor(() => expect(alert_dialog()).toBeNull());
   });
 
   it("after adding a passage in another language shows that language with the new passage selected", async () => {
@@ -156,8 +158,8 @@ describe("practice setup", () => {
     fireEvent.change(screen.getByLabelText("Title"), { target: { value: "Aaj" } });
     fireEvent.change(screen.getByLabelText("Text"), { target: { value: "vkt dk fnu" } });
     choose_option("Language", "Hindi");
-    press("Add passage");
-    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    fireEvent.click(button("Add passage", document.querySelector("[role=dialog]")!));
+    await waitFor(() => expect(document.querySelector("[role=dialog]")).toBeNull());
     expect(button("Hindi").getAttribute("aria-pressed")).toBe("true");
     expect(row_titles()).toEqual(["Bharat", "Aaj"]);
     expect(selected_title()).toBe("Aaj");
@@ -180,8 +182,8 @@ describe("practice setup", () => {
     await wait_for_selected("Selected: Cats (11 characters)");
     await fixture.db.execute("ALTER TABLE practice_master RENAME TO practice_master_away");
     try {
-      fireEvent.click(within(row_of("Cats")).getByRole("button", { name: "Delete" }));
-      fireEvent.click(within(screen.getByRole("alertdialog")).getByRole("button", { name: "Delete" }));
+      fireEvent.click(button("Delete", row_of("Cats")));
+      fireEvent.click(button("Delete", alert_dialog()!));
       await waitFor(() => expect(alerts()).toEqual([expect.stringMatching(/^Could not delete the passage: /)]));
       expect(row_titles()).toEqual(["Cats", "Dogs", "Birds"]);
     } finally {
@@ -240,7 +242,7 @@ describe("practice run and result", () => {
     await screen.findByText("Practice complete");
     press("Choose another passage");
     expect(screen.getByText("Selected: Cats (11 characters)")).toBeTruthy();
-    expect(screen.getByRole("combobox", { name: "Time limit" }).textContent).toBe("5 minutes");
+    expect(screen.getByLabelText("Time limit").textContent).toBe("5 minutes");
     await waitFor(async () =>
       expect(await fixture.db.select("SELECT total_characters FROM practice_result ORDER BY id")).toEqual([
         { total_characters: 11 },
