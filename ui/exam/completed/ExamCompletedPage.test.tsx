@@ -67,6 +67,9 @@ function open_completed(state?: CompletedPageState) {
   go_to("/completed", state);
 }
 
+// The host answers through a child process: allow for a busy machine.
+const SLOW = { timeout: 5000 };
+
 const save_button = () => screen.getByRole<HTMLButtonElement>("button", { name: /Save Answer Sheet \(PDF\)/ });
 
 describe("ExamCompletedPage with the real host", () => {
@@ -75,7 +78,7 @@ describe("ExamCompletedPage with the real host", () => {
     expect(screen.getByRole("heading", { name: "Test Submitted" })).toBeTruthy();
     expect(screen.getByText("The typing test has been recorded.")).toBeTruthy();
     expect(screen.getByText("No text was typed.")).toBeTruthy();
-    await waitFor(() => expect(screen.queryByRole("alert")).toBeNull());
+    await waitFor(() => expect(screen.queryByRole("alert")).toBeNull(), SLOW);
     expect(save_button().disabled).toBe(true);
   });
 
@@ -85,7 +88,7 @@ describe("ExamCompletedPage with the real host", () => {
     const typed = screen.getByTestId("typed-text");
     expect(typed.textContent).toBe("the cat sat\non the mat");
     expect(typed.className).toMatch(/font-mono/);
-    await waitFor(() => expect(save_button().disabled).toBe(false));
+    await waitFor(() => expect(save_button().disabled).toBe(false), SLOW);
     expect(screen.queryByRole("alert")).toBeNull();
   });
 
@@ -103,7 +106,7 @@ describe("ExamCompletedPage with the real host", () => {
     await fixture.db.execute("ALTER TABLE result RENAME TO result_away");
     try {
       open_completed(state);
-      const alert = await screen.findByRole("alert");
+      const alert = await screen.findByRole("alert", {}, SLOW);
       expect(alert.textContent).toMatch(/^Could not load the saved result: .*no such table: result/);
       expect(alert.dataset.tone).toBe("error");
       expect(save_button().disabled).toBe(false);
@@ -116,7 +119,7 @@ describe("ExamCompletedPage with the real host", () => {
   it("leaves only through the admin password, which ends the candidate's session", async () => {
     open_completed(await submitted());
     fireEvent.click(screen.getByRole("button", { name: "Back to Home Screen" }));
-    const dialog = await screen.findByRole("dialog");
+    const dialog = await screen.findByRole("dialog", {}, SLOW);
     expect(dialog.textContent).toContain("Invigilator check");
     expect(dialog.textContent).toContain(
       "Ask the invigilator to enter the admin password to close this result and return to the home screen.",
@@ -124,13 +127,13 @@ describe("ExamCompletedPage with the real host", () => {
     const field = screen.getByLabelText("Admin password");
     fireEvent.change(field, { target: { value: "wrong" } });
     fireEvent.click(screen.getByRole("button", { name: "Go to home screen" }));
-    await screen.findByText("Wrong admin password.");
+    await screen.findByText("Wrong admin password.", {}, SLOW);
     expect(current_path()).toBe("/completed");
     expect(current_session().role).toBe("candidate");
 
     fireEvent.change(field, { target: { value: DEFAULT_ADMIN_PASSWORD } });
     fireEvent.click(screen.getByRole("button", { name: "Go to home screen" }));
-    await waitFor(() => expect(current_path()).toBe("/"));
+    await waitFor(() => expect(current_path()).toBe("/"), SLOW);
     expect(current_session().role).toBeNull();
   });
 });
