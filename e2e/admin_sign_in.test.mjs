@@ -60,11 +60,9 @@ describe("admin sign-in and password change", () => {
     const { driver } = app;
     await go_in_page(driver, "/admin/change-password");
     await heading_is(driver, "Set a new admin password");
-    // The dashboard is not in the route table yet, so "/admin" is an unknown path and goes to the main menu;
-    // once it is, the guard must send the forced admin back to the change screen instead.
+    // The guard sends the forced admin from the dashboard back to the change screen.
     await go_in_page(driver, "/admin");
-    await wait_for_path(driver, "/");
-    await go_in_page(driver, "/admin/change-password");
+    await wait_for_path(driver, "/admin/change-password");
     await heading_is(driver, "Set a new admin password");
   });
 
@@ -84,15 +82,15 @@ describe("admin sign-in and password change", () => {
   it("saves a new password, after which only that password lets the admin in", async () => {
     const { driver } = app;
     await save_password(driver, "orchard");
-    // The page goes to "/admin"; until the dashboard exists the route table sends that on to the main menu.
-    await wait_for_path(driver, "/");
-    await wait_for_text(driver, "Typing test and practice");
+    await wait_for_path(driver, "/admin");
+    await heading_is(driver, "Admin");
 
     await open_login(driver);
     await log_in(driver, "quill");
     await wait_for_text(driver, "Wrong username or password.");
     await log_in(driver, "orchard");
-    await wait_for_path(driver, "/");
+    await wait_for_path(driver, "/admin");
+    await heading_is(driver, "Admin");
 
     // The session owes no change any more: the change screen opens in its voluntary form.
     await go_in_page(driver, "/admin/change-password");

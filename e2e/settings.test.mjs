@@ -6,7 +6,7 @@ import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { Key } from "selenium-webdriver";
 import { APP_ORIGIN, launch_app, wait_for_text } from "./harness.mjs";
-import { button, count_of, find, go_in_page, path_of, type_into, wait_for_path } from "./page_actions.mjs";
+import { button, count_of, find, go_in_page, type_into, wait_for_path } from "./page_actions.mjs";
 import { answer_save_dialog } from "./save_dialog.mjs";
 
 const IN_DIALOG = "//*[@role='dialog']";
@@ -160,7 +160,7 @@ describe("resetting the software", () => {
     await type_into(driver, { id: "new-admin-password" }, "orchard");
     await type_into(driver, { id: "confirm-admin-password" }, "orchard");
     await (await button(driver, "Save password")).click();
-    await driver.wait(async () => (await path_of(driver)) !== "/admin/change-password", 10000);
+    await wait_for_path(driver, "/admin");
 
     await go_in_page(driver, "/settings");
     await wait_for_cards(driver, UNLOCKED_CARDS);

@@ -15,6 +15,9 @@ import { CandidateDashboard } from "@/setup/candidate_home/CandidateDashboard";
 import { CandidateEditPage } from "@/setup/candidate_home/CandidateEditPage";
 import { CandidateLoginPage } from "@/setup/candidate_home/CandidateLoginPage";
 import { PracticePage } from "@/typing/practice/PracticePage";
+import { AdminDashboardPage } from "@/setup/dashboard/AdminDashboardPage";
+import { QuestionPaperPage } from "@/setup/papers/QuestionPaperPage";
+import { TestDetailsPage } from "@/setup/tests/TestDetailsPage";
 
 export type RouteGuard = "admin" | "candidate";
 
@@ -32,6 +35,9 @@ export const APP_ROUTES: readonly AppRoute[] = [
   { path: "/manual", screen: <UserManualPage /> },
   { path: "/admin/login", screen: <AdminLoginPage /> },
   { path: "/admin/change-password", screen: <ChangeAdminPasswordPage />, guard: "admin" },
+  { path: "/admin", screen: <AdminDashboardPage />, guard: "admin" },
+  { path: "/question-paper", screen: <QuestionPaperPage />, guard: "admin" },
+  { path: "/test-details", screen: <TestDetailsPage />, guard: "admin" },
   { path: "/bulk-candidates", screen: <BulkCandidatesPage />, guard: "admin" },
   { path: "/exam", screen: <ExamPage />, guard: "candidate" },
   { path: "/completed", screen: <ExamCompletedPage />, guard: "candidate" },

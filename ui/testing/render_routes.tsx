@@ -27,8 +27,8 @@ function Probe() {
   );
 }
 
-/** Placeholders for admin screens that other parts of the program supply. */
-export const STAND_IN_ROUTES: readonly AppRoute[] = [{ path: "/admin", screen: <p>dashboard</p>, guard: "admin" }];
+/** Placeholders for screens that other parts of the program supply; the route table's own screens come first. */
+export const STAND_IN_ROUTES: readonly AppRoute[] = [];
 
 export function render_routes(entries: string[], routes: readonly AppRoute[] = [...APP_ROUTES, ...STAND_IN_ROUTES]) {
   render(

@@ -1,0 +1,38 @@
+import { is_hindi } from "@/typing/languages";
+import { class_names } from "@/kit/class_names";
+import { paper_text_style } from "./paper_text";
+
+export interface LoadedPaperPreviewProps {
+  text: string;
+  language: string;
+  /** Whether the language already has a paper that saving will replace. */
+  replacing: boolean;
+}
+
+/** What saving will do with the loaded file, and the file's text as it will look. */
+export function LoadedPaperPreview({ text, language, replacing }: LoadedPaperPreviewProps) {
+  const hindi = is_hindi(language);
+  return (
+    <div className="grid gap-3">
+      <p className="text-sm" data-testid="paper-announcement">
+        File loaded ({text.length} characters). Saving will set this as the <strong>{language}</strong> question paper
+        {replacing && ` (replacing the existing ${language} paper)`}.
+      </p>
+      <div
+        className={class_names(
+          "rounded-lg border p-3",
+          hindi ? "border-blue-200 bg-blue-50" : "border-gray-200 bg-gray-50",
+        )}
+      >
+        <p className="mb-2 text-xs font-medium text-muted-foreground">{hindi ? "Devlys 010 Preview:" : "Preview:"}</p>
+        <pre
+          data-testid="paper-preview"
+          className="max-h-80 overflow-auto break-words whitespace-pre-wrap"
+          style={paper_text_style(language)}
+        >
+          {text}
+        </pre>
+      </div>
+    </div>
+  );
+}

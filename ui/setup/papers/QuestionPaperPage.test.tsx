@@ -1,0 +1,153 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
+import { login_admin, go_to, render_routes } from "@/testing/render_routes";
+import { use_ready_database } from "@/testing/ready_database";
+import { choose_option } from "@/testing/select_option";
+import { LEGACY_HINDI_FONT_STACK } from "@/typing/languages";
+
+afterEach(cleanup);
+
+const announcement = () => screen.queryByTestId("paper-announcement")?.textContent ?? null;
+const preview = () => screen.getByTestId("paper-preview");
+const save_button = () => screen.getByRole<HTMLButtonElement>("button", { name: "Save Paper" });
+const name_field = () => screen.getByLabelText<HTMLInputElement>("Paper Name");
+/** The text of a message box, without its dismiss button's label. */
+const message_of = (box: HTMLElement) => box.querySelector("p")?.textContent;
+const card = (language: string) => document.querySelector<HTMLElement>(`[data-language="${language}"]`)!;
+
+function choose_file(name: string, bytes: number[] | string) {
+  const body = typeof bytes === "string" ? new TextEncoder().encode(bytes) : new Uint8Array(bytes);
+  const file = new File([body], name, { type: "text/plain" });
+  fireEvent.change(screen.getByLabelText("Text File (.txt)"), { target: { files: [file] } });
+}
+
+async function open_screen() {
+  render_routes(["/"]);
+  login_admin(false);
+  go_to("/question-paper");
+  expect(card("English")).toBeTruthy();
+}
+
+describe("QuestionPaperPage with the real host", () => {
+  const fixture = use_ready_database();
+  beforeEach(() => fixture.db.execute("DELETE FROM question_paper"));
+  const stored = () => fixture.db.select("SELECT id, paper_name, language, content FROM question_paper ORDER BY id");
+
+  it("follows the language chosen after loading: announcement, preview font and the paper saved", async () => {
+    await fixture.db.execute(
+      "INSERT INTO question_paper (paper_name, language, content, created_at) VALUES ('Old', 'Hindi', 'x', '')",
+    );
+    await open_screen();
+    await waitFor(() => expect(card("Hindi").textContent).toContain("Old"));
+    // "Hkkjr" then 0x96 0x97 as windows-1252 dashes.
+    choose_file("Set A.TXT", [0x48, 0x6b, 0x6b, 0x6a, 0x72, 0x96, 0x97]);
+    await waitFor(() =>
+      expect(announcement()).toBe("File loaded (7 characters). Saving will set this as the English question paper."),
+    );
+    expect(name_field().value).toBe("Set A");
+    expect(preview().style.fontFamily).not.toContain("Devlys");
+
+    choose_option("Language", "Hindi");
+    expect(announcement()).toBe(
+      "File loaded (7 characters). Saving will set this as the Hindi question paper (replacing the existing Hindi paper).",
+    );
+    expect(preview().style.fontFamily.replaceAll('"', "'")).toBe(LEGACY_HINDI_FONT_STACK);
+    expect(screen.getByText("Hindi: upload Devlys 010 encoded .txt files.")).toBeTruthy();
+
+    fireEvent.click(save_button());
+    await waitFor(() => expect(card("Hindi").textContent).toContain("Set A"));
+    const [hindi] = await stored();
+    expect(hindi).toMatchObject({ paper_name: "Set A", language: "Hindi", content: "Hkkjr\u2013\u2014" });
+    expect(await stored()).toHaveLength(1);
+    expect(name_field().value).toBe("");
+    expect(announcement()).toBeNull();
+    expect(save_button().disabled).toBe(true);
+  });
+
+  it("keeps a good file loaded when an empty one is chosen after it, and keeps a typed name", async () => {
+    await open_screen();
+    fireEvent.change(name_field(), { target: { value: "  " } });
+    choose_file("paper.txt", "Line one\r\nLine two");
+    await waitFor(() => expect(announcement()).toContain("(17 characters)"));
+    expect(name_field().value).toBe("  ");
+    expect(save_button().disabled).toBe(true);
+
+    choose_file("blank.txt", " \r\n\t \n");
+    await waitFor(() => expect(message_of(screen.getByRole("alert"))).toBe("The selected file is empty."));
+    expect(announcement()).toContain("(17 characters)");
+    fireEvent.change(name_field(), { target: { value: "Set B" } });
+    expect(save_button().disabled).toBe(false);
+  });
+
+  it("loads any file, a binary one too, and names the paper after it only when .txt ends the name", async () => {
+    await open_screen();
+    choose_file("image.txt.bin", [...Array(256).keys()]);
+    await waitFor(() => expect(announcement()).toContain("(256 characters)"));
+    expect(name_field().value).toBe("image.txt.bin");
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+
+  it("keeps a card's typed edit when a new paper of its language is saved above, then writes it over that paper", async () => {
+    await fixture.db.execute(
+      "INSERT INTO question_paper (paper_name, language, content, created_at) VALUES ('Set A', 'English', 'Old', '')",
+    );
+    await open_screen();
+    const english = card("English");
+    await waitFor(() => fireEvent.click(within(english).getByRole("button", { name: "Edit" })));
+    fireEvent.change(within(english).getByLabelText("Content"), { target: { value: "Typed in the card" } });
+
+    choose_file("Set B.txt", "Loaded above");
+    await waitFor(() => expect(announcement()).toContain("(replacing the existing English paper)"));
+    fireEvent.click(save_button());
+    await waitFor(() => expect(english.textContent).toContain("Set B"));
+    expect(within(english).getByLabelText<HTMLTextAreaElement>("Content").value).toBe("Typed in the card");
+
+    const [{ id }] = await stored();
+    fireEvent.click(within(english).getByRole("button", { name: "Save" }));
+    await waitFor(() => expect(within(english).queryByRole("button", { name: "Save" })).toBeNull());
+    expect(await stored()).toEqual([{ id, paper_name: "Set A", language: "English", content: "Typed in the card" }]);
+  });
+
+  it("edits a paper in place and refuses blank fields", async () => {
+    await fixture.db.execute(
+      "INSERT INTO question_paper (paper_name, language, content, created_at) VALUES ('Set A', 'English', 'Old text', '')",
+    );
+    await open_screen();
+    const english = card("English");
+    await waitFor(() => expect(within(english).getByRole("button", { name: "Edit" })).toBeTruthy());
+    fireEvent.click(within(english).getByRole("button", { name: "Edit" }));
+    const content = within(english).getByLabelText<HTMLTextAreaElement>("Content");
+    fireEvent.change(content, { target: { value: "   \n " } });
+    fireEvent.click(within(english).getByRole("button", { name: "Save" }));
+    expect(message_of(within(english).getByRole("alert"))).toBe("Paper name and content cannot be empty.");
+
+    fireEvent.change(content, { target: { value: "\nNew text\n\n" } });
+    fireEvent.change(within(english).getByLabelText("Paper Name"), { target: { value: "  Set C " } });
+    fireEvent.click(within(english).getByRole("button", { name: "Save" }));
+    await waitFor(() => expect(within(english).queryByRole("button", { name: "Save" })).toBeNull());
+    expect(await stored()).toMatchObject([{ paper_name: "Set C", content: "\nNew text\n\n" }]);
+    expect(within(english).queryByRole("alert")).toBeNull();
+    await waitFor(() => expect(english.textContent).toContain("Set C"));
+  });
+
+  it("shows a failed save with its lead and keeps the form", async () => {
+    await open_screen();
+    choose_file("paper.txt", "Some text");
+    await waitFor(() => expect(announcement()).not.toBeNull());
+    await fixture.db.execute("ALTER TABLE question_paper RENAME TO question_paper_away");
+    try {
+      fireEvent.click(save_button());
+      await waitFor(() =>
+        expect(message_of(screen.getByRole("alert"))).toMatch(
+          /^Could not save the paper: .*no such table: question_paper/,
+        ),
+      );
+      expect(name_field().value).toBe("paper");
+      expect(announcement()).not.toBeNull();
+      expect(save_button().disabled).toBe(false);
+    } finally {
+      await fixture.db.execute("ALTER TABLE question_paper_away RENAME TO question_paper");
+    }
+  });
+});

@@ -1,0 +1,124 @@
+import { useCallback, useEffect, useState } from "react";
+import { ConfirmDialog } from "@/kit/ConfirmDialog";
+import { PageShell } from "@/kit/PageShell";
+import { useScreenAction } from "@/kit/use_screen_action";
+import { error_text } from "@/platform/error_text";
+import { AllTestsCard } from "./AllTestsCard";
+import { check_test_form, EMPTY_TEST_FORM, form_from_test, type TestForm } from "./test_form";
+import { TestFormCard } from "./TestFormCard";
+import {
+  create_test,
+  delete_test,
+  get_test_with_details,
+  list_tests,
+  update_test,
+  type TestListRow,
+} from "./test_records";
+
+/** Creates, edits and deletes tests with their batches and invigilators, and lists them all. */
+export function TestDetailsPage() {
+  const [tests, setTests] = useState<TestListRow[]>([]);
+  const [form, setForm] = useState<TestForm>(EMPTY_TEST_FORM);
+  // The row stays after the dialog closes, so its text does not change while it fades out.
+  const [deleteTarget, setDeleteTarget] = useState<TestListRow | null>(null);
+  const [deleteOpen, setDeleteOpen] = useState(false);
+  const save = useScreenAction({ dismissible: false });
+  const list = useScreenAction();
+  const { setError: setListError } = list;
+
+  const load_tests = useCallback(async () => {
+    try {
+      setTests(await list_tests());
+    } catch (failure) {
+      setListError(`Could not load tests: ${error_text(failure)}`);
+    }
+  }, [setListError]);
+
+  useEffect(() => {
+    void load_tests();
+  }, [load_tests]);
+
+  function reset_form() {
+    setForm(EMPTY_TEST_FORM);
+    save.clearMessages();
+  }
+
+  async function submit() {
+    save.clearMessages();
+    const checked = check_test_form(form);
+    if ("message" in checked) {
+      save.setError(checked.message);
+      return;
+    }
+    const { editingId, batches, invigilators } = form;
+    const saved = await save.run(
+      "save",
+      async () => {
+        if (editingId === null) await create_test(checked.input, batches, invigilators);
+        else await update_test(editingId, checked.input, batches, invigilators);
+      },
+      { failureLead: "Could not save the test: " },
+    );
+    if (!saved) return;
+    reset_form();
+    await load_tests();
+  }
+
+  function start_edit(row: TestListRow) {
+    void list.run(
+      "open",
+      async () => {
+        const test = await get_test_with_details(row.id);
+        if (!test) return;
+        save.clearMessages();
+        setForm(form_from_test(test));
+      },
+      { failureLead: "Could not open the test: ", keepMessages: true },
+    );
+  }
+
+  function ask_delete(row: TestListRow) {
+    setDeleteTarget(row);
+    setDeleteOpen(true);
+  }
+
+  async function confirm_delete() {
+    if (!deleteTarget) return;
+    const { id } = deleteTarget;
+    await list.run("delete", async () => {
+      await delete_test(id);
+      if (form.editingId === id) reset_form();
+      await load_tests();
+    });
+    setDeleteOpen(false);
+  }
+
+  return (
+    <PageShell title="Test Details" backTo="/admin" width="100%">
+      <TestFormCard
+        form={form}
+        onChange={setForm}
+        message={save.error}
+        saving={save.busy}
+        onSubmit={() => void submit()}
+        onCancel={reset_form}
+      />
+      <AllTestsCard
+        tests={tests}
+        message={list.error}
+        onDismissMessage={() => list.setError(null)}
+        onEdit={start_edit}
+        onDelete={ask_delete}
+      />
+      <ConfirmDialog
+        open={deleteOpen}
+        onOpenChange={setDeleteOpen}
+        title="Delete this test?"
+        description={`"${deleteTarget?.test_name ?? ""}" with its batches and invigilators will be removed. This cannot be undone.`}
+        confirmLabel="Delete"
+        destructive
+        onConfirm={confirm_delete}
+      />
+    </PageShell>
+  );
+}

@@ -1,0 +1,146 @@
+import { useId, type FormEvent } from "react";
+import { AlertBanner } from "@/kit/AlertBanner";
+import { Button } from "@/kit/Button";
+import { Card, CardContent, CardHeader, CardTitle } from "@/kit/Card";
+import { Input } from "@/kit/Input";
+import { Label } from "@/kit/Label";
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/Select";
+import { BatchCards } from "./BatchCards";
+import { CountField } from "./CountField";
+import { InvigilatorCards } from "./InvigilatorCards";
+import { resize_batches, resize_invigilators, type TestForm } from "./test_form";
+
+export interface TestFormCardProps {
+  form: TestForm;
+  onChange: (update: (form: TestForm) => TestForm) => void;
+  message: string | null;
+  saving: boolean;
+  onSubmit: () => void;
+  onCancel: () => void;
+}
+
+/** The form that creates a test or edits the one opened from the table. */
+export function TestFormCard({ form, onChange, message, saving, onSubmit, onCancel }: TestFormCardProps) {
+  const id = useId();
+  const editing = form.editingId !== null;
+
+  function submit(event: FormEvent) {
+    event.preventDefault();
+    onSubmit();
+  }
+
+  return (
+    <Card>
+      <CardHeader>
+        <CardTitle>{editing ? "Edit Test" : "Create New Test"}</CardTitle>
+      </CardHeader>
+      <CardContent className="grid gap-5">
+        <AlertBanner message={message} />
+        <form onSubmit={submit} className="grid gap-5">
+          <div className="grid gap-4 md:grid-cols-2 xl:grid-cols-4">
+            <div className="grid gap-2">
+              <Label htmlFor={`${id}-name`}>Test Name</Label>
+              <Input
+                id={`${id}-name`}
+                required
+                placeholder="e.g. Typing Test 1"
+                value={form.testName}
+                onChange={(event) => onChange((current) => ({ ...current, testName: event.target.value }))}
+              />
+            </div>
+            <div className="grid gap-2">
+              <Label htmlFor={`${id}-date`}>Test Date</Label>
+              <Input
+                id={`${id}-date`}
+                type="date"
+                required
+                value={form.testDate}
+                onChange={(event) => onChange((current) => ({ ...current, testDate: event.target.value }))}
+              />
+            </div>
+            <div className="grid gap-2">
+              <Label htmlFor={`${id}-duration`}>Duration (minutes)</Label>
+              <Input
+                id={`${id}-duration`}
+                type="number"
+                required
+                min={1}
+                step={1}
+                placeholder="e.g. 10"
+                value={form.duration}
+                onChange={(event) => onChange((current) => ({ ...current, duration: event.target.value }))}
+              />
+            </div>
+            <div className="grid gap-2">
+              <Label htmlFor={`${id}-mode`}>Time Display Mode</Label>
+              <Select
+                value={form.timeDisplayMode}
+                onValueChange={(timeDisplayMode) => onChange((current) => ({ ...current, timeDisplayMode }))}
+              >
+                <SelectTrigger id={`${id}-mode`} className="w-full">
+                  <SelectValue />
+                </SelectTrigger>
+                <SelectContent>
+                  <SelectItem value="mmss">MM:SS</SelectItem>
+                  <SelectItem value="percentage">Percentage</SelectItem>
+                </SelectContent>
+              </Select>
+            </div>
+          </div>
+          <fieldset className="grid gap-4 rounded-lg border p-4">
+            <CountField
+              label="Number of Batches"
+              placeholder="e.g. 3"
+              noun="batches"
+              count={form.batches.length}
+              onCount={(count) =>
+                onChange((current) => ({ ...current, batches: resize_batches(current.batches, count) }))
+              }
+            />
+            <BatchCards
+              batches={form.batches}
+              onChange={(index, change) =>
+                onChange((current) => ({
+                  ...current,
+                  batches: current.batches.map((batch, i) => (i === index ? { ...batch, ...change } : batch)),
+                }))
+              }
+            />
+          </fieldset>
+          <fieldset className="grid gap-4 rounded-lg border p-4">
+            <CountField
+              label="Number of Invigilators"
+              placeholder="e.g. 2"
+              noun="invigilators"
+              count={form.invigilators.length}
+              onCount={(count) =>
+                onChange((current) => ({ ...current, invigilators: resize_invigilators(current.invigilators, count) }))
+              }
+            />
+            <InvigilatorCards
+              invigilators={form.invigilators}
+              onChange={(index, change) =>
+                onChange((current) => ({
+                  ...current,
+                  invigilators: current.invigilators.map((invigilator, i) =>
+                    i === index ? { ...invigilator, ...change } : invigilator,
+                  ),
+                }))
+              }
+            />
+          </fieldset>
+          <div className="flex justify-end gap-2">
+            {editing && (
+              <Button type="button" variant="outline" onClick={onCancel}>
+                Cancel
+              </Button>
+            )}
+            <Button type="submit" disabled={saving}>
+              {editing ? "Update Test" : "Add Test"}
+            </Button>
+          </div>
+        </form>
+      </CardContent>
+    </Card>
+  );
+}
