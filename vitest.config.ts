@@ -8,6 +8,7 @@ export default defineConfig({
   test: {
     include: ["ui/**/*.test.{ts,tsx}"],
     environment: "node",
+    setupFiles: ["ui/testing/wait_timeout.ts"],
     testTimeout: 20000,
   },
 });
