@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { login_admin, go_to, render_routes } from "@/testing/render_routes";
 import { use_ready_database } from "@/testing/ready_database";
-import { choose_option } from "@/testing/select_option";
+import { choose_option } from "@/testing/choose_option";
 import { LEGACY_HINDI_FONT_STACK } from "@/typing/languages";
 
 afterEach(cleanup);
@@ -48,7 +48,7 @@ describe("QuestionPaperPage with the real host", () => {
     expect(name_field().value).toBe("Set A");
     expect(preview().style.fontFamily).not.toContain("Devlys");
 
-    choose_option("Language", "Hindi");
+    choose_option(screen.getByLabelText("Language"), "Hindi");
     expect(announcement()).toBe(
       "File loaded (7 characters). Saving will set this as the Hindi question paper (replacing the existing Hindi paper).",
     );
