@@ -4,8 +4,8 @@ import { Key, until } from "selenium-webdriver";
 /** The router may draw a screen a moment after the address changes, so lookups wait for their element. */
 export const find = (driver, locator, timeout = 5000) => driver.wait(until.elementLocated(locator), timeout);
 
-export const button = (driver, name, within = "") =>
-  find(driver, { xpath: `${within}//button[normalize-space()='${name}']` });
+export const button = (driver, name, within = "", timeout = undefined) =>
+  find(driver, { xpath: `${within}//button[normalize-space()='${name}']` }, timeout);
 
 export const count_of = async (driver, locator) => (await driver.findElements(locator)).length;
 
