@@ -45,8 +45,12 @@ describe("the program starts", () => {
     const bad_name = await driver.executeAsyncScript(`const done = arguments[0];
       fetch("ipc://localhost/plugin%ZZapp", { method: "POST", body: "{}" }).then(async (r) => done(await r.json()));`);
     assert.match(bad_name, /malformed percent-encoding/);
+    // A malformed message sent the way the page's bridge sends its calls.
     const bad_message = await driver.executeAsyncScript(`const done = arguments[0];
-      window.webkit.messageHandlers.kesto.postMessage("{not json").then((answer) => done(JSON.parse(answer)));`);
+      window.addEventListener("kesto-bridge-answer", (event) => {
+        if (event.detail.startsWith("bad\\n")) done(JSON.parse(event.detail.slice(4)));
+      });
+      window.dispatchEvent(new CustomEvent("kesto-bridge-call", { detail: "bad\\n{not json", cancelable: true }));`);
     assert.equal(bad_message.ok, false);
     assert.match(bad_message.error, /invalid call/);
     assert.deepEqual(await invoke_from_page(driver, "plugin:app|version"), { ok: true, value: "0.3.0" });

@@ -7,6 +7,8 @@
 #include "groups/process_group.hpp"
 #include "groups/sql/sql_group.hpp"
 #include "groups/updater_group.hpp"
+#include "shell/save_dialog.hpp"
+#include "shell/system_launcher.hpp"
 
 namespace kesto::app {
 
@@ -16,10 +18,10 @@ void register_command_groups(shell::AppBuilder& builder) {
   const auto executable = groups::started_executable();
   builder.plugin(std::make_unique<groups::UpdaterGroup>(groups::updater_options_for(executable)))
       .plugin(std::make_unique<groups::ProcessGroup>(executable))
-      .plugin(std::make_unique<groups::DialogGroup>(admitted))
+      .plugin(std::make_unique<groups::DialogGroup>(admitted, &shell::ask_save_path))
       .plugin(std::make_unique<groups::FsGroup>(admitted))
       .plugin(std::make_unique<groups::sql::SqlGroup>())
-      .plugin(std::make_unique<groups::OpenerGroup>())
+      .plugin(std::make_unique<groups::OpenerGroup>(&shell::open_with_system_handler))
       .invoke_handler(&dispatch_command);
 }
 

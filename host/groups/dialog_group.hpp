@@ -3,13 +3,14 @@
 
 #include "groups/admitted_paths.hpp"
 #include "groups/command_group.hpp"
+#include "shell/save_dialog.hpp"
 
 namespace kesto::groups {
 
-// The native save dialog. Every path it answers may then be written by the file group.
+// The save dialog, which the shell supplies. Every path it answers may then be written by the file group.
 class DialogGroup : public CommandGroup {
  public:
-  explicit DialogGroup(std::shared_ptr<AdmittedPaths> admitted);
+  DialogGroup(std::shared_ptr<AdmittedPaths> admitted, shell::SaveDialog ask_save_path);
 };
 
 }  // namespace kesto::groups

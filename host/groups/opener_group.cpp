@@ -1,19 +1,17 @@
 #include "groups/opener_group.hpp"
 
-#include <gio/gio.h>
-
-#include <memory>
+#include <stdexcept>
 
 namespace kesto::groups {
 
-OpenerGroup::OpenerGroup() : CommandGroup("opener") {
-  add("open_url", [this](const Invocation& call) {
+OpenerGroup::OpenerGroup(shell::UrlLauncher launch) : CommandGroup("opener") {
+  add("open_url", [this, launch = std::move(launch)](const Invocation& call) {
     const std::string url = shell::string_arg(call, "url");
     if (!capability_ || !capability_->opener_allows_url(url)) throw CommandError("Not allowed to open url " + url);
-    GError* raw_error = nullptr;
-    if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &raw_error)) {
-      std::unique_ptr<GError, decltype(&g_error_free)> error(raw_error, &g_error_free);
-      throw CommandError("Could not open " + url + ": " + (error ? error->message : "unknown error"));
+    try {
+      launch(url);
+    } catch (const std::exception& error) {
+      throw CommandError("Could not open " + url + ": " + error.what());
     }
     return Json(nullptr);
   });

@@ -1,12 +1,14 @@
 #pragma once
 #include "groups/command_group.hpp"
+#include "shell/system_launcher.hpp"
 
 namespace kesto::groups {
 
-// Opens web, mail and phone addresses with the system's default handler, outside the program.
+// Opens web, mail and phone addresses with the system's default handler (which the shell supplies),
+// outside the program.
 class OpenerGroup : public CommandGroup {
  public:
-  OpenerGroup();
+  explicit OpenerGroup(shell::UrlLauncher launch);
   void setup(const config::AppContext& context) override;
 
  private:

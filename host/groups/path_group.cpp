@@ -7,8 +7,7 @@ namespace kesto::groups {
 PathGroup::PathGroup() : CommandGroup("path") {
   add("resolve_directory", [this](const Invocation& call) {
     const Json& directory = shell::required_arg(call, "directory");
-    if (!directory.is_number_integer())
-      throw CommandError("invalid args `directory` for command `resolve_directory`: expected an integer");
+    if (!directory.is_number_integer()) throw shell::invalid_args(call, "directory", "expected an integer");
     const int kind = directory.get<int>();
     if (kind != kAppConfigDirectory && kind != kAppDataDirectory)
       throw CommandError("unsupported directory kind " + std::to_string(kind));
@@ -18,10 +17,10 @@ PathGroup::PathGroup() : CommandGroup("path") {
   });
   add("join", [](const Invocation& call) {
     const Json& paths = shell::required_arg(call, "paths");
-    if (!paths.is_array()) throw CommandError("invalid args `paths` for command `join`: expected an array");
+    if (!paths.is_array()) throw shell::invalid_args(call, "paths", "expected an array");
     std::filesystem::path joined;
     for (const Json& part : paths) {
-      if (!part.is_string()) throw CommandError("invalid args `paths` for command `join`: expected strings");
+      if (!part.is_string()) throw shell::invalid_args(call, "paths", "expected strings");
       joined /= part.get<std::string>();
     }
     return Json(joined.string());

@@ -47,9 +47,7 @@ long check_timeout(const Invocation& call) {
 std::uint64_t whole_number_arg(const Invocation& call, const char* key, std::uint64_t max) {
   const Json& value = shell::required_arg(call, key);
   const bool whole = value.is_number_unsigned() || (value.is_number_integer() && value.get<std::int64_t>() >= 0);
-  if (!whole || value.get<std::uint64_t>() > max)
-    throw CommandError(std::string("invalid args `") + key + "` for command `" + call.command +
-                       "`: expected a whole number");
+  if (!whole || value.get<std::uint64_t>() > max) throw shell::invalid_args(call, key, "expected a whole number");
   return value.get<std::uint64_t>();
 }
 

@@ -6,6 +6,7 @@
 #include "groups/path_group.hpp"
 #include "groups/window_group.hpp"
 #include "shell/application.hpp"
+#include "shell/glib_handle.hpp"
 #include "shell/main_thread.hpp"
 
 namespace kesto::shell {
@@ -30,23 +31,22 @@ std::unique_ptr<Application> AppBuilder::build(config::AppContext context) {
   if (!gtk_init_check(nullptr, nullptr))
     throw StartupError("failed to create the window runtime: cannot open the display");
 
-  GtkWindow* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-  g_object_ref_sink(window);
+  // GTK keeps toplevels alive on its own; the handle holds a reference of ours besides.
+  auto window = sink_object(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
   auto router = std::make_unique<CommandRouter>(context.capability, std::move(handler_));
   for (auto& group : plugins_) router->add_group(std::move(group));
   plugins_.clear();
   router->add_group(std::make_unique<groups::AppGroup>());
   router->add_group(std::make_unique<groups::PathGroup>());
   router->add_group(std::make_unique<groups::WindowGroup>([window] {
-    return invoke_on_main_thread([window] {
-      const gchar* title = gtk_window_get_title(window);
+    return invoke_on_main_thread([&window] {
+      const gchar* title = gtk_window_get_title(window.get());
       return std::string(title ? title : "");
     });
   }));
   try {
     router->setup_groups(context);
   } catch (const std::exception& error) {
-    g_object_unref(window);
     throw StartupError(error.what());
   }
   return std::make_unique<Application>(std::move(context), std::move(router), window);

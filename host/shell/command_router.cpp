@@ -39,7 +39,14 @@ void CommandRouter::setup_groups(const config::AppContext& context) {
   for (const auto& group : groups_) group->setup(context);
 }
 
+std::string refused_text(const std::string& command) { return "Command " + command + " not allowed by ACL"; }
+
 void CommandRouter::route(Invocation call, Responder respond) {
+  // Content from anywhere but the program's own page may call nothing, not even the own commands.
+  if (call.content != config::ContentKind::local) {
+    respond(Reply::failure(refused_text(call.command)));
+    return;
+  }
   if (!call.command.starts_with(kPluginPrefix)) {
     bool handled = false;
     try {
@@ -52,7 +59,7 @@ void CommandRouter::route(Invocation call, Responder respond) {
     return;
   }
   if (!capability_->allows(call.command, call.window_label, call.content)) {
-    respond(Reply::failure("Command " + call.command + " not allowed by ACL"));
+    respond(Reply::failure(refused_text(call.command)));
     return;
   }
   const groups::CommandEntry* entry = find_group_command(call.command);

@@ -36,5 +36,6 @@ class CommandRouter {
 };
 
 std::string not_found_text(const std::string& command);
+std::string refused_text(const std::string& command);
 
 }  // namespace kesto::shell

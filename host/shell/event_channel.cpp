@@ -1,6 +1,6 @@
 #include "shell/event_channel.hpp"
 
-#include <memory>
+#include "shell/glib_handle.hpp"
 
 namespace kesto::shell {
 
@@ -13,11 +13,9 @@ std::string channel_delivery_script(std::uint64_t channel, const Json& message) 
 }
 
 ChannelSender web_view_channel_sender(WebKitWebView* view) {
-  std::shared_ptr<WebKitWebView> shared(WEBKIT_WEB_VIEW(g_object_ref(view)),
-                                        [](WebKitWebView* v) { g_object_unref(v); });
-  return [shared](std::uint64_t channel, const Json& message) {
+  return [shared = MainLoopRef<WebKitWebView>::borrow(view)](std::uint64_t channel, const Json& message) {
     struct Delivery {
-      std::shared_ptr<WebKitWebView> view;
+      MainLoopRef<WebKitWebView> view;
       std::string script;
     };
     // Every message goes through the default main context at one priority, so they keep their order.

@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/json.hpp"
@@ -39,6 +40,9 @@ using Responder = std::function<void(Reply)>;
 struct CommandError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// The error for an argument a command cannot use: "invalid args `<key>` for command `<wire name>`: <reason>".
+CommandError invalid_args(const Invocation& call, std::string_view key, std::string_view reason);
 
 // Reads a required string argument, with the text the page gets when it is missing or mistyped.
 std::string string_arg(const Invocation& call, const char* key);

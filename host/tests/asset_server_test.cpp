@@ -7,6 +7,8 @@
 #include "config/asset_provider.hpp"
 #include "shell/asset_server.hpp"
 
+#include <glib.h>
+
 using namespace kesto;
 
 namespace {
@@ -88,4 +90,47 @@ TEST(AssetServing, ConcurrentReadersEachGetACompleteCopy) {
 TEST(AssetServing, CorruptStoredBytesCountAsAbsent) {
   const std::uint8_t garbage[] = {0xff, 0xfe, 0x00, 0x12, 0x34};
   EXPECT_FALSE(config::brotli_decompress(garbage));
+}
+
+TEST(AssetResponses, CarryTheContentTypeAsAHeader) {
+  const std::pair<std::string, const char*> cases[] = {
+      {"/", "text/html"},
+      {"/candidate/login", "text/html"},
+      {style_sheet_key(), "text/css"},
+      {main_script_key(), "text/javascript"},
+      {"/app-icon.png", "image/png"},
+  };
+  for (const auto& [path, type] : cases) {
+    const auto response = shell::asset_response(provider(), path);
+    ASSERT_TRUE(response) << path;
+    EXPECT_EQ(response->status, 200);
+    EXPECT_EQ(response->header("Content-Type"), type) << path;
+  }
+  const auto css = shell::asset_response(provider(), style_sheet_key());
+  EXPECT_EQ(css->body.size(), provider().read_embedded_file(style_sheet_key())->size());
+}
+
+TEST(AssetResponses, APathThatDoesNotDecodeGetsTheEntryPage) {
+  const auto entry = provider().read_embedded_file("/index.html");
+  for (const char* path : {"/%ZZ", "/candidate/%E", "/assets/%", "/%g0/x.js"}) {
+    const auto response = shell::asset_response(provider(), path);
+    ASSERT_TRUE(response) << path;
+    EXPECT_EQ(response->header("Content-Type"), "text/html") << path;
+    EXPECT_EQ(response->body, std::string(entry->begin(), entry->end())) << path;
+  }
+  // Well-formed escapes still name files.
+  EXPECT_EQ(shell::asset_response(provider(), "/app%2Dicon.png")->header("Content-Type"), "image/png");
+}
+
+TEST(AssetServing, EachMissIsLoggedWithTheNextFallback) {
+  static std::vector<std::string> logged;
+  logged.clear();
+  const guint handler = g_log_set_handler(
+      nullptr, G_LOG_LEVEL_DEBUG,
+      [](const gchar*, GLogLevelFlags, const gchar* text, gpointer) { logged.emplace_back(text); }, nullptr);
+  shell::serve_asset(provider(), "/reports");
+  g_log_remove_handler(nullptr, handler);
+  EXPECT_EQ(logged, (std::vector<std::string>{"asset /reports not found, trying /reports.html",
+                                              "asset /reports.html not found, trying /reports/index.html",
+                                              "asset /reports/index.html not found, trying /index.html"}));
 }

@@ -76,3 +76,14 @@ TEST(Router, GroupCommandsAnswerFromTheirGroup) {
   EXPECT_EQ(call(*router, invocation("plugin:app|version")).value, "0.3.0");
   EXPECT_EQ(call(*router, invocation("plugin:app|identifier")).value, "com.kestotypingtool.app");
 }
+
+TEST(Router, RemoteContentMayNotCallTheOwnCommandsEither) {
+  auto router = make_router();
+  for (const char* command : {"own_echo", "prepare_backup_target", "no_such_command"}) {
+    auto remote = invocation(command, {{"text", "hi"}, {"path", "/tmp/x.db"}});
+    remote.content = config::ContentKind::remote;
+    const auto reply = call(*router, remote);
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.value, std::string("Command ") + command + " not allowed by ACL");
+  }
+}

@@ -1,11 +1,13 @@
 // Serves the host's command groups and own commands to page tests over standard input and output:
 // one JSON request per line in ({id, command, args | body_base64, headers}), one answer per line out.
 // Messages a command sends to a page channel come out as extra lines {channel, event}, before its answer.
+// A line that cannot be read is answered as a failure of the id it starts with, so its caller hears of it.
 #include <glib.h>
 
 #include <condition_variable>
 #include <iostream>
 #include <mutex>
+#include <regex>
 #include <string>
 
 #include "app/dispatch_command.hpp"
@@ -18,9 +20,43 @@
 #include "groups/sql/sql_group.hpp"
 #include "groups/updater_group.hpp"
 #include "shell/command_router.hpp"
+#include "shell/glib_handle.hpp"
+#include "shell/page_json.hpp"
 
 using kesto::Json;
 using namespace kesto;
+
+namespace {
+
+// The id of a request line that does not parse, if the line begins as the test host writes it.
+Json leading_id(const std::string& line) {
+  static const std::regex id_prefix(R"(^\s*\{\s*"id"\s*:\s*(\d{1,15})\s*[,}])");
+  std::smatch match;
+  if (!std::regex_search(line, match, id_prefix)) return nullptr;
+  return std::stoll(match[1].str());
+}
+
+// Reads one request line into its call; `id` is set as soon as the line is read, so a later failure can
+// still be answered to its caller.
+shell::Invocation read_request(const std::string& line, Json& id) {
+  // The request's own object holds the arguments, as the script-message envelope does.
+  Json request = shell::parse_page_json(line, 1);
+  if (!request.is_object()) throw std::runtime_error("a request is a JSON object");
+  id = request.value("id", Json(nullptr));
+  shell::Invocation call;
+  call.command = request.value("command", "");
+  if (request.contains("args")) call.args = std::move(request["args"]);
+  if (request.contains("headers"))
+    for (const auto& [name, value] : request["headers"].items()) call.headers[name] = value.get<std::string>();
+  if (request.contains("body_base64")) {
+    gsize size = 0;
+    shell::GHandle<guchar, g_free> bytes(g_base64_decode(request["body_base64"].get<std::string>().c_str(), &size));
+    call.body.assign(bytes.get(), bytes.get() + size);
+  }
+  return call;
+}
+
+}  // namespace
 
 int main() {
   config::AppContext context = config::build_app_context(config::embedded_assets());
@@ -43,45 +79,35 @@ int main() {
   std::mutex mutex;
   std::condition_variable idle;
   int outstanding = 0;
+  auto write_line = [&](const Json& message) {
+    const std::string text = message.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
+    std::lock_guard lock(mutex);
+    std::cout << text << std::endl;
+  };
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.empty()) continue;
-    Json request;
+    Json id = nullptr;
+    shell::Invocation call;
     try {
-      request = Json::parse(line);
+      call = read_request(line, id);
     } catch (const std::exception& error) {
-      std::lock_guard lock(mutex);
-      std::cout << Json{{"id", nullptr}, {"ok", false}, {"error", error.what()}}.dump() << std::endl;
+      if (id.is_null()) id = leading_id(line);
+      write_line({{"id", id}, {"ok", false}, {"error", std::string("invalid request: ") + error.what()}});
       continue;
     }
-    shell::Invocation call;
-    call.command = request.value("command", "");
-    if (request.contains("args")) call.args = request["args"];
-    if (request.contains("headers"))
-      for (const auto& [name, value] : request["headers"].items()) call.headers[name] = value.get<std::string>();
-    if (request.contains("body_base64")) {
-      gsize size = 0;
-      guchar* bytes = g_base64_decode(request["body_base64"].get<std::string>().c_str(), &size);
-      call.body.assign(bytes, bytes + size);
-      g_free(bytes);
-    }
     call.send_to_channel = [&](std::uint64_t channel, const Json& message) {
-      const std::string text = Json{{"channel", channel}, {"event", message}}.dump(
-          -1, ' ', false, nlohmann::detail::error_handler_t::replace);
-      std::lock_guard lock(mutex);
-      std::cout << text << std::endl;
+      write_line({{"channel", channel}, {"event", message}});
     };
-    const Json id = request.value("id", Json(nullptr));
     {
       std::lock_guard lock(mutex);
       ++outstanding;
     }
     router.route(std::move(call), [&, id](shell::Reply reply) {
       Json answer{{"id", id}, {"ok", reply.ok}};
-      answer[reply.ok ? "value" : "error"] = reply.value;
-      const std::string text = answer.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
+      answer[reply.ok ? "value" : "error"] = std::move(reply.value);
+      write_line(answer);
       std::lock_guard lock(mutex);
-      std::cout << text << std::endl;
       if (--outstanding == 0) idle.notify_all();
     });
   }

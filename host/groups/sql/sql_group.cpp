@@ -13,8 +13,8 @@ Json values_arg(const Invocation& call) {
   if (!call.args.is_object() || !call.args.contains("values")) return empty;
   const Json& values = call.args["values"];
   if (!values.is_array())
-    throw CommandError("invalid args `values` for command `" + call.command +
-                       "`: invalid type: " + std::string(values.type_name()) + ", expected a sequence");
+    throw shell::invalid_args(call, "values",
+                              "invalid type: " + std::string(values.type_name()) + ", expected a sequence");
   return values;
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "config/main_window_capability.hpp"
+#include "shell/http_exchange.hpp"
+#include "shell/invocation.hpp"
+
+namespace kesto::shell {
+
+// The program's own origin: only calls made from it count as local content.
+inline constexpr std::string_view kPageOrigin = "kesto://localhost";
+
+config::ContentKind content_kind_of_origin(std::string_view origin);
+
+// A script message as the bridge's relay in the top frame sends it: the call's JSON text {"command", "args"}
+// and the origin of the document that made it. Either the call or the failure it is answered with at once.
+std::variant<Invocation, Reply> parse_script_message(std::string_view call_text, std::string_view origin);
+
+// The script message's answer: {"ok": true, "value": …} or {"ok": false, "error": "…"}.
+std::string encode_script_reply(const Reply& reply);
+
+// A POST to ipc://localhost/<percent-encoded command>: JSON arguments in the body, or the raw bytes of an
+// application/octet-stream body. Either the call it carries or the answer it gets at once (a preflight,
+// a malformed command name or body). The caller's content kind comes from the request's Origin header.
+std::variant<Invocation, HttpResponse> parse_ipc_request(HttpRequest request);
+
+// The ipc answer: the JSON value with status 200, or the error text as a JSON string with status 400.
+// Only the program's own origin is allowed to read it.
+HttpResponse encode_ipc_reply(const Reply& reply, config::ContentKind caller);
+
+}  // namespace kesto::shell

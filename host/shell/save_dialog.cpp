@@ -1,0 +1,66 @@
+#include "shell/save_dialog.hpp"
+
+#include <gtk/gtk.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "shell/glib_handle.hpp"
+#include "shell/main_thread.hpp"
+
+namespace kesto::shell {
+namespace {
+
+GtkWindow* active_window() {
+  GtkWindow* active = nullptr;
+  GHandle<GList, g_list_free> toplevels(gtk_window_list_toplevels());
+  for (GList* item = toplevels.get(); item; item = item->next)
+    if (gtk_window_is_active(GTK_WINDOW(item->data))) active = GTK_WINDOW(item->data);
+  return active;
+}
+
+struct OpenDialog {
+  ObjectRef<GtkFileChooserNative> dialog;
+  SavePathAnswer answer;
+};
+
+void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
+  // The dialog answers once; its record (and the last reference to it) goes with this call.
+  std::unique_ptr<OpenDialog> open(static_cast<OpenDialog*>(data));
+  std::optional<std::string> chosen;
+  if (response == GTK_RESPONSE_ACCEPT) {
+    if (TextHandle file{gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))}) chosen = file.get();
+  }
+  open->answer(std::move(chosen));
+}
+
+void show(const SaveDialogOptions& options, SavePathAnswer answer) {
+  auto dialog = ObjectRef<GtkFileChooserNative>::adopt(
+      gtk_file_chooser_native_new("Save File", active_window(), GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel"));
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.get());
+  gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+  if (!options.default_path.empty()) {
+    const std::filesystem::path path(options.default_path);
+    if (path.has_parent_path()) gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
+    gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
+  }
+  if (!options.extensions.empty()) {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, options.filter_name.c_str());
+    for (const auto& extension : options.extensions) gtk_file_filter_add_pattern(filter, ("*." + extension).c_str());
+    gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
+  }
+  GtkNativeDialog* native = GTK_NATIVE_DIALOG(dialog.get());
+  auto* open = new OpenDialog{dialog, std::move(answer)};
+  g_signal_connect(native, "response", G_CALLBACK(&on_response), open);
+  gtk_native_dialog_set_modal(native, TRUE);
+  gtk_native_dialog_show(native);
+}
+
+}  // namespace
+
+void ask_save_path(SaveDialogOptions options, SavePathAnswer answer) {
+  post_to_main_thread([options = std::move(options), answer = std::move(answer)] { show(options, answer); });
+}
+
+}  // namespace kesto::shell
