@@ -4,7 +4,7 @@ import { error_text } from "@/platform/error_text";
 import { Card } from "@/kit/Card";
 import { useScreenAction } from "@/kit/use_screen_action";
 import { save_answer_sheet_pdf } from "@/exam/answer_sheet/answer_sheet_pdf";
-import { list_invigilators, type ExamResultReportRow } from "./exam_results";
+import { list_invigilators, load_typed_text, type ExamResultReportRow } from "./exam_results";
 import { batch_choices, filter_results, NO_FILTERS, type ResultFilters } from "./results_filters";
 import { answer_sheet_of, results_export_records, results_file_name, RESULTS_EXPORT_SHEET } from "./results_export";
 import { summarise_results } from "./results_summary";
@@ -54,8 +54,13 @@ export function ExamResultsTab() {
     mark(true);
     action.clearMessages();
     try {
-      const invigilators = await list_invigilators(row.test_id);
-      const path = await save_answer_sheet_pdf(answer_sheet_of(row, settings.organization_name, invigilators));
+      const [invigilators, typed_text] = await Promise.all([
+        list_invigilators(row.test_id),
+        load_typed_text(row.result_id),
+      ]);
+      const path = await save_answer_sheet_pdf(
+        answer_sheet_of(row, settings.organization_name, invigilators, typed_text),
+      );
       if (path !== null) action.setSuccess(`Answer sheet saved to ${path}`);
     } catch (failure) {
       action.setError(`Could not create the answer sheet: ${error_text(failure)}`);

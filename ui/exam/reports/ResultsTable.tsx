@@ -72,7 +72,7 @@ export function ResultsTable(props: ResultsTableProps) {
                 className="min-w-16"
                 disabled={busy}
                 title={
-                  row.typed_text === null ? "Typed text was not stored for exams taken before this update" : "Save PDF"
+                  row.has_typed_text === 0 ? "Typed text was not stored for exams taken before this update" : "Save PDF"
                 }
                 onClick={() => onSaveSheet(row)}
               >

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { use_ready_database } from "@/testing/ready_database";
 import { clear_report_tables, seed_assignments, seed_result, seed_test } from "@/testing/seed_exam_results";
-import { exam_status_counts, list_exam_results, list_invigilators } from "./exam_results";
+import { exam_status_counts, list_exam_results, list_invigilators, load_typed_text } from "./exam_results";
 
 describe("report data against the real host", () => {
   const fixture = use_ready_database();
@@ -81,9 +81,24 @@ describe("report data against the real host", () => {
         correct_characters: 480,
         incorrect_characters: 20,
         completed_on: "2026-03-05T04:10:00.000Z",
-        typed_text: null,
+        has_typed_text: 0,
       },
     ]);
+  });
+
+  it("reads a result's typed text on its own, empty when it was never stored or the result is gone", async () => {
+    const test = await seed_test("T", ["Batch One"]);
+    const kept = await seed_result({ test_id: test.test_id, batch_id: test.batch_ids[0], roll_number: "001" });
+    const old = await seed_result({
+      test_id: test.test_id,
+      batch_id: test.batch_ids[0],
+      roll_number: "002",
+      typed_text: null,
+    });
+    expect((await list_exam_results()).map((row) => row.has_typed_text)).toEqual([1, 0]);
+    expect(await load_typed_text(kept.result_id)).toBe("typed");
+    expect(await load_typed_text(old.result_id)).toBe("");
+    expect(await load_typed_text(9999)).toBe("");
   });
 
   it("leaves out a result whose candidate or session is gone", async () => {

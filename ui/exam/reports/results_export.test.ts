@@ -32,7 +32,7 @@ const ROW: ExamResultReportRow = {
   correct_characters: 480,
   incorrect_characters: 20,
   completed_on: "2026-03-05T04:10:00.000Z",
-  typed_text: null,
+  has_typed_text: 0,
 };
 
 describe("export file names", () => {
@@ -109,9 +109,9 @@ describe("results_export_records", () => {
 });
 
 describe("answer_sheet_of", () => {
-  it("fills a deleted test and a missing typed text with their stand-ins", () => {
+  it("fills a deleted test with its stand-in and carries the typed text read for it", () => {
     const invigilators = [{ invigilator_name: "R. Sharma", post_name: "Clerk" }];
-    expect(answer_sheet_of(ROW, "District Court", invigilators)).toEqual({
+    expect(answer_sheet_of(ROW, "District Court", invigilators, "")).toEqual({
       organizationName: "District Court",
       testName: "Typing Test",
       testDate: "",

@@ -40,6 +40,7 @@ export function answer_sheet_of(
   row: ExamResultReportRow,
   organization_name: string,
   invigilators: readonly InvigilatorRow[],
+  typed_text: string,
 ): AnswerSheetData {
   return {
     organizationName: organization_name,
@@ -53,7 +54,7 @@ export function answer_sheet_of(
     batchStart: row.batch_start_time,
     batchEnd: row.batch_end_time,
     language: row.language,
-    typedText: row.typed_text ?? "",
+    typedText: typed_text,
     invigilators: [...invigilators],
   };
 }

@@ -39,7 +39,7 @@ function row(
     correct_characters: 0,
     incorrect_characters: 0,
     completed_on: "",
-    typed_text: null,
+    has_typed_text: 1,
   };
 }
 
