@@ -1,6 +1,6 @@
 import { useId } from "react";
-import { Input } from "@/kit/Input";
 import { Label } from "@/kit/Label";
+import { TimeField } from "@/kit/TimeField";
 import type { TestBatchEntry } from "./test_records";
 
 export interface BatchCardsProps {
@@ -22,24 +22,22 @@ export function BatchCards({ batches, onChange }: BatchCardsProps) {
               <Label htmlFor={`${id}-start-${index}`} className="text-xs">
                 Start Time
               </Label>
-              <Input
+              <TimeField
                 id={`${id}-start-${index}`}
-                type="time"
                 required
                 value={batch.batch_start_time}
-                onChange={(event) => onChange(index, { batch_start_time: event.target.value })}
+                onValueChange={(batch_start_time) => onChange(index, { batch_start_time })}
               />
             </div>
             <div className="grid gap-1.5">
               <Label htmlFor={`${id}-end-${index}`} className="text-xs">
                 End Time
               </Label>
-              <Input
+              <TimeField
                 id={`${id}-end-${index}`}
-                type="time"
                 required
                 value={batch.batch_end_time}
-                onChange={(event) => onChange(index, { batch_end_time: event.target.value })}
+                onValueChange={(batch_end_time) => onChange(index, { batch_end_time })}
               />
             </div>
           </div>

@@ -2,6 +2,7 @@ import { useId, type FormEvent } from "react";
 import { AlertBanner } from "@/kit/AlertBanner";
 import { Button } from "@/kit/Button";
 import { Card, CardContent, CardHeader, CardTitle } from "@/kit/Card";
+import { DateField } from "@/kit/DateField";
 import { Input } from "@/kit/Input";
 import { Label } from "@/kit/Label";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/Select";
@@ -50,12 +51,11 @@ export function TestFormCard({ form, onChange, message, saving, onSubmit, onCanc
             </div>
             <div className="grid gap-2">
               <Label htmlFor={`${id}-date`}>Test Date</Label>
-              <Input
+              <DateField
                 id={`${id}-date`}
-                type="date"
                 required
                 value={form.testDate}
-                onChange={(event) => onChange((current) => ({ ...current, testDate: event.target.value }))}
+                onValueChange={(testDate) => onChange((current) => ({ ...current, testDate }))}
               />
             </div>
             <div className="grid gap-2">
