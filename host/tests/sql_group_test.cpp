@@ -44,6 +44,33 @@ TEST_F(SqlGroupTest, PreloadCreatesTheDatabaseInTheDataFolder) {
             "sqlite:typingtest.db");
 }
 
+TEST_F(SqlGroupTest, LoadOpensOnlyTheProgramsDatabase) {
+  const auto outside = home_.path() / "elsewhere";
+  std::filesystem::create_directories(outside);
+  const std::string refused[] = {"sqlite:../../x.db",
+                                 "sqlite:../typingtest.db",
+                                 "sqlite:" + (outside / "x.db").string(),
+                                 "sqlite::memory:",
+                                 "sqlite:",
+                                 "sqlite:other.db",
+                                 "sqlite:typingtest.db ",
+                                 "sqlite:./typingtest.db",
+                                 "postgres://localhost/typing"};
+  for (const auto& url : refused) {
+    SCOPED_TRACE(url);
+    const auto reply = call(router_, invocation("plugin:sql|load", {{"db", url}}));
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.value, "cannot open the database " + url + ": only sqlite:typingtest.db can be opened");
+    EXPECT_FALSE(call(router_, invocation("plugin:sql|select", {{"db", url}, {"query", "SELECT 1"}})).ok);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(outside));
+  EXPECT_FALSE(std::filesystem::exists(home_.path() / "x.db"));
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(home_.path() / "com.kestotypingtool.app"))
+    files.push_back(entry.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"typingtest.db"});
+}
+
 TEST_F(SqlGroupTest, BindsDollarParametersByNumberInAnyOrder) {
   EXPECT_EQ(ok("select", "SELECT $2 AS b, $1 AS a, $2 || $1 AS ba", {"x", "y"}),
             Json::parse(R"([{"b":"y","a":"x","ba":"yx"}])"));

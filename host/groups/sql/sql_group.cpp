@@ -1,5 +1,7 @@
 #include "groups/sql/sql_group.hpp"
 
+#include <algorithm>
+
 #include "groups/sql/statement.hpp"
 #include "shell/data_folder.hpp"
 
@@ -21,7 +23,13 @@ Json values_arg(const Invocation& call) {
 }  // namespace
 
 SqlGroup::SqlGroup() : CommandGroup("sql") {
-  add("load", [this](const Invocation& call) { return Json(load(shell::string_arg(call, "db"))); });
+  add("load", [this](const Invocation& call) {
+    const std::string url = shell::string_arg(call, "db");
+    // The page opens the program's own database only: a path or ":memory:" of its choosing is refused.
+    if (std::ranges::find(preload_, url) == preload_.end())
+      throw CommandError("cannot open the database " + url + ": only " + allowed_urls() + " can be opened");
+    return Json(load(url));
+  });
   // Statements run on the connection workers, which answer the page themselves.
   auto statement = [this](Json (*run)(sqlite3*, const std::string&, const Json&)) {
     return [this, run](const Invocation& call, shell::Responder respond) {
@@ -51,7 +59,14 @@ void SqlGroup::setup(const config::AppContext& context) {
   data_folder_ = shell::app_data_folder_path(context.config.identifier);
   const Json& settings = context.config.plugins["sql"];
   if (settings.contains("preload"))
-    for (const Json& url : settings["preload"]) load(url.get<std::string>());
+    for (const Json& url : settings["preload"]) preload_.push_back(url.get<std::string>());
+  for (const auto& url : preload_) load(url);
+}
+
+std::string SqlGroup::allowed_urls() const {
+  std::string text;
+  for (const auto& url : preload_) text += (text.empty() ? "" : ", ") + url;
+  return text.empty() ? "no database" : text;
 }
 
 std::string SqlGroup::load(const std::string& url) {

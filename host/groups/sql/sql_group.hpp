@@ -2,13 +2,16 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "groups/command_group.hpp"
 #include "groups/sql/connection_pool.hpp"
 
 namespace kesto::groups::sql {
 
-// The page's SQL access: databases named by "sqlite:<file>" URLs in the app's data folder.
+// The page's SQL access to the program's database: the configuration's preloaded "sqlite:<file>" URLs, files in the
+// app's data folder. No other database can be loaded.
 class SqlGroup : public CommandGroup {
  public:
   SqlGroup();
@@ -19,9 +22,11 @@ class SqlGroup : public CommandGroup {
 
  private:
   std::string load(const std::string& url);
+  std::string allowed_urls() const;
   std::shared_ptr<ConnectionPool> database(const std::string& id);
 
   std::filesystem::path data_folder_;
+  std::vector<std::string> preload_;
   std::mutex mutex_;
   std::map<std::string, std::shared_ptr<ConnectionPool>> databases_;
 };

@@ -5,7 +5,8 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <string>
+
+#include "shell/replacing_file.hpp"
 
 namespace kesto::groups::updater {
 
@@ -28,15 +29,12 @@ class StagedExecutable {
   // the target. On failure the target is untouched.
   void install();
 
-  const std::filesystem::path& path() const { return path_; }
-
  private:
   struct Digest;
   std::filesystem::path target_;
-  std::filesystem::path path_;  // empty once renamed into place
-  int fd_ = -1;
   std::unique_ptr<Digest> digest_;
   std::optional<Sha256Digest> sha256_;
+  std::optional<shell::ReplacingFile> file_;
 };
 
 }  // namespace kesto::groups::updater
