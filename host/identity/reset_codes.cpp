@@ -1,6 +1,5 @@
 #include "identity/reset_codes.hpp"
 
-#include <fcntl.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -15,6 +14,7 @@
 #include "identity/small_file.hpp"
 #include "identity/text.hpp"
 #include "shell/invocation.hpp"
+#include "shell/replacing_file.hpp"
 
 namespace kesto::identity {
 namespace {
@@ -25,6 +25,8 @@ constexpr std::size_t kGroupLength = 4;
 constexpr std::size_t kSignatureBytes = 64;
 // A request file is 7 characters; one far larger is not a request and is not read whole.
 constexpr std::size_t kMaxRequestFileBytes = 1024 * 1024;
+// A reset code is 103 characters; grouping and spacing leave it far below this, so a longer text is not decoded.
+constexpr std::size_t kMaxCodeCharacters = 1000;
 
 // The Ed25519 group order L, little-endian.
 constexpr std::array<std::uint8_t, 32> kGroupOrder = {0xed, 0xd3, 0xf5, 0x5c, 0x1a, 0x63, 0x12, 0x58, 0xd6, 0x9c, 0xf7,
@@ -48,22 +50,22 @@ Nonce random_nonce() {
   throw CommandError("Could not draw a random number: " + error.message());
 }
 
-// Replaces the file's whole content; the system's error on failure.
+// Replaces whatever is at the path (a malformed request, a link, a FIFO) with a file of `content`, in one step.
 std::error_code write_whole_file(const std::filesystem::path& file, std::string_view content) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return last_error();
-  std::error_code error;
-  while (!content.empty()) {
-    const ssize_t written = ::write(fd, content.data(), content.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      error = last_error();
-      break;
-    }
-    content.remove_prefix(static_cast<std::size_t>(written));
+  try {
+    shell::ReplacingFile replacement(file, 0644);
+    replacement.write({reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
+    replacement.commit();
+  } catch (const std::system_error& error) {
+    return error.code();
   }
-  if (::close(fd) != 0 && !error) error = last_error();
-  return error;
+  return {};
+}
+
+// Characters as the page counts them, near enough: UTF-8 sequences, not bytes.
+std::size_t character_count(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 struct PkeyFree {
@@ -77,7 +79,8 @@ struct MdCtxFree {
 
 std::optional<Nonce> read_reset_request(const std::filesystem::path& folder) {
   std::error_code error;
-  const std::string content = read_small_file(folder / kResetRequestFileName, kMaxRequestFileBytes, error);
+  const std::string content =
+      read_small_file(folder / kResetRequestFileName, kMaxRequestFileBytes, error, Links::refuse);
   if (error || !is_well_formed_utf8(content)) return std::nullopt;
   const auto bytes = base32_decode(trim_white_space(content));
   if (!bytes || bytes->size() != Nonce{}.size()) return std::nullopt;
@@ -161,6 +164,7 @@ bool verify_ed25519(const VerifyingKey& key, std::span<const std::uint8_t> messa
 }
 
 void verify_reset_code(const ResetRequest& request, std::string_view code_text, const VerifyingKey& key) {
+  if (character_count(code_text) > kMaxCodeCharacters) throw CommandError("This is not a valid reset code.");
   const auto signature = decode_code_text(code_text);
   if (!signature) throw CommandError("This is not a valid reset code.");
   if (signature->size() != kSignatureBytes)

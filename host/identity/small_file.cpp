@@ -1,6 +1,7 @@
 #include "identity/small_file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,11 +27,23 @@ std::error_code last_error() { return {errno, std::generic_category()}; }
 
 }  // namespace
 
-std::string read_small_file(const std::filesystem::path& file, std::size_t max_bytes, std::error_code& error) {
+std::string read_small_file(const std::filesystem::path& file, std::size_t max_bytes, std::error_code& error,
+                            Links links) {
   error.clear();
-  const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking: opening a FIFO would otherwise wait for a writer.
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::refuse ? O_NOFOLLOW : 0);
+  const FileDescriptor fd(::open(file.c_str(), flags));
   if (fd.get() < 0) {
     error = last_error();
+    return {};
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) {
+    error = last_error();
+    return {};
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = std::make_error_code(std::errc::invalid_argument);
     return {};
   }
   std::string content;

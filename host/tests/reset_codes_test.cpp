@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <future>
 
 #include "config/build_settings.hpp"
 #include "identity/base32.hpp"
@@ -227,8 +229,10 @@ TEST_F(ResetCodeTest, GenuineCodeIsAcceptedHoweverItIsTyped) {
     spaced += (i % 5 == 0 && i ? " " : "") + std::string(1, code[i]);
     multiline += (i % 40 == 0 && i ? "\r\n" : "") + std::string(1, code[i]);
   }
-  for (const std::string& typed :
-       {code, lower, identity::join_code_groups(identity::chunk_code(code, 4)), spaced, multiline, "  " + code + "\n"})
+  const std::string padded_to_limit = code + std::string(1000 - code.size(), ' ');
+  const std::string devanagari_padded = code + std::string(10, ' ') + "\xe0\xa4\x95";  // one character, three bytes
+  for (const std::string& typed : {code, lower, identity::join_code_groups(identity::chunk_code(code, 4)), spaced,
+                                   multiline, "  " + code + "\n", padded_to_limit, devanagari_padded})
     EXPECT_NO_THROW(identity::verify_reset_code(request_, typed, key_)) << typed;
 }
 
@@ -244,9 +248,11 @@ TEST_F(ResetCodeTest, EveryMalformedOrForeignCodeGetsItsText) {
   const std::pair<std::string, const char*> cases[] = {
       {"", kIncomplete},
       {" - \n ", kIncomplete},
-      {code.substr(0, 96), kIncomplete},       // 60 bytes
-      {code + "AAAAAAAA", kIncomplete},        // 69 bytes
-      {std::string(10000, 'A'), kIncomplete},  // decodes, far too long
+      {code.substr(0, 96), kIncomplete},         // 60 bytes
+      {code + "AAAAAAAA", kIncomplete},          // 69 bytes
+      {std::string(1000, 'A'), kIncomplete},     // decodes, far too long
+      {std::string(1001, 'A'), kInvalid},        // too long to be decoded at all
+      {code + std::string(898, ' '), kInvalid},  // a genuine code in 1,001 characters
       {code.substr(0, 102) + "0", kInvalid},
       {"1" + code.substr(1), kInvalid},
       {code.substr(0, 50) + "8" + code.substr(51), kInvalid},
@@ -308,6 +314,33 @@ TEST_F(ResetCodeTest, StoredNonceIsReadTrimmedButStrictly) {
     write_request_file(content);
     EXPECT_FALSE(identity::read_reset_request(folder_).has_value()) << content.substr(0, 20);
   }
+}
+
+TEST_F(ResetCodeTest, ALinkOrAFifoInPlaceOfTheRequestFileIsNeitherFollowedNorWaitedFor) {
+  std::filesystem::create_directories(folder_);
+  const auto elsewhere = home_.path() / "elsewhere.txt";
+  std::ofstream(elsewhere) << "32W353Y";
+  std::filesystem::create_symlink(elsewhere, request_file());
+  EXPECT_FALSE(identity::read_reset_request(folder_).has_value());
+  const auto request = identity::create_reset_request(folder_, request_.machine_id);
+  EXPECT_NE(request.nonce, (identity::Nonce{0xDE, 0xAD, 0xBE, 0xEF}));
+  EXPECT_EQ(file_text(elsewhere), "32W353Y");  // written beside, not through the link
+  EXPECT_FALSE(std::filesystem::is_symlink(request_file()));
+  EXPECT_EQ(identity::read_reset_request(folder_), request.nonce);
+
+  std::filesystem::remove(request_file());
+  ASSERT_EQ(mkfifo(request_file().c_str(), 0600), 0);
+  // Each would wait forever for a writer if the file were opened the ordinary way.
+  auto outcome = std::async(std::launch::async, [&] {
+    const bool none = !identity::read_reset_request(folder_).has_value();
+    const std::string redeemed =
+        error_text([&] { identity::redeem_reset_code(folder_, request_.machine_id, "", key_); });
+    const auto created = identity::create_reset_request(folder_, request_.machine_id);
+    return none && redeemed == kNoRequest && identity::read_reset_request(folder_) == created.nonce;
+  });
+  ASSERT_EQ(outcome.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "blocked on the FIFO";
+  EXPECT_TRUE(outcome.get());
+  EXPECT_TRUE(std::filesystem::is_regular_file(request_file()));
 }
 
 TEST_F(ResetCodeTest, MalformedRequestFileIsReplacedByTheNextRequest) {
