@@ -1,10 +1,6 @@
 #include "app/dispatch_command.hpp"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <system_error>
-
+#include "app/backup_target.hpp"
 #include "config/app_config.hpp"
 #include "config/build_settings.hpp"
 #include "identity/machine_id.hpp"
@@ -18,27 +14,22 @@ using shell::CommandError;
 using shell::Invocation;
 using shell::Reply;
 
-// The last element of the path, or nothing when it is no name ("..", a root, an empty path).
-std::string_view last_name(std::string_view path) {
-  while (true) {
-    while (!path.empty() && path.back() == '/') path.remove_suffix(1);
-    const auto slash = path.rfind('/');
-    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    if (name != ".") return name == ".." ? std::string_view{} : name;
-    path.remove_suffix(name.size());
+// The program's database, where the backup commands must not write; nothing when the data folder is unknown.
+std::filesystem::path own_database_file() {
+  try {
+    return app_data_folder(config::kAppIdentifier) / config::kDatabaseFileName;
+  } catch (const CommandError&) {
+    return {};
   }
 }
 
-bool has_db_extension(std::string_view path) {
-  const std::string_view name = last_name(path);
-  const auto dot = name.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) return false;
-  const std::string_view extension = name.substr(dot + 1);
-  return extension.size() == 2 && (extension[0] | 0x20) == 'd' && (extension[1] | 0x20) == 'b';
+Reply run_prepare_backup_target(const Invocation& call) {
+  prepare_backup_target(shell::string_arg(call, "path"), own_database_file());
+  return Reply::success(nullptr);
 }
 
-Reply run_prepare_backup_target(const Invocation& call) {
-  prepare_backup_target(shell::string_arg(call, "path"));
+Reply run_finish_backup_target(const Invocation& call) {
+  finish_backup_target(shell::string_arg(call, "path"), own_database_file());
   return Reply::success(nullptr);
 }
 
@@ -71,6 +62,7 @@ struct NamedCommand {
 
 constexpr NamedCommand kOwnCommands[] = {
     {"prepare_backup_target", &run_prepare_backup_target},
+    {"finish_backup_target", &run_finish_backup_target},
     {"admin_reset_request", &run_admin_reset_request},
     {"admin_reset_redeem", &run_admin_reset_redeem},
 };
@@ -90,17 +82,6 @@ bool dispatch_command(const Invocation& call, const shell::Responder& respond) {
     return true;
   }
   return false;
-}
-
-void prepare_backup_target(const std::string& path) {
-  if (!has_db_extension(path)) throw CommandError("Backup file name must end in .db");
-  struct stat attributes {};
-  // Attributes that cannot be read count as nothing there: the page's write reports what is wrong.
-  if (::stat(path.c_str(), &attributes) != 0) return;
-  if (S_ISDIR(attributes.st_mode)) throw CommandError("Choose a file name, not a folder");
-  // Deleting needs only the folder's write permission here, so a read-only file goes too.
-  if (::unlink(path.c_str()) != 0)
-    throw CommandError("Could not replace " + path + ": " + std::error_code(errno, std::generic_category()).message());
 }
 
 std::filesystem::path app_data_folder(std::string_view identifier) {

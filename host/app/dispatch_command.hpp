@@ -7,12 +7,9 @@
 
 namespace kesto::app {
 
-// The program's own commands (bare names). Runs synchronously; reports whether the name was one of ours.
+// The program's own commands (bare names): prepare_backup_target and finish_backup_target (backup_target.hpp),
+// admin_reset_request and admin_reset_redeem. Runs synchronously; reports whether the name was one of ours.
 bool dispatch_command(const shell::Invocation& call, const shell::Responder& respond);
-
-// Readies the backup's target: checks the name, refuses a folder and deletes whatever file is there.
-// Throws CommandError with the page's text.
-void prepare_backup_target(const std::string& path);
 
 // The per-user data folder of the application (not created); throws CommandError when it cannot be found.
 std::filesystem::path app_data_folder(std::string_view identifier);

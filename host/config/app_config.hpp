@@ -11,6 +11,8 @@ namespace kesto::config {
 
 // Names the per-user data folder; the database and the reset request file live there.
 inline constexpr const char* kAppIdentifier = "com.kestotypingtool.app";
+// The program's database in that folder; the sql group preloads it as "sqlite:" followed by this name.
+inline constexpr const char* kDatabaseFileName = "typingtest.db";
 
 struct WindowConfig {
   std::string label;

@@ -47,7 +47,7 @@ AppContext build_app_context(EmbeddedAssets assets) {
   config.bundle_icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
                          "icons/icon.ico"};
   config.plugins = Json::object();
-  config.plugins["sql"] = {{"preload", Json::array({"sqlite:typingtest.db"})}};
+  config.plugins["sql"] = {{"preload", Json::array({std::string("sqlite:") + kDatabaseFileName})}};
   config.plugins["updater"] = {
       {"endpoints", Json::array({std::string(build_settings().update_endpoint)})},
       {"pubkey", std::string(build_settings().update_pubkey)},

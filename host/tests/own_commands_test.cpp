@@ -7,6 +7,7 @@
 #include <fstream>
 #include <regex>
 
+#include "app/backup_target.hpp"
 #include "app/dispatch_command.hpp"
 #include "identity/machine_id.hpp"
 #include "identity/reset_codes.hpp"
@@ -60,6 +61,11 @@ std::string run_unprivileged(const std::function<std::string()>& fn) {
   ::close(pipe_ends[0]);
   ::waitpid(child, nullptr, 0);
   return result;
+}
+
+std::string file_text(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // --- recognising calls ---
@@ -155,6 +161,56 @@ TEST_F(BackupTargetTest, FileThatCannotBeDeletedIsReportedWithThePathAsSent) {
   EXPECT_TRUE(std::filesystem::exists(locked / "typing.db"));
 }
 
+TEST_F(BackupTargetTest, TheProgramsOwnDatabaseIsRefusedBeforeAnythingIsDeleted) {
+  const auto data = dir_.path() / "data";
+  std::filesystem::create_directories(data);
+  const auto database = data / "typingtest.db";
+  std::ofstream(database) << "the live database";
+  std::filesystem::create_symlink(database, dir_.path() / "link.db");
+  std::filesystem::create_hard_link(database, dir_.path() / "hard.db");
+  for (const std::string& path :
+       {database.string(), data.string() + "/./typingtest.db", dir_.path().string() + "/data/../data/typingtest.db",
+        in_dir("link.db"), in_dir("hard.db")}) {
+    for (const auto& command : {&app::prepare_backup_target, &app::finish_backup_target}) {
+      try {
+        command(path, database);
+        ADD_FAILURE() << path << " was accepted";
+      } catch (const shell::CommandError& error) {
+        EXPECT_STREQ(error.what(), "Choose another file name: this is the database the app is using") << path;
+      }
+    }
+  }
+  EXPECT_EQ(file_text(database), "the live database");
+  // Another file of the same name elsewhere is an ordinary target.
+  std::ofstream(in_dir("typingtest.db")) << "an old backup";
+  EXPECT_NO_THROW(app::prepare_backup_target(in_dir("typingtest.db"), database));
+}
+
+TEST_F(BackupTargetTest, APartialBackupTakesTheNameOnlyWhenFinished) {
+  const auto target = in_dir("backup.db");
+  const auto partial = app::partial_backup_path(target);
+  EXPECT_EQ(partial, target + ".partial");
+  // An earlier attempt, cut off, left its partial file and the engine's journal behind.
+  std::ofstream(partial) << "half a backup";
+  std::ofstream(partial + "-journal") << "journal";
+  std::ofstream(target) << "last week's backup";
+  EXPECT_TRUE(prepare(target).ok);
+  for (const auto& gone : {target, partial, partial + "-journal"}) EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
+
+  const auto finish = [](const std::string& path) {
+    return dispatched(invocation("finish_backup_target", {{"path", path}}));
+  };
+  EXPECT_EQ(error_of(finish(target)), "Could not save the backup as " + target + ": No such file or directory");
+  std::ofstream(partial) << "the whole backup";
+  const auto reply = finish(target);
+  EXPECT_TRUE(reply.ok) << reply.value.dump();
+  EXPECT_EQ(reply.value, nullptr);
+  EXPECT_EQ(file_text(target), "the whole backup");
+  EXPECT_FALSE(std::filesystem::exists(partial));
+  EXPECT_EQ(error_of(finish(in_dir("backup.txt"))), "Backup file name must end in .db");
+  EXPECT_NE(error_of(dispatched(invocation("finish_backup_target"))).find("`path`"), std::string::npos);
+}
+
 // --- the reset commands ---
 
 // Points the data folder at a temporary home for the whole process: the folder is looked up once per process.
@@ -214,6 +270,15 @@ TEST_F(ResetCommandsTest, CodeSignedWithTheBuildsKeyRedeemsOnce) {
   EXPECT_EQ(reply.value, nullptr);
   EXPECT_FALSE(std::filesystem::exists(folder_ / "admin-reset.txt"));
   EXPECT_EQ(error_of(redeem(code)), kNoRequest);
+}
+
+TEST_F(ResetCommandsTest, BackupOntoTheLiveDatabaseIsRefused) {
+  std::filesystem::create_directories(folder_);
+  const auto database = folder_ / "typingtest.db";
+  std::ofstream(database) << "the live database";
+  const auto reply = dispatched(invocation("prepare_backup_target", {{"path", database.string()}}));
+  EXPECT_EQ(error_of(reply), "Choose another file name: this is the database the app is using");
+  EXPECT_EQ(file_text(database), "the live database");
 }
 
 TEST_F(ResetCommandsTest, RedeemWithoutCodeReadsNothing) {
