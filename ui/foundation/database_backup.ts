@@ -11,13 +11,28 @@ export function backup_target(now = new Date()): SaveTarget {
 }
 
 /**
- * Asks for a target, has the host clear it and then lets the database engine write the copy there.
+ * Asks for a target and writes the backup there (`write_backup`).
  * Returns the path written, or null when the user cancelled the dialog.
  */
 export async function back_up_database(now = new Date()): Promise<string | null> {
   const path = await pick_backup_path(backup_target(now));
   if (path === null || path === undefined) return null;
-  await invoke_host<null>("prepare_backup_target", { path });
-  await backup_database_to(path);
+  await write_backup(path);
   return path;
+}
+
+/** Where the database engine writes the copy before the host gives it the chosen name. */
+export function partial_backup_path(path: string): string {
+  return `${path}.partial`;
+}
+
+/**
+ * Has the host clear the target, lets the database engine write the copy beside it under a temporary name and
+ * has the host rename it into place once it is complete, so an interrupted backup never leaves a partly
+ * written file under the chosen name.
+ */
+export async function write_backup(path: string): Promise<void> {
+  await invoke_host<null>("prepare_backup_target", { path });
+  await backup_database_to(partial_backup_path(path));
+  await invoke_host<null>("finish_backup_target", { path });
 }

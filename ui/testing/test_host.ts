@@ -29,8 +29,21 @@ interface Answer {
   error?: string;
 }
 
-export function start_test_host(data_home = mkdtempSync(join(tmpdir(), "kesto-test-"))): TestHost {
-  const child: ChildProcessWithoutNullStreams = spawn(TEST_BRIDGE_PATH, [], {
+export interface TestHostOptions {
+  /** No file the host writes may grow beyond this many bytes: writes fail part-way, as on a full disk. */
+  max_file_bytes?: number;
+}
+
+export function start_test_host(
+  data_home = mkdtempSync(join(tmpdir(), "kesto-test-")),
+  { max_file_bytes }: TestHostOptions = {},
+): TestHost {
+  // With a size limit the host must get EFBIG from its writes rather than the signal that would end it.
+  const [program, args] =
+    max_file_bytes === undefined
+      ? [TEST_BRIDGE_PATH, []]
+      : ["sh", ["-c", 'trap "" XFSZ; exec prlimit --fsize="$1" -- "$0"', TEST_BRIDGE_PATH, String(max_file_bytes)]];
+  const child: ChildProcessWithoutNullStreams = spawn(program, args, {
     env: { ...process.env, XDG_DATA_HOME: data_home },
     stdio: ["pipe", "pipe", "pipe"],
   });
