@@ -206,6 +206,36 @@ describe("reset_all_data", () => {
   });
 });
 
+describe("an interrupted reset", () => {
+  it("is finished at the next start when it stopped after the passages were deleted", async () => {
+    const first = await page();
+    await first.ensure_database_ready();
+    const { db } = first;
+    await db.execute("INSERT INTO candidate (roll_number, name_english) VALUES ('001', 'Asha')");
+    await db.execute("INSERT INTO settings (setting_key, setting_value) VALUES ('organization_name', 'Institute')");
+    // The last deletion fails, as if the program had been cut off just after the passages went.
+    await db.execute(
+      "CREATE TRIGGER keep_settings BEFORE DELETE ON settings BEGIN SELECT RAISE(ABORT, 'settings are locked'); END",
+    );
+    await expect(first.reset_all_data()).rejects.toMatch(/settings are locked/);
+    expect(await count(db, "practice_master")).toBe(0);
+    await db.execute("DROP TRIGGER keep_settings");
+
+    // The next start of the program: fresh page modules on the same database.
+    vi.resetModules();
+    const next = await page();
+    await next.ensure_database_ready();
+
+    for (const table of next.TABLE_NAMES.filter((t) => t !== "practice_master")) {
+      expect(await count(db, table), table).toBe(0);
+    }
+    expect((await passages(db)).map((p) => [p.id, p.title])).toEqual(
+      [...BUILTIN_ENGLISH_PASSAGES, ...BUILTIN_HINDI_PASSAGES].map((p, i) => [i + 1, p.title]),
+    );
+    expect(await next.read_schema_version(db)).toBe(5);
+  });
+});
+
 describe("backup_database_to", () => {
   it("writes a path holding a single quote to a file with that one quote in its name", async () => {
     const { ensure_database_ready, backup_database_to } = await page();

@@ -9,6 +9,8 @@ import { create_tables } from "./schema";
 import { get_database, type DatabaseHandle } from "@/platform/database";
 
 export const SCHEMA_VERSION = 5;
+/** `user_version` while a full reset empties the tables: a start that finds it finishes the reset first. */
+export const RESET_IN_PROGRESS_VERSION = -1;
 
 /** Exam tables first, `settings` last: a failed deletion leaves the settings in place. */
 export const ALL_TABLES_IN_DELETE_ORDER: readonly string[] = [
@@ -46,7 +48,11 @@ export function ensure_database_ready(): Promise<void> {
 export async function run_migrations(): Promise<void> {
   const db = await get_database();
   await create_tables(db);
-  const version = await read_schema_version(db);
+  let version = await read_schema_version(db);
+  if (version === RESET_IN_PROGRESS_VERSION) {
+    await empty_all_tables(db);
+    version = 0;
+  }
   if (version < 2) await migrate_to_v2(db);
   if (version < 3) await migrate_to_v3(db);
   if (version < 4) await migrate_to_v4(db);
@@ -95,9 +101,20 @@ export async function migrate_to_v5(db: DatabaseHandle): Promise<void> {
   await renew_builtin_hindi_passages(db);
 }
 
-/** Empties every table, restarts the id counters and migrates again from version 0. */
+/**
+ * Empties every table, restarts the id counters and migrates again from version 0. The database is marked
+ * first, so a reset cut off part-way (a crash, a failed deletion) is finished at the next start rather than
+ * leaving some of the data, or no passages at version 5.
+ */
 export async function reset_all_data(): Promise<void> {
   const db = await get_database();
+  await db.execute(`PRAGMA user_version = ${RESET_IN_PROGRESS_VERSION}`);
+  await empty_all_tables(db);
+  held_run = null;
+  await ensure_database_ready();
+}
+
+async function empty_all_tables(db: DatabaseHandle): Promise<void> {
   for (const table of ALL_TABLES_IN_DELETE_ORDER) {
     await db.execute(`DELETE FROM ${table}`);
   }
@@ -107,8 +124,6 @@ export async function reset_all_data(): Promise<void> {
     // Without the counters reset the ids merely go on; the reset itself is still complete.
   }
   await db.execute("PRAGMA user_version = 0");
-  held_run = null;
-  await ensure_database_ready();
 }
 
 /** Writes a compacted copy of the database; the caller has the host prepare the target file first. */
