@@ -8,7 +8,7 @@ export default defineConfig({
   test: {
     include: ["ui/**/*.test.{ts,tsx}"],
     environment: "node",
-    setupFiles: ["ui/testing/wait_timeout.ts"],
+    setupFiles: ["ui/testing/wait_timeout.ts", "ui/testing/layout_stubs.ts"],
     testTimeout: 20000,
   },
 });

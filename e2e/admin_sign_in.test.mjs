@@ -122,6 +122,37 @@ describe("admin password recovery in the test build", () => {
     assert.ok(existsSync(join(app.data_folder, "admin-reset.txt")));
   });
 
+  it("breaks the request code only after a hyphen, however narrow its box", async () => {
+    const { driver } = app;
+    const code = await find(driver, { css: "[data-testid=request-code]" });
+    // The text of each drawn line, read from where each character lands.
+    const lines = await driver.executeScript(
+      `const code = arguments[0];
+       code.style.width = "7em";
+       const lines = [];
+       let last_top = null;
+       const walker = document.createTreeWalker(code, NodeFilter.SHOW_TEXT);
+       for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+         for (let i = 0; i < node.data.length; i++) {
+           const range = document.createRange();
+           range.setStart(node, i);
+           range.setEnd(node, i + 1);
+           const top = Math.round(range.getBoundingClientRect().top);
+           if (top !== last_top) lines.push("");
+           lines[lines.length - 1] += node.data[i];
+           last_top = top;
+         }
+       }
+       code.style.width = "";
+       return lines;`,
+      code,
+    );
+    assert.ok(lines.length > 1, `the code did not wrap: ${lines}`);
+    assert.equal(lines.join(""), await code.getText());
+    for (const line of lines.slice(0, -1))
+      assert.match(line, /^([A-Z2-7]{4}-)+$/, `a line broke inside a group: ${lines}`);
+  });
+
   it("logs the admin in with a forced change after a code signed for that request", async () => {
     const { driver } = app;
     const request_code = await (await find(driver, { css: "[data-testid=request-code]" })).getText();

@@ -21,13 +21,46 @@ async function focus_save_dialog() {
   await sleep(300);
 }
 
-/** Waits for the "Save File" window, selects its name field, types the path and presses Return. */
-export async function answer_save_dialog(path) {
+/** The untitled window of the dialog's question whether to replace the file, once it shows. */
+async function replace_question(deadline) {
+  while (Date.now() < deadline) {
+    let ids = [];
+    try {
+      ids = xdo("search", "--onlyvisible", "--name", "^$").toString().trim().split("\n");
+    } catch {
+      // none yet
+    }
+    for (const id of ids) {
+      const { WIDTH, HEIGHT } = Object.fromEntries(
+        xdo("getwindowgeometry", "--shell", id)
+          .toString()
+          .trim()
+          .split("\n")
+          .map((line) => line.split("=")),
+      );
+      // Not the 1×1 helper windows, not the screen's root.
+      if (Number(WIDTH) > 100 && Number(WIDTH) < 1000 && Number(HEIGHT) > 50) return id;
+    }
+    await sleep(100);
+  }
+  throw new Error("the dialog never asked whether to replace the file");
+}
+
+/**
+ * Waits for the "Save File" window, selects its name field, types the path and presses Return; with `replace`,
+ * answers the dialog's question about an existing file with "Replace".
+ */
+export async function answer_save_dialog(path, { replace = false } = {}) {
   await focus_save_dialog();
   xdo("key", "ctrl+a");
   xdo("type", "--delay", "5", path);
   await sleep(200);
   xdo("key", "Return");
+  if (!replace) return;
+  const question = await replace_question(Date.now() + 10000);
+  xdo("windowfocus", "--sync", question);
+  await sleep(300);
+  xdo("key", "alt+r");
 }
 
 /** Waits for the "Save File" window and closes it with Escape, as a person who changed their mind. */

@@ -140,6 +140,35 @@ describe("settings screen", () => {
     assert.equal(await (await button(driver, "Back up database")).isEnabled(), true);
     assert.equal(existsSync(target), false);
   });
+
+  it("refuses the live database itself as the backup, in view of the button, and keeps it working", async () => {
+    const { driver } = app;
+    await reload_settings_unlocked(driver);
+    const before = sqlite(database, "SELECT count(*) FROM practice_master");
+    const dialog = answer_save_dialog(database, { replace: true });
+    await (await button(driver, "Back up database")).click();
+    await dialog;
+    const refusal = "Backup failed: Choose another file name: this is the database the app is using";
+    await wait_for_text(driver, refusal);
+    // The message stands at the top of a long screen; the button that caused it is far below.
+    const in_view = await driver.executeScript(
+      `const alert = [...document.querySelectorAll("[role=alert]")].find((a) => a.textContent.includes(arguments[0]));
+       const box = alert.getBoundingClientRect();
+       return box.top >= 0 && box.bottom <= window.innerHeight;`,
+      refusal,
+    );
+    assert.equal(in_view, true, "the message is out of view");
+    assert.equal(sqlite(database, "PRAGMA integrity_check"), "ok");
+    assert.equal(sqlite(database, "SELECT count(*) FROM practice_master"), before);
+    // The program still writes to it.
+    await type_into(driver, NAME_FIELD, "Still writable");
+    await (await button(driver, "Save settings")).click();
+    await wait_for_text(driver, "Settings saved.");
+    assert.equal(
+      sqlite(database, "SELECT setting_value FROM settings WHERE setting_key = 'organization_name'"),
+      "Still writable",
+    );
+  });
 });
 
 describe("resetting the software", () => {

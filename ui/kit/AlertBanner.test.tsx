@@ -31,6 +31,22 @@ describe("AlertBanner", () => {
     expect(lines).toEqual(["Answer sheet saved.", "/home/exam/007 Asha.pdf"]);
   });
 
+  it("with reveal, scrolls itself into view each time its message appears or changes", () => {
+    const scrolled = vi.spyOn(Element.prototype, "scrollIntoView").mockImplementation(function (this: Element) {});
+    try {
+      const view = render(<AlertBanner message={null} reveal />);
+      expect(scrolled).not.toHaveBeenCalled();
+      view.rerender(<AlertBanner message="Backup failed: disk full" reveal />);
+      view.rerender(<AlertBanner message="Backup failed: disk full" reveal />);
+      view.rerender(<AlertBanner message="Practice history cleared." reveal />);
+      expect(scrolled.mock.contexts).toEqual([screen.getByRole("alert"), screen.getByRole("alert")]);
+      view.rerender(<AlertBanner message="Settings saved." />);
+      expect(scrolled).toHaveBeenCalledTimes(2);
+    } finally {
+      scrolled.mockRestore();
+    }
+  });
+
   it("offers a dismiss button only when asked to", () => {
     const dismiss = vi.fn();
     render(<AlertBanner message="Saved." tone="success" onDismiss={dismiss} />);

@@ -1,4 +1,4 @@
-import type { ReactNode } from "react";
+import { useEffect, useRef, type ReactNode } from "react";
 import { CircleAlertIcon, CircleCheckIcon, InfoIcon, TriangleAlertIcon, XIcon, type LucideIcon } from "lucide-react";
 import { class_names } from "./class_names";
 import { Button } from "./Button";
@@ -18,6 +18,8 @@ export interface AlertBannerProps {
   /** A small second line, broken anywhere to fit, such as the path of a saved file. */
   detail?: string | null;
   onDismiss?: () => void;
+  /** Scrolls the box into view whenever its message appears or changes: the action may sit far below it. */
+  reveal?: boolean;
   className?: string;
 }
 
@@ -38,13 +40,19 @@ export function AlertBanner({
   action,
   detail,
   onDismiss,
+  reveal = false,
   className,
 }: AlertBannerProps) {
+  const box_ref = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (reveal && message) box_ref.current?.scrollIntoView({ block: "nearest" });
+  }, [reveal, message]);
   if (!message) return null;
   const { box, Icon: tone_icon } = TONE_LOOK[tone];
   const Icon = icon === undefined ? tone_icon : icon;
   return (
     <div
+      ref={box_ref}
       role="alert"
       data-tone={tone}
       className={class_names(

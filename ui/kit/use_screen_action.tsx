@@ -24,7 +24,7 @@ export interface ScreenAction {
    * its lead. Resolves true when the action ran and did not fail.
    */
   run(name: string, action: () => Promise<string | void>, options?: ScreenActionOptions): Promise<boolean>;
-  /** The screen's red and green message boxes. */
+  /** The screen's red and green message boxes, scrolled into view when a message appears. */
   banners: ReactNode;
 }
 
@@ -64,8 +64,13 @@ export function useScreenAction({ dismissible = true }: { dismissible?: boolean 
 
   const banners = (
     <>
-      <AlertBanner message={error} onDismiss={dismissible ? () => setError(null) : undefined} />
-      <AlertBanner message={success} tone="success" onDismiss={dismissible ? () => setSuccess(null) : undefined} />
+      <AlertBanner message={error} reveal onDismiss={dismissible ? () => setError(null) : undefined} />
+      <AlertBanner
+        message={success}
+        tone="success"
+        reveal
+        onDismiss={dismissible ? () => setSuccess(null) : undefined}
+      />
     </>
   );
 

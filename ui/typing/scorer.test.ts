@@ -39,6 +39,13 @@ describe("compute_typing_result", () => {
       expected: [72, 72, 6, 6, 0, 100],
     },
     {
+      name: "a non-number seconds value counts as one second",
+      passage: "abcdef",
+      typed: "abcdef",
+      seconds: Number.NaN,
+      expected: [72, 72, 6, 6, 0, 100],
+    },
+    {
       name: "case matters",
       passage: "The",
       typed: "the",

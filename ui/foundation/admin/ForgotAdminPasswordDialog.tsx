@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type FormEvent } from "react";
+import { Fragment, useEffect, useRef, useState, type FormEvent } from "react";
 import { CopyIcon, KeyRoundIcon, LoaderCircleIcon } from "lucide-react";
 import { redeem_admin_reset, request_admin_reset, type AdminResetRequestResult } from "@/foundation/admin_reset";
 import { AlertBanner } from "@/kit/AlertBanner";
@@ -20,6 +20,20 @@ export interface ForgotAdminPasswordDialogProps {
   onReset: () => void;
 }
 
+/** A grouped code that wraps only after a hyphen, so no group is split where it could be misread. */
+function BreakAtHyphens({ code }: { code: string }) {
+  const groups = code.split("-");
+  return groups.map((group, i) => {
+    const last = i === groups.length - 1;
+    return (
+      <Fragment key={i}>
+        <span className="whitespace-nowrap">{last ? group : `${group}-`}</span>
+        {!last && <wbr />}
+      </Fragment>
+    );
+  });
+}
+
 function clipboard_text({ request_code, machine_id }: AdminResetRequestResult): string {
   return `Request code: ${request_code}\nMachine ID: ${machine_id}`;
 }
@@ -39,11 +53,8 @@ function RequestCodeBox({
       {request ? (
         <>
           <div className="flex items-center justify-between gap-3">
-            <code
-              data-testid="request-code"
-              className="font-mono text-lg font-bold tracking-widest break-all select-all"
-            >
-              {request.request_code}
+            <code data-testid="request-code" className="font-mono text-lg font-bold tracking-widest select-all">
+              <BreakAtHyphens code={request.request_code} />
             </code>
             <Button type="button" variant="outline" size="sm" onClick={onCopy}>
               <CopyIcon />

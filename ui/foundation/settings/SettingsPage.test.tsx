@@ -111,6 +111,30 @@ describe("SettingsPage with the real host", () => {
     }
   });
 
+  it("shows a failed update check on its card in the error tone", async () => {
+    // Nothing answers as the update server here; the check fails as an unreachable server's does.
+    const real = fixture.host;
+    globalThis.__KESTO_HOST__ = {
+      channels: real.channels,
+      invoke: (command, args, options) =>
+        command === "plugin:updater|check"
+          ? Promise.reject("could not reach the update server: Connection refused")
+          : real.invoke(command, args, options),
+    };
+    try {
+      render_routes(["/settings"]);
+      fireEvent.click(button("Check for updates"));
+      const text = await screen.findByText(
+        "Could not check for updates: could not reach the update server: Connection refused",
+      );
+      expect(text.dataset.tone).toBe("error");
+      expect(text.className).toContain("text-red-700");
+      expect(text.className).not.toContain("text-muted-foreground");
+    } finally {
+      globalThis.__KESTO_HOST__ = real;
+    }
+  });
+
   it("clears the practice history, keeps the exam results and leaves the error message standing", async () => {
     const db = await get_database();
     await db.execute("INSERT INTO practice_result (passage_id, net_wpm) VALUES (1, 30)");

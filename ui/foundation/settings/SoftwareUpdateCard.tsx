@@ -33,12 +33,16 @@ export function SoftwareUpdateCard({ hasAdminSession, installedVersion }: Softwa
   const update_install = useUpdateInstall(!hasAdminSession);
   const pending = is_update_pending(update.status);
   const checking = update.status === "checking";
+  const failed = update.status === "error";
 
   return (
     <Card className={class_names(pending && "border-blue-400")}>
       <CardHeader>
         <CardTitle>Software update</CardTitle>
-        <CardDescription className={class_names(pending && "text-blue-700")}>
+        <CardDescription
+          data-tone={failed ? "error" : undefined}
+          className={class_names(pending && "text-blue-700", failed && "text-red-700")}
+        >
           {update_card_text(update, installedVersion)}
         </CardDescription>
       </CardHeader>
