@@ -84,8 +84,10 @@ describe("a database that cannot be opened at start", () => {
       "-c",
       "for i in $(seq 40); do xdotool search --name 'Kesto Typing Tool' && exit 0; sleep 0.1; done; exit 1",
     ]);
+    // Listened for at once: on a slow machine the watcher may give up before the program has ended.
+    const watched = new Promise((r) => watcher.on("exit", (code) => r(code === 0)));
     const run = await run_executable({ env: { XDG_DATA_HOME: home } });
-    const window_seen = await new Promise((r) => watcher.on("exit", (code) => r(code === 0)));
+    const window_seen = await watched;
     rmSync(home, { recursive: true, force: true });
     assert.equal(run.code, 101);
     assert.match(run.stderr, /^error while running Kesto Typing Tool: /m);
