@@ -1,6 +1,6 @@
 import { is_hindi } from "@/typing/languages";
 import { class_names } from "@/kit/class_names";
-import { paper_text_style } from "./paper_text";
+import { paper_text_style, preview_of } from "./paper_text";
 
 export interface LoadedPaperPreviewProps {
   text: string;
@@ -12,6 +12,7 @@ export interface LoadedPaperPreviewProps {
 /** What saving will do with the loaded file, and the file's text as it will look. */
 export function LoadedPaperPreview({ text, language, replacing }: LoadedPaperPreviewProps) {
   const hindi = is_hindi(language);
+  const { shown, note } = preview_of(text);
   return (
     <div className="grid gap-3">
       <p className="text-sm" data-testid="paper-announcement">
@@ -30,8 +31,9 @@ export function LoadedPaperPreview({ text, language, replacing }: LoadedPaperPre
           className="max-h-80 overflow-auto break-words whitespace-pre-wrap"
           style={paper_text_style(language)}
         >
-          {text}
+          {shown}
         </pre>
+        {note && <p className="mt-2 text-xs text-muted-foreground">{note}</p>}
       </div>
     </div>
   );

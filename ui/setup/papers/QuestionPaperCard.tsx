@@ -7,7 +7,7 @@ import { Label } from "@/kit/Label";
 import { Textarea } from "@/kit/Textarea";
 import { useScreenAction } from "@/kit/use_screen_action";
 import { is_hindi } from "@/typing/languages";
-import { paper_text_style } from "./paper_text";
+import { paper_text_style, preview_of } from "./paper_text";
 import { update_question_paper, type QuestionPaperRow } from "./question_papers";
 
 export const EMPTY_PAPER_EDIT = "Paper name and content cannot be empty.";
@@ -108,15 +108,7 @@ export function QuestionPaperCard({ language, paper, onUpdated }: QuestionPaperC
             Load a {language} question paper using the form above.
           </p>
         )}
-        {paper && !editing && (
-          <Textarea
-            aria-label={`${language} question paper`}
-            readOnly
-            value={content}
-            className={`${PAPER_BOX} bg-muted`}
-            style={paper_text_style(language)}
-          />
-        )}
+        {paper && !editing && <StoredPaperText language={language} content={content} />}
         {paper && editing && (
           <>
             <div className="grid gap-2">
@@ -146,5 +138,22 @@ export function QuestionPaperCard({ language, paper, onUpdated }: QuestionPaperC
         )}
       </CardContent>
     </Card>
+  );
+}
+
+/** The stored paper, read-only; a very long one by its beginning, since Edit opens the whole text anyway. */
+function StoredPaperText({ language, content }: { language: string; content: string }) {
+  const { shown, note } = preview_of(content);
+  return (
+    <>
+      <Textarea
+        aria-label={`${language} question paper`}
+        readOnly
+        value={shown}
+        className={`${PAPER_BOX} bg-muted`}
+        style={paper_text_style(language)}
+      />
+      {note && <p className="text-xs text-muted-foreground">{note} Edit shows the whole paper.</p>}
+    </>
   );
 }

@@ -88,6 +88,23 @@ describe("QuestionPaperPage with the real host", () => {
     expect(screen.queryByRole("alert")).toBeNull();
   });
 
+  it("previews a 1 MB paper by its beginning, saves it whole and shows the whole text for editing", async () => {
+    await open_screen();
+    const big = "The quick brown fox jumps over the lazy dog.\n".repeat(23_831);
+    choose_file("big.txt", big);
+    await waitFor(() => expect(announcement()).toContain(`(${big.length} characters)`));
+    expect(preview().textContent).toBe(big.slice(0, 10_000));
+    expect(screen.getByText("Showing the first 10,000 of 1,072,395 characters.")).toBeTruthy();
+    fireEvent.click(save_button());
+    const english = card("English");
+    await waitFor(() => expect(within(english).getByText(/Edit shows the whole paper\.$/)).toBeTruthy());
+    expect(within(english).getByLabelText<HTMLTextAreaElement>("English question paper").value).toHaveLength(10_000);
+    const [{ content }] = await fixture.db.select<{ content: string }>("SELECT content FROM question_paper");
+    expect(content).toBe(big);
+    fireEvent.click(within(english).getByRole("button", { name: "Edit" }));
+    expect(within(english).getByLabelText<HTMLTextAreaElement>("Content").value).toBe(big);
+  });
+
   it("keeps a card's typed edit when a new paper of its language is saved above, then writes it over that paper", async () => {
     await fixture.db.execute(
       "INSERT INTO question_paper (paper_name, language, content, created_at) VALUES ('Set A', 'English', 'Old', '')",

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { ConfirmDialog } from "@/kit/ConfirmDialog";
 import { PageShell } from "@/kit/PageShell";
 import { useScreenAction } from "@/kit/use_screen_action";
@@ -22,6 +22,7 @@ export function TestDetailsPage() {
   // The row stays after the dialog closes, so its text does not change while it fades out.
   const [deleteTarget, setDeleteTarget] = useState<TestListRow | null>(null);
   const [deleteOpen, setDeleteOpen] = useState(false);
+  const formTop = useRef<HTMLDivElement>(null);
   const save = useScreenAction({ dismissible: false });
   const list = useScreenAction();
   const { setError: setListError } = list;
@@ -72,6 +73,8 @@ export function TestDetailsPage() {
         if (!test) return;
         save.clearMessages();
         setForm(form_from_test(test));
+        // The row may sit far below the form: bring the form into view. (Test DOMs lack scrolling.)
+        formTop.current?.scrollIntoView?.({ behavior: "smooth", block: "start" });
       },
       { failureLead: "Could not open the test: ", keepMessages: true },
     );
@@ -95,14 +98,16 @@ export function TestDetailsPage() {
 
   return (
     <PageShell title="Test Details" backTo="/admin" width="100%">
-      <TestFormCard
-        form={form}
-        onChange={setForm}
-        message={save.error}
-        saving={save.busy}
-        onSubmit={() => void submit()}
-        onCancel={reset_form}
-      />
+      <div ref={formTop} className="scroll-mt-4">
+        <TestFormCard
+          form={form}
+          onChange={setForm}
+          message={save.error}
+          saving={save.busy}
+          onSubmit={() => void submit()}
+          onCancel={reset_form}
+        />
+      </div>
       <AllTestsCard
         tests={tests}
         message={list.error}
