@@ -30,6 +30,7 @@ const TABLES = [
 beforeEach(async () => {
   db = fixture.db;
   await db.execute("DROP TRIGGER IF EXISTS refuse_assignment_update");
+  await db.execute("DROP TRIGGER IF EXISTS refuse_session_completion");
   for (const table of TABLES) await db.execute(`DELETE FROM ${table}`);
 });
 
@@ -238,6 +239,22 @@ describe("submit_exam_result", () => {
     ]);
     expect(await select("SELECT status FROM candidate_exam WHERE id = $1", [exam_id])).toEqual([
       { status: "Completed" },
+    ]);
+  });
+
+  it("cut off after the assignment, leaves a stored result that the home shows as completed", async () => {
+    const { exam_id, session_id } = await start_attempt();
+    await db.execute(
+      "CREATE TRIGGER refuse_session_completion BEFORE UPDATE ON exam_session WHEN NEW.status = 'Completed'" +
+        " BEGIN SELECT RAISE(ABORT, 'disk is full'); END",
+    );
+    await expect(submit_exam_result(session_id, exam_id, 1200, "the cat", score)).rejects.toMatch(/disk is full/);
+    await db.execute("DROP TRIGGER refuse_session_completion");
+    expect(await select("SELECT status FROM candidate_exam WHERE id = $1", [exam_id])).toEqual([
+      { status: "Completed" },
+    ]);
+    expect(await select("SELECT typed_text FROM result WHERE session_id = $1", [session_id])).toEqual([
+      { typed_text: "the cat" },
     ]);
   });
 

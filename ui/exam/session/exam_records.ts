@@ -232,12 +232,14 @@ export function submit_exam_result(
         [session_id, ...score, completed_on, typed_text],
       );
     }
+    // The assignment before the session: cut off between the two, the home then says "Test completed" for a
+    // stored result; the other way round it would offer a resume that finds no unfinished session and starts anew.
+    await db.execute("UPDATE candidate_exam SET status='Completed' WHERE id=$1", [assignment_id]);
     await db.execute("UPDATE exam_session SET end_time=$1, remaining_seconds=$2, status='Completed' WHERE id=$3", [
       completed_on,
       remaining_seconds,
       session_id,
     ]);
-    await db.execute("UPDATE candidate_exam SET status='Completed' WHERE id=$1", [assignment_id]);
     await db.execute("DELETE FROM exam_autosave WHERE session_id = $1", [session_id]);
   });
 }
