@@ -107,6 +107,8 @@ export async function launch_app({ data_home, executable = TEST_EXECUTABLE } = {
     driver,
     data_home: home,
     data_folder: join(home, "com.kestotypingtool.app"),
+    /** The program's process ids (the driver's children), for tests that end it by force. */
+    program_pids: () => child_pids(started.driver_process.pid),
     async close() {
       // The program is the driver's child: note it first, so nothing outlives a test even if quitting hangs.
       const children = child_pids(started.driver_process.pid);

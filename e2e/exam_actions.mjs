@@ -1,0 +1,138 @@
+// Steps of a candidate's exam in the program's window, shared by the exam tests and the kill soak.
+import assert from "node:assert/strict";
+import { createHash, randomBytes } from "node:crypto";
+import { execFileSync } from "node:child_process";
+import { until } from "selenium-webdriver";
+import { invoke_from_page, wait_for_text } from "./harness.mjs";
+import { button, find, go_in_page, type_into, wait_for_path } from "./page_actions.mjs";
+
+export const TYPING_AREA = { css: "textarea[aria-label='Typing area']" };
+
+/** The stored form of a candidate password, as the program writes it. */
+function password_hash(password) {
+  const salt = randomBytes(16).toString("hex");
+  return `sha256$${salt}$${createHash("sha256").update(`${salt}:${password}`).digest("hex")}`;
+}
+
+export async function sql(driver, query, values = []) {
+  const reply = await invoke_from_page(driver, "plugin:sql|execute", { db: "sqlite:typingtest.db", query, values });
+  assert.ok(reply.ok, reply.error);
+  return reply.value[1];
+}
+
+/** Reads the database file with the sqlite3 program, one row per line, columns joined by "|". */
+export const sqlite = (file, statement) => execFileSync("sqlite3", [file, statement]).toString().trim();
+
+/**
+ * A test with one batch, a question paper for each given language, and one candidate assigned to it. Waits for the
+ * program to have migrated its database first.
+ */
+export async function seed_exam(
+  driver,
+  { language = "English", papers = { English: "the quick brown fox" }, minutes = 30, roll = "101", password = "2468" },
+) {
+  await wait_for_text(driver, "Typing test and practice", 20000);
+  const test_id = await sql(
+    driver,
+    "INSERT INTO test_master (test_name, test_date, duration_minutes, time_display_mode) VALUES ($1, $2, $3, $4)",
+    ["Final Test", "2026-12-20", minutes, "mmss"],
+  );
+  const batch_id = await sql(
+    driver,
+    "INSERT INTO test_batch (test_id, batch_name, batch_start_time, batch_end_time) VALUES ($1, $2, $3, $4)",
+    [test_id, "Batch One", "09:00", "10:00"],
+  );
+  for (const [paper_language, content] of Object.entries(papers)) {
+    await sql(driver, "INSERT INTO question_paper (paper_name, language, content, created_at) VALUES ($1, $2, $3, $4)", [
+      "Set A",
+      paper_language,
+      content,
+      new Date().toISOString(),
+    ]);
+  }
+  const candidate_id = await sql(
+    driver,
+    "INSERT INTO candidate (roll_number, name_english, name_hindi, mobile_number, place_name, batch_id, language," +
+      " remark, password_hash) VALUES ($1, $2, '', '9000000001', 'Kota', $3, $4, '', $5)",
+    [roll, "Meera Iyer", batch_id, language, password_hash(password)],
+  );
+  const exam_id = await sql(
+    driver,
+    "INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status) VALUES ($1, $2, $3, 'Not Started')",
+    [candidate_id, test_id, batch_id],
+  );
+  return { test_id, batch_id, candidate_id, exam_id, roll, password };
+}
+
+/** Signs the candidate in and waits for their home. */
+export async function log_in_candidate(driver, { roll, password }) {
+  await go_in_page(driver, "/candidate/login");
+  await type_into(driver, { id: "candidate-roll" }, roll);
+  await type_into(driver, { id: "candidate-password" }, password);
+  await (await button(driver, "Log in")).click();
+  await wait_for_path(driver, "/candidate");
+}
+
+/** The label of the home's test button: "Start test", "Resume test" or "Test completed". */
+export async function test_button_label(driver) {
+  const labels = ["Start test", "Resume test", "Test completed"];
+  const found = await driver.wait(
+    async () => {
+      for (const label of labels) {
+        if ((await driver.findElements({ xpath: `//button[normalize-space()='${label}']` })).length) return label;
+      }
+      return false;
+    },
+    10000,
+    "the home shows no test button",
+  );
+  return found;
+}
+
+/** Presses the home's test button and confirms; waits for the exam screen to finish preparing. */
+export async function enter_exam(driver, label) {
+  await (await button(driver, label)).click();
+  await (await button(driver, label, "//*[@role='alertdialog']")).click();
+  await wait_for_path(driver, "/exam");
+  await driver.wait(
+    async () => !(await driver.executeScript("return document.body.innerText")).includes("Preparing exam..."),
+    20000,
+    "the exam never finished preparing",
+  );
+}
+
+/** The typing area once the exam runs. */
+export const typing_area = (driver) => find(driver, TYPING_AREA, 10000);
+
+/** The seconds left as the header's timer ring shows them. */
+export async function remaining_on_screen(driver) {
+  const header = await driver.executeScript("return document.querySelector('header')?.innerText ?? ''");
+  const match = /(\d+):(\d\d)\s*left/.exec(header);
+  assert.ok(match, `no time in the header: ${header}`);
+  return Number(match[1]) * 60 + Number(match[2]);
+}
+
+/** What the exam screen shows at this moment: the typing area's text and the time left, read together. */
+export async function exam_screen_state(driver) {
+  return driver.executeScript(`
+    const header = document.querySelector("header")?.innerText ?? "";
+    const match = /(\\d+):(\\d\\d)\\s*left/.exec(header);
+    return {
+      text: document.querySelector("textarea[aria-label='Typing area']")?.value ?? null,
+      remaining: match ? Number(match[1]) * 60 + Number(match[2]) : null,
+    };`);
+}
+
+/** Presses "Finish Exam" and confirms. */
+export async function finish_early(driver) {
+  await (await button(driver, "Finish Exam")).click();
+  await (await button(driver, "Yes, Finish Now", "//*[@role='alertdialog']")).click();
+}
+
+/** Waits for the completion dialog and leaves it with "OK". */
+export async function close_completion_dialog(driver) {
+  await wait_for_text(driver, "Exam Completed", 10000);
+  const ok = await button(driver, "OK", "//*[@role='alertdialog']");
+  await driver.wait(until.elementIsEnabled(ok), 5000);
+  await ok.click();
+}
