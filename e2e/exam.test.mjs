@@ -15,6 +15,7 @@ import {
   sqlite,
   test_button_label,
   typing_area,
+  wait_for_main_menu,
 } from "./exam_actions.mjs";
 
 const PAPER = "the quick brown fox jumps over the lazy dog";
@@ -28,6 +29,7 @@ describe("the exam in the real program", () => {
   before(async () => {
     app = await launch_app();
     database = join(app.data_folder, "typingtest.db");
+    await wait_for_main_menu(app.driver);
   });
   after(() => app?.close());
 
@@ -55,7 +57,10 @@ describe("the exam in the real program", () => {
     const area = await typing_area(driver);
     assert.ok(await active_is_typing_area());
     assert.equal(
-      sqlite(database, `SELECT remaining_seconds, status FROM exam_session WHERE candidate_id = ${english.candidate_id}`),
+      sqlite(
+        database,
+        `SELECT remaining_seconds, status FROM exam_session WHERE candidate_id = ${english.candidate_id}`,
+      ),
       "1800|In Progress",
     );
     assert.equal(sqlite(database, `SELECT status FROM candidate_exam WHERE id = ${english.exam_id}`), "In Progress");
@@ -65,7 +70,8 @@ describe("the exam in the real program", () => {
     await wait_for_text(driver, "Exam paused. Click the play button to resume.");
     assert.equal(await area.isEnabled(), false);
     await driver.wait(
-      () => sqlite(database, `SELECT status FROM exam_session WHERE candidate_id = ${english.candidate_id}`) === "Paused",
+      () =>
+        sqlite(database, `SELECT status FROM exam_session WHERE candidate_id = ${english.candidate_id}`) === "Paused",
       5000,
     );
     const paused_at = await remaining_on_screen(driver);
@@ -139,7 +145,8 @@ describe("the exam in the real program", () => {
     assert.equal(shown.text.length, 50005);
     assert.ok(shown.text.endsWith("extra"), "the caret was not at the end of the resumed text");
     await driver.wait(
-      () => sqlite(database, `SELECT length(typed_text) FROM exam_autosave WHERE session_id = ${session_id}`) === "50005",
+      () =>
+        sqlite(database, `SELECT length(typed_text) FROM exam_autosave WHERE session_id = ${session_id}`) === "50005",
       8000,
       "the long text was never autosaved",
     );

@@ -23,15 +23,14 @@ export async function sql(driver, query, values = []) {
 /** Reads the database file with the sqlite3 program, one row per line, columns joined by "|". */
 export const sqlite = (file, statement) => execFileSync("sqlite3", [file, statement]).toString().trim();
 
-/**
- * A test with one batch, a question paper for each given language, and one candidate assigned to it. Waits for the
- * program to have migrated its database first.
- */
+/** Waits for the main menu, which the program draws once its database is migrated. */
+export const wait_for_main_menu = (driver) => wait_for_text(driver, "Typing test and practice", 20000);
+
+/** A test with one batch, a question paper for each given language, and one candidate assigned to it. */
 export async function seed_exam(
   driver,
   { language = "English", papers = { English: "the quick brown fox" }, minutes = 30, roll = "101", password = "2468" },
 ) {
-  await wait_for_text(driver, "Typing test and practice", 20000);
   const test_id = await sql(
     driver,
     "INSERT INTO test_master (test_name, test_date, duration_minutes, time_display_mode) VALUES ($1, $2, $3, $4)",
@@ -43,12 +42,11 @@ export async function seed_exam(
     [test_id, "Batch One", "09:00", "10:00"],
   );
   for (const [paper_language, content] of Object.entries(papers)) {
-    await sql(driver, "INSERT INTO question_paper (paper_name, language, content, created_at) VALUES ($1, $2, $3, $4)", [
-      "Set A",
-      paper_language,
-      content,
-      new Date().toISOString(),
-    ]);
+    await sql(
+      driver,
+      "INSERT INTO question_paper (paper_name, language, content, created_at) VALUES ($1, $2, $3, $4)",
+      ["Set A", paper_language, content, new Date().toISOString()],
+    );
   }
   const candidate_id = await sql(
     driver,

@@ -15,6 +15,7 @@ import {
   sqlite,
   test_button_label,
   typing_area,
+  wait_for_main_menu,
 } from "./exam_actions.mjs";
 
 const PAPER =
@@ -40,10 +41,8 @@ async function wait_for_exit(pid) {
   }
 }
 
-/** Kills the program by force and waits until it is gone, then ends the driver. */
-async function kill_program(app) {
-  const pids = app.program_pids();
-  assert.ok(pids.length > 0, "the program's process was not found");
+/** Kills the program's processes by force and waits until they are gone, then ends the driver. */
+async function kill_program(app, pids) {
   const killed_at = Date.now();
   for (const pid of pids) process.kill(pid, "SIGKILL");
   for (const pid of pids) await wait_for_exit(pid);
@@ -88,10 +87,14 @@ export async function run_kill_round({ seconds, during_submit = false, submit_de
   let app;
   try {
     app = await launch_app({ data_home: home });
+    await wait_for_main_menu(app.driver);
     const candidate = await seed_exam(app.driver, { papers: { English: PAPER } });
     await log_in_candidate(app.driver, candidate);
     await enter_exam(app.driver, "Start test");
     const area = await typing_area(app.driver);
+    // Looked up now, so nothing stands between the chosen moment and the kill.
+    const pids = app.program_pids();
+    assert.ok(pids.length > 0, "the program's process was not found");
 
     // Each character's send time, so the loss can be told in seconds of typing.
     const sent_at = [];
@@ -109,7 +112,7 @@ export async function run_kill_round({ seconds, during_submit = false, submit_de
       if (submit_delay_ms > 0) await sleep(submit_delay_ms);
     }
     const at_kill = during_submit ? null : await exam_screen_state(app.driver);
-    const killed_at = await kill_program(app);
+    const killed_at = await kill_program(app, pids);
     app = undefined;
 
     const typed = PAPER.repeat(2).slice(0, sent_at.length);
@@ -123,13 +126,13 @@ export async function run_kill_round({ seconds, during_submit = false, submit_de
     }
 
     app = await launch_app({ data_home: home });
-    await wait_for_text(app.driver, "Typing test and practice", 20000);
+    await wait_for_main_menu(app.driver);
     await log_in_candidate(app.driver, candidate);
     const label = await test_button_label(app.driver);
     if (label === "Test completed") {
       assert.ok(during_submit, "the home says the test is completed though no submit ran");
       assert.equal(stored.results, 1, "the home says completed without a stored result");
-      return { loss_seconds: 0, outcome: "completed" };
+      return { loss_seconds: 0, outcome: "completed", stored_results: stored.results };
     }
     assert.equal(label, "Resume test");
     await enter_exam(app.driver, label);
@@ -155,7 +158,7 @@ export async function run_kill_round({ seconds, during_submit = false, submit_de
       const after = stored_state(database, candidate.candidate_id);
       assert.equal(after.results, 1, `${after.results} result rows after the second submit`);
     }
-    return { loss_seconds, outcome: "resumed", missing };
+    return { loss_seconds, outcome: "resumed", stored_results: stored.results };
   } finally {
     await app?.close();
     rmSync(home, { recursive: true, force: true });
