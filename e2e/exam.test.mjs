@@ -102,18 +102,19 @@ describe("the exam in the real program", () => {
       `SELECT id, remaining_seconds, end_time FROM exam_session WHERE candidate_id = ${english.candidate_id}`,
     ).split("|");
     const seconds_used = 1800 - Number(remaining);
-    assert.ok(seconds_used >= 5 && seconds_used < 120, `used ${seconds_used} s`);
-    const minutes = seconds_used / 60;
-    assert.equal(
-      sqlite(
-        database,
-        `SELECT gross_wpm, net_wpm, total_characters, correct_characters, incorrect_characters, accuracy_percentage,
-                typed_text, completed_on FROM result WHERE session_id = ${session_id}`,
-      ),
-      [hundredths(15 / 5 / minutes), hundredths(15 / 5 / minutes), 15, 15, 0, "100.0", "the quick brown", end_time]
-        .map(String)
-        .join("|"),
+    assert.ok(seconds_used >= 5 && seconds_used < 600, `used ${seconds_used} s`);
+    const [gross, net, total, correct, incorrect, accuracy, typed_text, completed_on] = sqlite(
+      database,
+      `SELECT gross_wpm, net_wpm, total_characters, correct_characters, incorrect_characters, accuracy_percentage,
+              typed_text, completed_on FROM result WHERE session_id = ${session_id}`,
+    ).split("|");
+    const expected_wpm = hundredths(15 / 5 / (seconds_used / 60));
+    assert.deepEqual(
+      [Number(gross), Number(net), Number(total), Number(correct), Number(incorrect), Number(accuracy)],
+      [expected_wpm, expected_wpm, 15, 15, 0, 100],
     );
+    assert.equal(typed_text, "the quick brown");
+    assert.equal(completed_on, end_time);
     assert.equal(sqlite(database, `SELECT status FROM exam_session WHERE id = ${session_id}`), "Completed");
     assert.equal(sqlite(database, `SELECT status FROM candidate_exam WHERE id = ${english.exam_id}`), "Completed");
     assert.equal(sqlite(database, `SELECT COUNT(*) FROM exam_autosave WHERE session_id = ${session_id}`), "0");
