@@ -95,7 +95,10 @@ describe("the bridge's trust boundary and bad input", () => {
        })().then(done, (error) => done(String(error)));`,
       DB,
     );
-    assert.deepEqual(answers.message, { ok: false, error: "invalid call: arguments are nested more than 64 levels deep" });
+    assert.deepEqual(answers.message, {
+      ok: false,
+      error: "invalid call: arguments are nested more than 64 levels deep",
+    });
     assert.deepEqual(answers.ipc, {
       status: 400,
       text: "invalid JSON body for command plugin:sql|execute: arguments are nested more than 64 levels deep",
