@@ -1,0 +1,54 @@
+// A candidate with a test and a batch, stored through the page's own SQL connection, and their login.
+import assert from "node:assert/strict";
+import { createHash, randomBytes } from "node:crypto";
+import { invoke_from_page } from "./harness.mjs";
+import { button, go_in_page, type_into, wait_for_path } from "./page_actions.mjs";
+
+/** The program's stored-password form: "sha256$<salt hex>$<SHA-256 of salt hex, ':' and the password>". */
+function password_hash(password) {
+  const salt = randomBytes(16).toString("hex");
+  return `sha256$${salt}$${createHash("sha256").update(`${salt}:${password}`).digest("hex")}`;
+}
+
+async function sql(driver, query, values = []) {
+  const reply = await invoke_from_page(driver, "plugin:sql|execute", { db: "sqlite:typingtest.db", query, values });
+  assert.ok(reply.ok, reply.error);
+  const [, last_insert_id] = reply.value;
+  return last_insert_id;
+}
+
+/** Stores a candidate assigned to a fresh test and batch; returns the candidate's id. */
+export async function seed_candidate(driver, { roll, password, name, language = "English" }) {
+  const test_id = await sql(
+    driver,
+    "INSERT INTO test_master (test_name, test_date, duration_minutes, time_display_mode) VALUES ($1, $2, $3, $4)",
+    ["Practice Day", "2026-12-20", 10, "mmss"],
+  );
+  const batch_id = await sql(
+    driver,
+    "INSERT INTO test_batch (test_id, batch_name, batch_start_time, batch_end_time) VALUES ($1, $2, $3, $4)",
+    [test_id, "Batch One", "09:00", "10:00"],
+  );
+  const candidate_id = await sql(
+    driver,
+    "INSERT INTO candidate (roll_number, name_english, name_hindi, mobile_number, place_name, batch_id, language, " +
+      "password_hash, remark) VALUES ($1, $2, '', '9000000001', 'Kota', $3, $4, $5, '')",
+    [roll, name, batch_id, language, password_hash(password)],
+  );
+  await sql(driver, "INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status) VALUES ($1, $2, $3, $4)", [
+    candidate_id,
+    test_id,
+    batch_id,
+    "Not Started",
+  ]);
+  return candidate_id;
+}
+
+/** Logs in on the login screen as a candidate would and lands on their home. */
+export async function log_in_candidate(driver, roll, password) {
+  await go_in_page(driver, "/candidate/login");
+  await type_into(driver, { id: "candidate-roll" }, roll);
+  await type_into(driver, { id: "candidate-password" }, password);
+  await (await button(driver, "Log in")).click();
+  await wait_for_path(driver, "/candidate");
+}
