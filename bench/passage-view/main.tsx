@@ -5,6 +5,7 @@ import "./bench.css";
 import { PassageView } from "@/typing/PassageView";
 import { LEGACY_HINDI_FONT_STACK } from "@/typing/languages";
 import { make_passage, typed_after } from "./passage";
+import { ready_box, time_keystroke } from "../keystroke_timing";
 
 const PASSAGE_LENGTH = 7000;
 const HINDI_FONT_SIZE_PX = 36;
@@ -63,23 +64,6 @@ function BenchPage() {
   );
 }
 
-function next_frame(): Promise<number> {
-  return new Promise((resolve) => requestAnimationFrame(resolve));
-}
-
-// One channel for the whole run: ports left open pile up in WebKit and slow every later message.
-const channel = new MessageChannel();
-let rendered: ((time: number) => void) | null = null;
-channel.port1.onmessage = () => rendered?.(performance.now());
-
-/** Resolves in the first task after the current one, so after the frame being rendered has been painted. */
-function after_rendering(): Promise<number> {
-  return new Promise((resolve) => {
-    rendered = resolve;
-    channel.port2.postMessage(null);
-  });
-}
-
 /**
  * Types keystrokes `from`..`to` into the focused typing box, one at the start of each frame, and
  * measures from the input event until the frame showing it has been laid out and painted.
@@ -87,19 +71,11 @@ function after_rendering(): Promise<number> {
 async function measure_block(phase: Phase, from: number, to: number): Promise<void> {
   set_page(phase === "view", typed_after(passage, from - 1));
   const box = document.getElementById("typing-box") as HTMLTextAreaElement;
-  box.focus();
-  box.setSelectionRange(box.value.length, box.value.length);
-  await next_frame();
-  await next_frame();
+  await ready_box(box);
   for (let length = from; length <= to; length++) {
-    const character = typed_after(passage, length).charAt(length - 1);
-    await next_frame();
-    const start = performance.now();
-    // Inserted at the caret as a typed key is, with the input event that React turns into onChange.
-    document.execCommand("insertText", false, character);
-    await Promise.resolve();
-    window.__bench.script[phase].push(performance.now() - start);
-    window.__bench.samples[phase].push((await after_rendering()) - start);
+    const { total, script } = await time_keystroke(typed_after(passage, length).charAt(length - 1));
+    window.__bench.script[phase].push(script);
+    window.__bench.samples[phase].push(total);
     if (box.value.length !== length)
       throw new Error(`typing box holds ${box.value.length} characters, expected ${length}`);
   }

@@ -4,7 +4,8 @@ import { readFile } from "node:fs/promises";
 import { extname, join, normalize, sep } from "node:path";
 import { fileURLToPath } from "node:url";
 import { Builder } from "selenium-webdriver";
-import { start_driver, summarise } from "../driver.mjs";
+import { start_driver } from "../driver.mjs";
+import { report_keystrokes } from "../keystroke_report.mjs";
 
 const DIST = fileURLToPath(new URL("./dist/", import.meta.url));
 const TYPES = {
@@ -14,7 +15,6 @@ const TYPES = {
   ".woff2": "font/woff2",
   ".woff": "font/woff",
 };
-const BAND = 1000;
 // The typed lengths measured; the default is every keystroke of the whole passage.
 const FIRST = Number(process.env.BENCH_FIRST ?? 1);
 const LAST = Number(process.env.BENCH_LAST ?? 7000);
@@ -42,32 +42,14 @@ function serve_dist() {
 }
 
 function report({ samples, script }) {
-  const ms = (x) => `${x.toFixed(1)} ms`.padStart(8);
-  const line = (label, x) => `  ${label.padEnd(30)} median ${ms(x.median)}   p95 ${ms(x.p95)}`;
-  const floor = summarise(samples.floor);
-  const view = summarise(samples.view);
-  console.log(
-    `Keystroke to painted frame: 7,000-character passage, typed text growing from ${FIRST} to ${LAST} characters, ` +
-      `${view.n} keystrokes per phase (WebKit's clock has 1 ms steps)`,
-  );
-  console.log(line("floor (bare textarea)", floor));
-  console.log(line("PassageView + textarea", view));
-  console.log(line("  of which script (view)", summarise(script.view)));
-  console.log(line("  of which script (floor)", summarise(script.floor)));
-  const ratio = (a, b) => `${(a / b).toFixed(2)}x`;
-  console.log(
-    `  ratio view / floor             median ${ratio(view.median, floor.median)}   p95 ${ratio(view.p95, floor.p95)}`,
-  );
-  console.log("  by typed length (median / p95, floor then view):");
-  for (let band = 0; band * BAND < samples.view.length; band++) {
-    const part = (list) => summarise(list.slice(band * BAND, (band + 1) * BAND));
-    const f = part(samples.floor);
-    const v = part(samples.view);
-    const from = FIRST + band * BAND;
-    const to = Math.min(LAST, from + BAND - 1);
-    const pair = (x) => `${x.median.toFixed(0)} / ${x.p95.toFixed(0)} ms`;
-    console.log(`    ${`${from}-${to}`.padEnd(11)} floor ${pair(f)}   view ${pair(v)}`);
-  }
+  report_keystrokes({
+    heading: "Keystroke to painted frame: 7,000-character passage",
+    view_label: "PassageView + textarea",
+    samples,
+    script,
+    first: FIRST,
+    last: LAST,
+  });
 }
 
 const server = await serve_dist();

@@ -101,14 +101,18 @@ export function PracticeRunningView({
         <Card className="flex-1 py-3">
           <CardContent className="flex flex-1 flex-col gap-2 px-4">
             {hindi && <p className="text-xs text-muted-foreground">Type in Devlys 010 (Kruti Dev layout).</p>}
-            <PracticeTypingBox
-              ref={box}
-              value={typed}
-              hindi={hindi}
-              fontStyle={box_font}
-              disabled={paused}
-              onChange={attempt.change}
-            />
+            {/* Size containment stops the box's own relayout on every keystroke from reaching the flex
+                columns above, which would otherwise lay out the whole passage again. */}
+            <div className="relative min-h-[250px] flex-1 [contain:strict]">
+              <PracticeTypingBox
+                ref={box}
+                value={typed}
+                hindi={hindi}
+                fontStyle={box_font}
+                disabled={paused}
+                onChange={attempt.change}
+              />
+            </div>
           </CardContent>
         </Card>
       </main>
