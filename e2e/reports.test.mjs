@@ -1,27 +1,99 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
+import { createHash, randomBytes } from "node:crypto";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { invoke_from_page, launch_app, wait_for_text } from "./harness.mjs";
-import { button, find, go_in_page, sign_in_admin, type_into } from "./page_actions.mjs";
+import { button, find, go_in_page, sign_in_admin, type_into, wait_for_path } from "./page_actions.mjs";
 import { answer_save_dialog, cancel_save_dialog } from "./save_dialog.mjs";
 
 const READ_WORKBOOK = join(import.meta.dirname, "../ui/testing/read_workbook.py");
+const IN_DIALOG = "//*[@role='dialog' or @role='alertdialog']";
 const SEARCH = { id: "results-search" };
 const PRACTICE_FILTER = { css: "input[placeholder='Filter by name or passage']" };
 const LONG_TITLE = "Notice to all staff regarding the annual leave plan for 2026"; // 60 characters
 const FULL_CELL = "क".repeat(32767);
+const RESULT_HEADERS = [
+  "Roll No.",
+  "Name (English)",
+  "Name (Hindi)",
+  "Place",
+  "Language",
+  "Test",
+  "Test Date",
+  "Batch",
+  "Remark",
+  "Gross WPM",
+  "Net WPM",
+  "Accuracy %",
+  "Total Chars",
+  "Correct",
+  "Incorrect",
+  "Completed On",
+];
+const PRACTICE_HEADERS = [
+  "Date",
+  "Name",
+  "Passage",
+  "Language",
+  "Time Limit",
+  "Time Taken",
+  "Gross WPM",
+  "Net WPM",
+  "Accuracy %",
+];
 
 /** openpyxl's view of a workbook (and the cell types in its XML), by the Debian python that has it. */
 const read_workbook = (file) => JSON.parse(execFileSync("/usr/bin/python3", [READ_WORKBOOK, file]).toString());
 // SheetJS stores a width of n characters as OOXML's (n * 6 + 5) / 6 with 6 px per digit.
 const characters = (width) => Math.round(((width * 6 - 5) / 6) * 100) / 100;
+const sqlite = (file, statement) => execFileSync("sqlite3", [file, statement]).toString().trim();
+
+/** The stored form of a candidate password, as the program writes it. */
+function password_hash(password) {
+  const salt = randomBytes(16).toString("hex");
+  return `sha256$${salt}$${createHash("sha256").update(`${salt}:${password}`).digest("hex")}`;
+}
+
+/** Two tests of one batch each (the Devanagari one newer), an English paper, one candidate per test, passages. */
+function seed(database) {
+  sqlite(
+    database,
+    `INSERT INTO test_master (id, test_name, test_date, duration_minutes, time_display_mode)
+       VALUES (1, 'Final Test 2', '2026-03-05', 10, 'mmss'), (2, 'परीक्षा', '2026-03-06', 10, 'mmss');
+     INSERT INTO test_batch (id, test_id, batch_name, batch_start_time, batch_end_time)
+       VALUES (1, 1, 'Batch One', '09:00', '10:00'), (2, 2, 'Batch One', '11:00', '12:00');
+     INSERT INTO test_invigilator (test_id, invigilator_name, post_name)
+       VALUES (1, 'Ravi Sharma', 'Section Officer'), (2, 'Meena Gupta', 'Assistant');
+     INSERT INTO question_paper (paper_name, language, content) VALUES ('Set A', 'English', 'line one line two');
+     INSERT INTO candidate (id, roll_number, name_english, name_hindi, place_name, language, password_hash, batch_id)
+       VALUES (1, '001', '=1+1', 'राम', 'Jaipur', 'English', '${password_hash("1111")}', 1),
+              (2, '002', 'SUNITA VERMA', 'सुनीता', 'Ajmer', 'English', '${password_hash("2222")}', 2);
+     INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status)
+       VALUES (1, 1, 1, 'Not Started'), (2, 2, 2, 'Not Started');
+     INSERT INTO practice_master (title, language, content, difficulty_level)
+       VALUES ('+cmd', 'English', 'abc def', 'Easy'), ('${LONG_TITLE}', 'English', 'abc def', 'Easy');`,
+  );
+}
+
+/** Records every save-dialog request the page makes, passing it on unchanged. */
+const RECORD_SAVE_REQUESTS = `
+  const host = window.__KESTO_HOST__;
+  if (!window.__save_requests) {
+    const invoke = host.invoke.bind(host);
+    host.invoke = (command, args, options) => {
+      if (command === "plugin:dialog|save") window.__save_requests.push(args.options.defaultPath);
+      return invoke(command, args, options);
+    };
+  }
+  window.__save_requests = [];`;
+const save_requests = (driver) => driver.executeScript("return window.__save_requests");
 
 const alerts = (driver) =>
   driver.executeScript("return [...document.querySelectorAll('[role=alert] p')].map((a) => a.innerText.trim())");
-const table_rolls = (driver) =>
+const first_cells = (driver) =>
   driver.executeScript(
     "return [...document.querySelectorAll('tbody tr:not([aria-hidden])')].map((r) => r.cells[0].innerText)",
   );
@@ -30,20 +102,14 @@ const tiles = (driver) =>
     "return [...document.querySelectorAll('[data-slot=summary-tile]')].map((t) => t.innerText.replace(/\\s+/g, ' ').trim())",
   );
 
-async function sql(driver, query, values = []) {
-  const reply = await invoke_from_page(driver, "plugin:sql|execute", { db: "sqlite:typingtest.db", query, values });
-  assert.ok(reply.ok, reply.error);
-  return reply.value[1];
-}
-
-async function choose(driver, trigger_id, option) {
-  await (await find(driver, { id: trigger_id })).click();
+async function choose(driver, trigger, option) {
+  await (await find(driver, trigger)).click();
   await (await find(driver, { xpath: `//*[@role='option'][normalize-space()='${option}']` })).click();
 }
 
 async function wait_for_alert(driver, message) {
   try {
-    await driver.wait(async () => (await alerts(driver)).includes(message), 30000);
+    await driver.wait(async () => (await alerts(driver)).includes(message), 60000);
   } catch {
     throw new Error(`no alert "${message}"; shown: ${JSON.stringify(await alerts(driver))}`);
   }
@@ -56,222 +122,249 @@ async function save_through_dialog(driver, open, path) {
   await dialog;
 }
 
-describe("reports", () => {
+async function take_exam(driver, roll, password, typed) {
+  await go_in_page(driver, "/candidate/login");
+  await type_into(driver, { id: "candidate-roll" }, roll);
+  await type_into(driver, { id: "candidate-password" }, password);
+  await (await button(driver, "Log in")).click();
+  await wait_for_path(driver, "/candidate");
+  await (await button(driver, "Start test")).click();
+  await (await button(driver, "Start test", IN_DIALOG)).click();
+  await wait_for_path(driver, "/exam");
+  await (await find(driver, { css: "textarea[aria-label='Typing area']" }, 15000)).sendKeys(typed);
+  await (await button(driver, "Finish Exam")).click();
+  await (await button(driver, "Yes, Finish Now", IN_DIALOG)).click();
+  await (await find(driver, { xpath: `${IN_DIALOG}//button[normalize-space()='OK']` }, 15000)).click();
+  await wait_for_path(driver, "/completed");
+}
+
+/** The logged-in candidate practises the passage with the time limit and finishes after typing. */
+async function practise(driver, title, limit, typed) {
+  await go_in_page(driver, "/candidate/practice");
+  await (await find(driver, { xpath: `//*[@data-slot='passage-row'][.//span[normalize-space()='${title}']]` })).click();
+  await choose(
+    driver,
+    { xpath: "//*[@data-slot='card'][.//*[normalize-space()='Session']]//button[@role='combobox']" },
+    limit,
+  );
+  await (await button(driver, "Start practice")).click();
+  await (await find(driver, { css: "textarea[aria-label='Typing box']" }, 10000)).sendKeys(typed);
+  await (await button(driver, "Finish")).click();
+  await wait_for_text(driver, "Practice complete");
+}
+
+describe("reports after two exams and two practice attempts", () => {
   let app;
   let scratch;
+  let database;
   before(async () => {
     app = await launch_app();
     scratch = mkdtempSync(join(tmpdir(), "kesto reports "));
+    database = join(app.data_folder, "typingtest.db");
     await wait_for_text(app.driver, "Typing test and practice");
+    seed(database);
   });
   after(async () => {
     await app?.close();
     rmSync(scratch, { recursive: true, force: true });
   });
 
-  it("after two exams and two practice attempts: filters, exports both tabs and saves an answer sheet", async () => {
+  it("two candidates each take their exam and practise once", async () => {
+    const { driver } = app;
+    await take_exam(driver, "1", "1111", "line one line");
+    await practise(driver, "+cmd", "5 minutes", "abc");
+    await take_exam(driver, "2", "2222", "line one");
+    await practise(driver, LONG_TITLE, "No limit", "abc de");
+    assert.equal(sqlite(database, "SELECT COUNT(*) FROM result"), "2");
+    assert.equal(
+      sqlite(database, "SELECT typist_name, passage_title, duration_seconds FROM practice_result ORDER BY id"),
+      `=1+1|+cmd|300\nSUNITA VERMA|${LONG_TITLE}|0`,
+    );
+    // The second result as one stored before typed texts were kept.
+    sqlite(
+      database,
+      "UPDATE result SET typed_text = NULL WHERE session_id = (SELECT id FROM exam_session WHERE candidate_id = 2)",
+    );
+  });
+
+  it("lists the newer test first and filters by test and by search", async () => {
     const { driver } = app;
     await sign_in_admin(driver);
-
-    // Two tests of one batch each, and one exam taken in each, stored as the exam screen stores them.
-    const exams = [
-      ["Final Test 2", "2026-03-05", "001", "=1+1", "राम", "Jaipur", 41.25, 97.5, "The quick brown fox."],
-      ["परीक्षा", "2026-03-06", "002", "SUNITA VERMA", "सुनीता", "Ajmer", 30, 90, null],
-    ];
-    for (const [test_name, test_date, roll, name, hindi, place, net, accuracy, typed] of exams) {
-      const test_id = await sql(
-        driver,
-        "INSERT INTO test_master (test_name, test_date, duration_minutes, time_display_mode) VALUES ($1, $2, 10, 'mmss')",
-        [test_name, test_date],
-      );
-      const batch_id = await sql(
-        driver,
-        "INSERT INTO test_batch (test_id, batch_name, batch_start_time, batch_end_time) VALUES ($1, 'Batch One', '09:00', '10:00')",
-        [test_id],
-      );
-      await sql(
-        driver,
-        "INSERT INTO test_invigilator (test_id, invigilator_name, post_name) VALUES ($1, 'R. Sharma', 'Clerk')",
-        [test_id],
-      );
-      const candidate_id = await sql(
-        driver,
-        `INSERT INTO candidate (roll_number, name_english, name_hindi, place_name, batch_id, language, password_hash)
-         VALUES ($1, $2, $3, $4, $5, 'English', 'x')`,
-        [roll, name, hindi, place, batch_id],
-      );
-      await sql(
-        driver,
-        "INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status) VALUES ($1, $2, $3, 'Completed')",
-        [candidate_id, test_id, batch_id],
-      );
-      const session_id = await sql(
-        driver,
-        `INSERT INTO exam_session (candidate_id, test_id, batch_id, start_time, end_time, remaining_seconds, status)
-         VALUES ($1, $2, $3, '2026-03-05T04:00:00.000Z', '2026-03-05T04:10:00.000Z', 0, 'Completed')`,
-        [candidate_id, test_id, batch_id],
-      );
-      await sql(
-        driver,
-        `INSERT INTO result (session_id, gross_wpm, net_wpm, total_characters, correct_characters, incorrect_characters,
-           accuracy_percentage, completed_on, typed_text) VALUES ($1, $2, $3, 500, 480, 20, $4, '2026-03-05T04:10:00.000Z', $5)`,
-        [session_id, net + 2, net, accuracy, typed],
-      );
-    }
-    for (const [title, typist, limit] of [
-      [LONG_TITLE, "+cmd", 300],
-      [FULL_CELL, "@SUM(A1)", 0],
-    ])
-      await sql(
-        driver,
-        `INSERT INTO practice_result (passage_id, passage_title, language, typist_name, duration_seconds, elapsed_seconds,
-           gross_wpm, net_wpm, total_characters, correct_characters, incorrect_characters, accuracy_percentage, completed_on)
-         VALUES (1, $1, 'English', $2, $3, 125, 35.5, 30.25, 100, 95, 5, 95, '2026-03-07T06:00:00.000Z')`,
-        [title, typist, limit],
-      );
-
     await go_in_page(driver, "/reports");
     await wait_for_text(driver, "Exam results by test and batch");
-    // The newer test (the Devanagari one) first.
-    await driver.wait(async () => (await table_rolls(driver)).join() === "002,001", 10000, "results never listed");
+    await driver.wait(async () => (await first_cells(driver)).join() === "002,001", 10000, "results never listed");
 
-    await choose(driver, "results-test", "Final Test 2");
-    await driver.wait(async () => (await table_rolls(driver)).join() === "001", 5000);
-    assert.deepEqual(await tiles(driver), [
-      "1 Results",
-      "41.3 Average net WPM",
-      "41.3 Best net WPM",
-      "1 / 1 Candidates done",
-    ]);
-    await choose(driver, "results-test", "All tests");
+    await choose(driver, { id: "results-test" }, "Final Test 2");
+    await driver.wait(async () => (await first_cells(driver)).join() === "001", 5000);
+    // The speeds are whatever was typed; the count and the candidates done are known.
+    const [count, average, best, done] = await tiles(driver);
+    assert.deepEqual([count, done], ["1 Results", "1 / 1 Candidates done"]);
+    assert.match(average, /^\d+\.\d Average net WPM$/);
+    assert.match(best, /^\d+\.\d Best net WPM$/);
+    await choose(driver, { id: "results-test" }, "All tests");
     await type_into(driver, SEARCH, "sunita");
-    await driver.wait(async () => (await table_rolls(driver)).join() === "002", 5000);
+    await driver.wait(async () => (await first_cells(driver)).join() === "002", 5000);
+    await type_into(driver, SEARCH, "ajmer");
+    await driver.wait(async () => (await first_cells(driver)).join() === "002", 5000);
     await type_into(driver, SEARCH, "");
-    await driver.wait(async () => (await table_rolls(driver)).length === 2, 5000);
+    await driver.wait(async () => (await first_cells(driver)).length === 2, 5000);
+  });
 
-    // A cancelled dialog writes nothing and says nothing.
+  it("exports the results through the save dialog, and a cancelled dialog says nothing", async () => {
+    const { driver } = app;
+    await driver.executeScript(RECORD_SAVE_REQUESTS);
     await save_through_dialog(driver, async () => (await button(driver, "Export to Excel")).click(), null);
     await driver.wait(async () => (await button(driver, "Export to Excel")).isEnabled(), 10000);
     assert.deepEqual(await alerts(driver), []);
 
-    const results_file = join(scratch, "all results.xlsx");
-    await save_through_dialog(driver, async () => (await button(driver, "Export to Excel")).click(), results_file);
-    await wait_for_alert(driver, `Saved 2 results to ${results_file}`);
-    const results = read_workbook(results_file);
-    assert.deepEqual(results.sheets, ["Results"]);
+    const file = join(scratch, "all results.xlsx");
+    await save_through_dialog(driver, async () => (await button(driver, "Export to Excel")).click(), file);
+    await wait_for_alert(driver, `Saved 2 results to ${file}`);
+    await choose(driver, { id: "results-test" }, "Final Test 2");
+    await save_through_dialog(driver, async () => (await button(driver, "Export to Excel")).click(), null);
+    await choose(driver, { id: "results-test" }, "परीक्षा");
+    await save_through_dialog(driver, async () => (await button(driver, "Export to Excel")).click(), null);
+    assert.deepEqual(await save_requests(driver), [
+      "results_all_tests.xlsx",
+      "results_all_tests.xlsx",
+      "results_Final_Test_2.xlsx",
+      "results_test.xlsx",
+    ]);
+
+    const book = read_workbook(file);
+    assert.deepEqual(book.sheets, ["Results"]);
     assert.deepEqual(
-      results.rows[0].map(([, header]) => header),
+      book.rows[0].map(([, header]) => header),
+      RESULT_HEADERS,
+    );
+    assert.deepEqual(
+      book.rows.slice(1).map((row) => row.slice(0, 9).map(([, value]) => value)),
       [
-        "Roll No.",
-        "Name (English)",
-        "Name (Hindi)",
-        "Place",
-        "Language",
-        "Test",
-        "Test Date",
-        "Batch",
-        "Remark",
-        "Gross WPM",
-        "Net WPM",
-        "Accuracy %",
-        "Total Chars",
-        "Correct",
-        "Incorrect",
-        "Completed On",
+        ["002", "SUNITA VERMA", "सुनीता", "Ajmer", "English", "परीक्षा", "6/3/2026", "Batch One", ""],
+        ["001", "=1+1", "राम", "Jaipur", "English", "Final Test 2", "5/3/2026", "Batch One", ""],
       ],
     );
-    assert.deepEqual(results.rows[2].slice(0, 6), [
-      ["s", "001"],
-      ["s", "=1+1"],
-      ["s", "राम"],
-      ["s", "Jaipur"],
-      ["s", "English"],
-      ["s", "Final Test 2"],
-    ]);
-    assert.deepEqual(results.rows[2].slice(9, 15), [
-      ["n", 43.25],
-      ["n", 41.25],
-      ["n", 97.5],
-      ["n", 500],
-      ["n", 480],
-      ["n", 20],
-    ]);
-    assert.deepEqual(results.cell_kinds, ["n", "s"]);
-    assert.equal(results.formulas, 0);
-    assert.equal(characters(results.widths.L), 12, "Accuracy % with short values");
-
-    // The answer sheet of the row whose typed text was never stored.
-    const sheet_file = join(scratch, "answer sheet.pdf");
-    const pdf_button = await find(driver, { xpath: "//tbody/tr[td[1][normalize-space()='002']]//button" });
-    assert.equal(
-      await pdf_button.getAttribute("title"),
-      "Typed text was not stored for exams taken before this update",
+    // The figures are those stored, as numbers.
+    const stored = sqlite(
+      database,
+      `SELECT r.gross_wpm, r.net_wpm, r.accuracy_percentage, r.total_characters, r.correct_characters,
+         r.incorrect_characters FROM result r JOIN exam_session s ON s.id = r.session_id ORDER BY s.candidate_id DESC`,
+    )
+      .split("\n")
+      .map((line) => line.split("|").map(Number));
+    assert.deepEqual(
+      book.rows.slice(1).map((row) => row.slice(9, 15)),
+      stored.map((values) => values.map((value) => ["n", value])),
     );
-    await save_through_dialog(driver, () => pdf_button.click(), sheet_file);
-    await wait_for_alert(driver, `Answer sheet saved to ${sheet_file}`);
-    assert.match(execFileSync("pdfinfo", [sheet_file]).toString(), /Pages:\s+1\n/);
-    assert.match(execFileSync("pdftotext", [sheet_file, "-"]).toString(), /^1 ?\/ ?1$/m);
+    assert.deepEqual(book.cell_kinds, ["n", "s"]);
+    assert.equal(book.formulas, 0);
+    assert.equal(characters(book.widths.L), 12, "Accuracy % with short values");
+  });
 
-    // The practice history.
+  it("saves an answer sheet from a row, also for a result whose typed text was not stored", async () => {
+    const { driver } = app;
+    await choose(driver, { id: "results-test" }, "All tests");
+    await driver.executeScript(RECORD_SAVE_REQUESTS);
+    const pdf = await find(driver, { xpath: "//tbody/tr[td[1][normalize-space()='002']]//button" });
+    assert.equal(await pdf.getAttribute("title"), "Typed text was not stored for exams taken before this update");
+    const file = join(scratch, "answer sheet.pdf");
+    await save_through_dialog(driver, () => pdf.click(), file);
+    await wait_for_alert(driver, `Answer sheet saved to ${file}`);
+    assert.deepEqual(await save_requests(driver), ["002_SUNITA_VERMA.pdf"]);
+    assert.match(execFileSync("pdfinfo", [file]).toString(), /Pages:\s+1\n/);
+    assert.match(execFileSync("pdftotext", ["-raw", file, "-"]).toString(), /^1 \/ 1$/m);
+    const other = await find(driver, { xpath: "//tbody/tr[td[1][normalize-space()='001']]//button" });
+    assert.equal(await other.getAttribute("title"), "Save PDF");
+  });
+
+  it("exports the practice history as shown, formulas and all as plain text", async () => {
+    const { driver } = app;
     await (await button(driver, "Practice history")).click();
     await wait_for_text(driver, "Practice sessions");
-    await driver.wait(async () => (await table_rolls(driver)).length === 2, 10000, "practice never listed");
-    const practice_file = join(scratch, "practice.xlsx");
-    await save_through_dialog(driver, async () => (await button(driver, "Export")).click(), practice_file);
-    await wait_for_alert(driver, `Saved to ${practice_file}`);
-    const practice = read_workbook(practice_file);
-    assert.deepEqual(practice.sheets, ["Practice"]);
+    await driver.wait(async () => (await first_cells(driver)).length === 2, 10000, "practice never listed");
+    await driver.executeScript(RECORD_SAVE_REQUESTS);
+    const file = join(scratch, "practice.xlsx");
+    await save_through_dialog(driver, async () => (await button(driver, "Export")).click(), file);
+    await wait_for_alert(driver, `Saved to ${file}`);
+    assert.deepEqual(await save_requests(driver), ["practice_history.xlsx"]);
+
+    const book = read_workbook(file);
+    assert.deepEqual(book.sheets, ["Practice"]);
     assert.deepEqual(
-      practice.rows[0].map(([, header]) => header),
-      ["Date", "Name", "Passage", "Language", "Time Limit", "Time Taken", "Gross WPM", "Net WPM", "Accuracy %"],
+      book.rows[0].map(([, header]) => header),
+      PRACTICE_HEADERS,
     );
-    // Newest first: the full-cell title, then the long one.
-    assert.deepEqual(practice.rows[1].slice(1, 9), [
-      ["s", "@SUM(A1)"],
-      ["s", FULL_CELL],
-      ["s", "English"],
-      ["s", "No limit"],
-      ["s", "02:05"],
-      ["n", 35.5],
-      ["n", 30.25],
-      ["n", 95],
-    ]);
-    assert.deepEqual(practice.rows[2].slice(1, 5), [
-      ["s", "+cmd"],
-      ["s", LONG_TITLE],
-      ["s", "English"],
-      ["s", "05:00"],
-    ]);
-    assert.equal(practice.formulas, 0);
-    assert.equal(characters(practice.widths.C), 40, "a passage title past 38 characters");
-    assert.equal(characters(practice.widths.I), 12, "Accuracy % with short values");
+    // Newest first.
+    assert.deepEqual(
+      book.rows.slice(1).map((row) => row.slice(1, 5).map(([type, value]) => `${type}:${value}`)),
+      [
+        ["s:SUNITA VERMA", `s:${LONG_TITLE}`, "s:English", "s:No limit"],
+        ["s:=1+1", "s:+cmd", "s:English", "s:05:00"],
+      ],
+    );
+    assert.deepEqual(
+      book.rows.slice(1).map((row) => row.slice(6).map(([type]) => type)),
+      [
+        ["n", "n", "n"],
+        ["n", "n", "n"],
+      ],
+    );
+    assert.equal(book.formulas, 0);
+    assert.equal(characters(book.widths.C), 40, "a 60-character passage title");
+    assert.equal(characters(book.widths.I), 12, "Accuracy % with short values");
 
     // The filter narrows the export to what it shows.
     await type_into(driver, PRACTICE_FILTER, "+CMD");
-    await driver.wait(async () => (await table_rolls(driver)).length === 1, 5000);
-    const filtered_file = join(scratch, "filtered.xlsx");
-    await save_through_dialog(driver, async () => (await button(driver, "Export")).click(), filtered_file);
-    await wait_for_alert(driver, `Saved to ${filtered_file}`);
-    assert.equal(read_workbook(filtered_file).rows.length, 2);
+    await driver.wait(async () => (await first_cells(driver)).length === 1, 5000);
+    const filtered = join(scratch, "filtered.xlsx");
+    await save_through_dialog(driver, async () => (await button(driver, "Export")).click(), filtered);
+    await wait_for_alert(driver, `Saved to ${filtered}`);
+    assert.equal(read_workbook(filtered).rows.length, 2);
+  });
 
-    // Past 500 attempts only the newest 500 are listed and exported.
-    await sql(
-      driver,
-      `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 499)
-       INSERT INTO practice_result (passage_id, passage_title, language, typist_name, duration_seconds, elapsed_seconds,
-         gross_wpm, net_wpm, accuracy_percentage, completed_on)
-       SELECT 1, 'Passage ' || i, 'English', 'Ravi', 0, 60, 30, 25, 90, '2026-03-08T06:00:00.000Z' FROM n`,
-    );
+  it("lists and exports only the 500 newest practice attempts, a full 32,767-character cell among them", async () => {
+    const { driver } = app;
+    const reply = await invoke_from_page(driver, "plugin:sql|execute", {
+      db: "sqlite:typingtest.db",
+      query: `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 498)
+        INSERT INTO practice_result (passage_id, passage_title, language, typist_name, duration_seconds,
+          elapsed_seconds, gross_wpm, net_wpm, accuracy_percentage, completed_on)
+        SELECT 1, CASE WHEN i = 1 THEN $1 ELSE 'Passage ' || i END, 'English', '@SUM(A1)', 0, 60, 30, 25, 90,
+          '2026-03-08T06:00:00.000Z' FROM n`,
+      values: [FULL_CELL],
+    });
+    assert.ok(reply.ok, reply.error);
     await (await button(driver, "Exam results")).click();
     await (await button(driver, "Practice history")).click();
-    await wait_for_text(driver, "Passage 499");
-    const newest_file = join(scratch, "newest.xlsx");
-    await save_through_dialog(driver, async () => (await button(driver, "Export")).click(), newest_file);
-    await wait_for_alert(driver, `Saved to ${newest_file}`);
-    const newest = read_workbook(newest_file).rows;
-    assert.equal(newest.length, 501);
-    const titles = newest.slice(1).map((row) => row[2][1]);
-    // The oldest attempt, the long title, is the one left out.
-    assert.deepEqual([titles[0], titles[499] === FULL_CELL, titles.includes(LONG_TITLE)], ["Passage 499", true, false]);
+    await wait_for_text(driver, "Passage 498");
+    const file = join(scratch, "newest.xlsx");
+    await save_through_dialog(driver, async () => (await button(driver, "Export")).click(), file);
+    await wait_for_alert(driver, `Saved to ${file}`);
+    const rows = read_workbook(file).rows.slice(1);
+    const titles = rows.map((row) => row[2][1]);
+    // 498 new attempts and the two real ones make 500; nothing older is left to drop, so check the order and ends.
+    assert.equal(rows.length, 500);
+    assert.deepEqual(
+      [titles[0], titles[497] === FULL_CELL, rows[497][1], titles[499]],
+      ["Passage 498", true, ["s", "@SUM(A1)"], "+cmd"],
+    );
+    // One more attempt pushes the oldest out.
+    await invoke_from_page(driver, "plugin:sql|execute", {
+      db: "sqlite:typingtest.db",
+      query: `INSERT INTO practice_result (passage_id, passage_title, language, typist_name, duration_seconds,
+          elapsed_seconds, gross_wpm, net_wpm, accuracy_percentage, completed_on)
+        VALUES (1, 'Newest', 'English', 'Ravi', 0, 60, 30, 25, 90, '2026-03-09T06:00:00.000Z')`,
+      values: [],
+    });
+    await (await button(driver, "Exam results")).click();
+    await (await button(driver, "Practice history")).click();
+    await wait_for_text(driver, "Newest");
+    const again = join(scratch, "newest again.xlsx");
+    await save_through_dialog(driver, async () => (await button(driver, "Export")).click(), again);
+    await wait_for_alert(driver, `Saved to ${again}`);
+    const latest = read_workbook(again)
+      .rows.slice(1)
+      .map((row) => row[2][1]);
+    assert.deepEqual([latest.length, latest[0], latest.includes("+cmd")], [500, "Newest", false]);
   });
 });
