@@ -43,6 +43,16 @@ interface Lists {
 
 const NO_LISTS: Lists = { tests: [], batches: [], candidates: [] };
 
+/** The screen's three lists, read together. */
+async function read_lists(): Promise<Lists> {
+  const [tests, batches, candidates] = await Promise.all([
+    list_tests_brief(),
+    list_batches_with_tests(),
+    list_candidates(),
+  ]);
+  return { tests, batches, candidates };
+}
+
 /** The admin registers, edits and deletes candidates and sets their test status by hand. */
 export function CandidateDetailsPage() {
   const navigate = useNavigate();
@@ -60,26 +70,28 @@ export function CandidateDetailsPage() {
   // Only the newest load may replace the lists, whichever finishes last.
   const loads = useRef(0);
 
-  const reload = useCallback(async () => {
-    const load = ++loads.current;
-    try {
-      const [tests, batches, candidates] = await Promise.all([
-        list_tests_brief(),
-        list_batches_with_tests(),
-        list_candidates(),
-      ]);
-      if (load === loads.current) setLists({ tests, batches, candidates });
-    } catch (failure) {
-      console.error("Failed to load candidates:", failure);
-      if (load === loads.current) setListError(`Could not load candidates: ${error_text(failure)}`);
-    }
-  }, [setListError]);
+  // The first read starts while the screen is first drawn rather than after, so the host works meanwhile.
+  const [firstRead] = useState(read_lists);
+
+  const reload = useCallback(
+    async (reading: Promise<Lists> = read_lists()) => {
+      const load = ++loads.current;
+      try {
+        const read = await reading;
+        if (load === loads.current) setLists(read);
+      } catch (failure) {
+        console.error("Failed to load candidates:", failure);
+        if (load === loads.current) setListError(`Could not load candidates: ${error_text(failure)}`);
+      }
+    },
+    [setListError],
+  );
 
   useEffect(() => {
-    void reload();
+    void reload(firstRead);
     // Leaving the screen drops any load still under way.
     return () => void (loads.current += 1);
-  }, [reload]);
+  }, [reload, firstRead]);
 
   const clearForm = useCallback(() => {
     setForm(EMPTY_CANDIDATE_FORM);
@@ -153,16 +165,19 @@ export function CandidateDetailsPage() {
   }
 
   const changeStatus = useCallback(
-    async (row: CandidateListRow, status: string) => {
-      if (row.exam_id === null) return;
+    (row: CandidateListRow, status: string) => {
+      const exam_id = row.exam_id;
+      if (exam_id === null) return;
       clearListMessage();
-      try {
-        await set_candidate_exam_status(row.exam_id, status);
-        await reload();
-      } catch (failure) {
-        console.error("Failed to update status:", failure);
-        setListError(`Failed to update status: ${error_text(failure)}`);
-      }
+      void (async () => {
+        try {
+          await set_candidate_exam_status(exam_id, status);
+          await reload();
+        } catch (failure) {
+          console.error("Failed to update status:", failure);
+          setListError(`Failed to update status: ${error_text(failure)}`);
+        }
+      })();
     },
     [clearListMessage, reload, setListError],
   );
@@ -202,12 +217,7 @@ export function CandidateDetailsPage() {
         </CardHeader>
         <CardContent className="grid gap-4">
           {list.banners}
-          <CandidateTable
-            rows={lists.candidates}
-            onEdit={edit}
-            onDelete={askDelete}
-            onStatusChange={(row, status) => void changeStatus(row, status)}
-          />
+          <CandidateTable rows={lists.candidates} onEdit={edit} onDelete={askDelete} onStatusChange={changeStatus} />
         </CardContent>
       </Card>
       <ConfirmDialog

@@ -1,3 +1,4 @@
+import { memo } from "react";
 import { Button } from "@/kit/Button";
 import { class_names } from "@/kit/class_names";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/kit/Table";
@@ -40,8 +41,16 @@ function LongTextCell({ text, className }: { text: string | null; className?: st
   );
 }
 
-/** Every candidate with their assignment; only the rows in view are drawn. */
-export function CandidateTable({ rows, onEdit, onDelete, onStatusChange }: CandidateTableProps) {
+/**
+ * Every candidate with their assignment; only the rows in view are drawn. Memoised so that typing in the form above
+ * does not draw the rows again.
+ */
+export const CandidateTable = memo(function CandidateTable({
+  rows,
+  onEdit,
+  onDelete,
+  onStatusChange,
+}: CandidateTableProps) {
   const header = (
     <TableRow>
       {COLUMNS.map((column) => (
@@ -71,7 +80,11 @@ export function CandidateTable({ rows, onEdit, onDelete, onStatusChange }: Candi
       header={header}
       rowHeight={ROW_HEIGHT}
       renderRow={(row) => (
-        <TableRow key={`${row.id}:${row.exam_id ?? ""}`} data-candidate-id={row.id}>
+        <TableRow
+          key={`${row.id}:${row.exam_id ?? ""}`}
+          data-candidate-id={row.id}
+          data-exam-id={row.exam_id ?? undefined}
+        >
           <TableCell className="font-mono">{row.roll_number}</TableCell>
           <LongTextCell text={row.name_english} className="font-medium" />
           <LongTextCell text={row.name_hindi} />
@@ -111,4 +124,4 @@ export function CandidateTable({ rows, onEdit, onDelete, onStatusChange }: Candi
       )}
     />
   );
-}
+});
