@@ -1,13 +1,20 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { createHash, randomBytes } from "node:crypto";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { Key } from "selenium-webdriver";
 import { launch_app, wait_for_text } from "./harness.mjs";
-import { button, find, go_in_page, path_of, type_into, wait_for_path } from "./page_actions.mjs";
+import {
+  button,
+  candidate_password_hash,
+  find,
+  go_in_page,
+  path_of,
+  type_into,
+  wait_for_path,
+} from "./page_actions.mjs";
 import { answer_save_dialog, cancel_save_dialog } from "./save_dialog.mjs";
 
 const IN_DIALOG = "//*[@role='dialog' or @role='alertdialog']";
@@ -18,12 +25,6 @@ const TYPED_LINES = ["The first line.", ...Array(88).fill(""), "The last line."]
 
 const sqlite = (file, statement) => execFileSync("sqlite3", [file, statement]).toString().trim();
 const body_text = (driver) => driver.executeScript("return document.body.innerText");
-
-/** The stored form of a candidate password, as the program writes it. */
-function password_hash(password) {
-  const salt = randomBytes(16).toString("hex");
-  return `sha256$${salt}$${createHash("sha256").update(`${salt}:${password}`).digest("hex")}`;
-}
 
 /** A test with a batch, two invigilators and an English paper, and one candidate assigned to it. */
 function seed(database) {
@@ -37,7 +38,7 @@ function seed(database) {
        VALUES (1, 'Ravi Sharma', 'Section Officer'), (1, 'Meena Gupta', 'Assistant');
      INSERT INTO question_paper (paper_name, language, content) VALUES ('Set A', 'English', 'line one line two');
      INSERT INTO candidate (id, roll_number, name_english, name_hindi, language, password_hash, batch_id)
-       VALUES (1, '007', '  Test  Candidate One ', '', 'English', '${password_hash("1234")}', 1);
+       VALUES (1, '007', '  Test  Candidate One ', '', 'English', '${candidate_password_hash("1234")}', 1);
      INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status) VALUES (1, 1, 1, 'Not Started');`,
   );
 }

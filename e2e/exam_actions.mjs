@@ -1,18 +1,11 @@
 // Steps of a candidate's exam in the program's window, shared by the exam tests and the kill soak.
 import assert from "node:assert/strict";
-import { createHash, randomBytes } from "node:crypto";
 import { execFileSync } from "node:child_process";
 import { until } from "selenium-webdriver";
 import { invoke_from_page, wait_for_text } from "./harness.mjs";
-import { button, find, go_in_page, type_into, wait_for_path } from "./page_actions.mjs";
+import { button, candidate_password_hash, find, go_in_page, type_into, wait_for_path } from "./page_actions.mjs";
 
 export const TYPING_AREA = { css: "textarea[aria-label='Typing area']" };
-
-/** The stored form of a candidate password, as the program writes it. */
-function password_hash(password) {
-  const salt = randomBytes(16).toString("hex");
-  return `sha256$${salt}$${createHash("sha256").update(`${salt}:${password}`).digest("hex")}`;
-}
 
 export async function sql(driver, query, values = []) {
   const reply = await invoke_from_page(driver, "plugin:sql|execute", { db: "sqlite:typingtest.db", query, values });
@@ -52,7 +45,7 @@ export async function seed_exam(
     driver,
     "INSERT INTO candidate (roll_number, name_english, name_hindi, mobile_number, place_name, batch_id, language," +
       " remark, password_hash) VALUES ($1, $2, '', '9000000001', 'Kota', $3, $4, '', $5)",
-    [roll, "Meera Iyer", batch_id, language, password_hash(password)],
+    [roll, "Meera Iyer", batch_id, language, candidate_password_hash(password)],
   );
   const exam_id = await sql(
     driver,

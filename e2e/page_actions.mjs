@@ -1,4 +1,5 @@
 // Small steps a person takes in the program's window, for the end-to-end tests.
+import { createHash, randomBytes } from "node:crypto";
 import { Key, until } from "selenium-webdriver";
 
 /** The router may draw a screen a moment after the address changes, so lookups wait for their element. */
@@ -61,4 +62,10 @@ export async function sign_in_admin(driver) {
     10000,
     "admin login failed",
   );
+}
+
+/** The stored form of a candidate password, as the program writes it, for rows seeded by tests. */
+export function candidate_password_hash(password) {
+  const salt = randomBytes(16).toString("hex");
+  return `sha256$${salt}$${createHash("sha256").update(`${salt}:${password}`).digest("hex")}`;
 }
