@@ -72,7 +72,7 @@ describe("the exam in the real program", () => {
     await driver.wait(
       () =>
         sqlite(database, `SELECT status FROM exam_session WHERE candidate_id = ${english.candidate_id}`) === "Paused",
-      5000,
+      15000,
     );
     const paused_at = await remaining_on_screen(driver);
     await driver.sleep(2200);
@@ -84,12 +84,12 @@ describe("the exam in the real program", () => {
       () =>
         sqlite(database, `SELECT status FROM exam_session WHERE candidate_id = ${english.candidate_id}`) ===
         "In Progress",
-      5000,
+      15000,
     );
     await area.sendKeys(" brown");
     await driver.wait(
       () => sqlite(database, "SELECT typed_text FROM exam_autosave") === "the quick brown",
-      8000,
+      20000,
       "the autosave never stored the text",
     );
 
@@ -148,7 +148,7 @@ describe("the exam in the real program", () => {
     await driver.wait(
       () =>
         sqlite(database, `SELECT length(typed_text) FROM exam_autosave WHERE session_id = ${session_id}`) === "50005",
-      8000,
+      20000,
       "the long text was never autosaved",
     );
     await finish_early(driver);

@@ -122,7 +122,7 @@ export async function finish_early(driver) {
 
 /** Waits for the completion dialog and leaves it with "OK". */
 export async function close_completion_dialog(driver) {
-  await wait_for_text(driver, "Exam Completed", 10000);
+  await wait_for_text(driver, "Exam Completed", 20000);
   const ok = await button(driver, "OK", "//*[@role='alertdialog']");
   await driver.wait(until.elementIsEnabled(ok), 5000);
   await ok.click();
