@@ -148,6 +148,35 @@ describe("QuestionPaperPage with the real host", () => {
     await waitFor(() => expect(english.textContent).toContain("Set C"));
   });
 
+  it("shows a failed load, and a failed card save that keeps the card editing what was typed", async () => {
+    await fixture.db.execute(
+      "INSERT INTO question_paper (paper_name, language, content, created_at) VALUES ('Set A', 'English', 'Old', '')",
+    );
+    await open_screen();
+    const english = card("English");
+    await waitFor(() => fireEvent.click(within(english).getByRole("button", { name: "Edit" })));
+    fireEvent.change(within(english).getByLabelText("Content"), { target: { value: "Typed" } });
+    await fixture.db.execute("ALTER TABLE question_paper RENAME TO question_paper_away");
+    try {
+      fireEvent.click(within(english).getByRole("button", { name: "Save" }));
+      await waitFor(() =>
+        expect(message_of(within(english).getByRole("alert"))).toMatch(
+          /^Could not save: .*no such table: question_paper/,
+        ),
+      );
+      expect(within(english).getByLabelText<HTMLTextAreaElement>("Content").value).toBe("Typed");
+      cleanup();
+      await open_screen();
+      await waitFor(() =>
+        expect(message_of(screen.getByRole("alert"))).toMatch(
+          /^Could not load question papers: .*no such table: question_paper/,
+        ),
+      );
+    } finally {
+      await fixture.db.execute("ALTER TABLE question_paper_away RENAME TO question_paper");
+    }
+  });
+
   it("shows a failed save with its lead and keeps the form", async () => {
     await open_screen();
     choose_file("paper.txt", "Some text");
