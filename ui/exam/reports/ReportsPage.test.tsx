@@ -157,6 +157,43 @@ describe("ReportsPage with the real host", () => {
     expect(button("PDF").disabled).toBe(false);
   });
 
+  it("marks each row whose answer sheet is being made until that one ends", async () => {
+    const test = await seed_test("T", ["Batch One"]);
+    await seed_result({ test_id: test.test_id, batch_id: test.batch_ids[0], roll_number: "001" });
+    await seed_result({ test_id: test.test_id, batch_id: test.batch_ids[0], roll_number: "002" });
+    // Each sheet waits for the fonts; the test lets each one go on its own.
+    const waiting: (() => void)[] = [];
+    Object.defineProperty(document, "fonts", {
+      configurable: true,
+      value: {
+        load: () => Promise.resolve([]),
+        get ready() {
+          return new Promise<void>((resolve) => waiting.push(resolve));
+        },
+      },
+    });
+    try {
+      await open_reports();
+      const pdf_of = (row: number) =>
+        within(document.querySelectorAll("tbody tr")[row] as HTMLElement).getByRole<HTMLButtonElement>("button");
+      fireEvent.click(pdf_of(0));
+      await waitFor(() => expect(waiting).toHaveLength(1));
+      fireEvent.click(pdf_of(1));
+      await waitFor(() => expect(waiting).toHaveLength(2));
+      expect([pdf_of(0).disabled, pdf_of(1).disabled]).toEqual([true, true]);
+
+      waiting[0]();
+      // jsdom cannot draw the sheet, so the first one fails; the second is still being made.
+      await waitFor(() => expect(pdf_of(0).disabled).toBe(false));
+      expect(pdf_of(1).disabled).toBe(true);
+      waiting[1]();
+      await waitFor(() => expect(pdf_of(1).disabled).toBe(false));
+      expect(alert_texts()).toEqual([expect.stringMatching(/^Could not create the answer sheet: /)]);
+    } finally {
+      delete (document as { fonts?: unknown }).fonts;
+    }
+  });
+
   it("switches tabs through the address, each a new history entry", async () => {
     await fixture.db.execute(
       `INSERT INTO practice_result (passage_id, passage_title, language, typist_name, duration_seconds,
