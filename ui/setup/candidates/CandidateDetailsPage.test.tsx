@@ -298,6 +298,18 @@ describe("CandidateDetailsPage list", () => {
     expect(row_of("009").querySelectorAll("td")[8].getAttribute("title")).toMatch(/^a remark much longer/);
   });
 
+  it("shows and edits a long name with quotes, percent signs and control characters unchanged", async () => {
+    const test = await seed_test(fixture.db, "Main test", 1);
+    const name = `O'Brien "Q" 100% \\ _x_\t\u0001 ${"n".repeat(10_000)}`;
+    await add_candidate(candidate(test, { name_english: name }));
+    await open_screen();
+    await wait_for_rows(1);
+    const cell = row_of("001").querySelectorAll("td")[1];
+    expect([cell.textContent, cell.getAttribute("title")]).toEqual([name, name]);
+    fireEvent.click(within(row_of("001")).getByRole("button", { name: "Edit" }));
+    expect(field(/^Candidate Name \(English\)/).value).toBe(name);
+  });
+
   it("reports a failed load with its lead", async () => {
     const error = vi.spyOn(console, "error").mockImplementation(() => {});
     await fixture.db.execute("ALTER TABLE test_batch RENAME TO test_batch_away");
