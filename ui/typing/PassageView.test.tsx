@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from "vitest";
 import { cleanup, render } from "@testing-library/react";
-import { PassageView, type PassageViewProps } from "./PassageView";
+import { PASSAGE_PAGE_WORDS, PassageView, type PassageViewProps } from "./PassageView";
 import { CHARACTER_COLOUR_CLASSES, type CharacterColour } from "./passage_colours";
 import { LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "./languages";
 
@@ -163,6 +163,42 @@ describe("PassageView updates", () => {
     },
   ])("$name touches only the words that changed", ({ before, after, words }) => {
     expect(touched_words(before, after)).toEqual(words);
+  });
+});
+
+describe("PassageView pages of a very long passage", () => {
+  const count = PASSAGE_PAGE_WORDS * 2 + 5;
+  const words = Array.from({ length: count }, (_, i) => `w${i}`);
+  const passage = `  ${words.join(" ")}`;
+  const typed_through = (n: number) => `${words.slice(0, n).join(" ")} `;
+  const text_of = (container: HTMLElement) => container.firstElementChild?.firstElementChild?.textContent ?? "";
+  const drawn_words = (container: HTMLElement) =>
+    Array.from(container.querySelectorAll("[data-word-index]"), (word) => Number(word.getAttribute("data-word-index")));
+
+  it("draws only the page that holds the caret, and the next page once the caret reaches it", () => {
+    const { container, rerender } = render(view(passage, ""));
+    expect(drawn_words(container)).toEqual(Array.from({ length: PASSAGE_PAGE_WORDS }, (_, i) => i));
+    expect(drawn(container, 0)[0]).toBe("|to_type");
+    expect(text_of(container)).toMatch(/^ +w0 /);
+    rerender(view(passage, typed_through(PASSAGE_PAGE_WORDS - 1)));
+    expect(drawn_words(container).at(-1)).toBe(PASSAGE_PAGE_WORDS - 1);
+    rerender(view(passage, typed_through(PASSAGE_PAGE_WORDS)));
+    expect(drawn_words(container)).toEqual(
+      Array.from({ length: PASSAGE_PAGE_WORDS }, (_, i) => PASSAGE_PAGE_WORDS + i),
+    );
+    expect(drawn(container, PASSAGE_PAGE_WORDS)[0]).toBe("|to_type");
+    expect(text_of(container)).toMatch(new RegExp(`^w${PASSAGE_PAGE_WORDS} `));
+    // The last, short page; once every word is done it stays on it.
+    rerender(view(passage, typed_through(count)));
+    expect(drawn_words(container)).toEqual([0, 1, 2, 3, 4].map((i) => PASSAGE_PAGE_WORDS * 2 + i));
+    expect(caret_drawn(container)).toBe(false);
+  });
+
+  it("draws a passage of one page whole, leading whitespace included", () => {
+    const short = `  ${words.slice(0, PASSAGE_PAGE_WORDS).join(" ")}`;
+    const { container } = render(view(short, typed_through(PASSAGE_PAGE_WORDS - 1)));
+    expect(drawn_words(container)).toHaveLength(PASSAGE_PAGE_WORDS);
+    expect(text_of(container)).toMatch(/^ +w0 /);
   });
 });
 

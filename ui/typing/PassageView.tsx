@@ -13,6 +13,12 @@ export const DEFAULT_LINE_HEIGHT_PX = 50;
 const DEFAULT_ENGLISH_FONT_SIZE_PX = 24;
 /** Width of the caret bar, drawn just left of the caret character. */
 const CARET_BAR_PX = 2;
+/**
+ * Words drawn at once. Far above any built-in passage (about 1,200 words), so those are drawn whole; a passage
+ * longer than this is drawn a page at a time, the page holding the caret, because laying out every character of
+ * a 100,000-character text takes WebKit many seconds. A multiple of the chunk size.
+ */
+export const PASSAGE_PAGE_WORDS = 64 * PASSAGE_CHUNK_WORDS;
 
 export interface PassageFontStyle {
   fontFamily?: string;
@@ -48,12 +54,18 @@ export function PassageView({ rawContent, typed, hindi, devlysStyle, englishStyl
   const tokens = useMemo(() => tokenize_passage(rawContent), [rawContent]);
   const words = useMemo(() => passage_words(tokens), [tokens]);
   const pieces = useMemo(() => group_passage_pieces(tokens), [tokens]);
-  const chunkStarts = useMemo(
-    () => Array.from({ length: Math.ceil(words.length / PASSAGE_CHUNK_WORDS) }, (_, i) => i * PASSAGE_CHUNK_WORDS),
-    [words],
-  );
   const alignment = useMemo(() => align_typed_words(words, typed), [words, typed]);
   const caret = caret_position(words, alignment);
+  const pageFirst = caret ? caret.wordIndex - (caret.wordIndex % PASSAGE_PAGE_WORDS) : 0;
+  const pageEnd = Math.min(pageFirst + PASSAGE_PAGE_WORDS, words.length);
+  const chunkStarts = useMemo(
+    () =>
+      Array.from(
+        { length: Math.ceil((pageEnd - pageFirst) / PASSAGE_CHUNK_WORDS) },
+        (_, i) => pageFirst + i * PASSAGE_CHUNK_WORDS,
+      ),
+    [pageFirst, pageEnd],
+  );
   // Read by the resize observer, which outlives renders.
   const currentCaret = useRef(caret);
   currentCaret.current = caret;
@@ -123,12 +135,12 @@ export function PassageView({ rawContent, typed, hindi, devlysStyle, englishStyl
       style={{ height: PASSAGE_VIEW_LINES * lineHeight }}
     >
       <div ref={textRef} className="leading-relaxed tracking-wide" style={fontStyle}>
-        <PassageGap tokens={pieces.leading} />
+        {pageFirst === 0 && <PassageGap tokens={pieces.leading} />}
         {chunkStarts.map((first) => (
           <PassageChunk
             key={first}
             first={first}
-            end={Math.min(first + PASSAGE_CHUNK_WORDS, words.length)}
+            end={Math.min(first + PASSAGE_CHUNK_WORDS, pageEnd)}
             words={words}
             gaps={pieces.gaps}
             alignment={alignment}
