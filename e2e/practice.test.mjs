@@ -154,4 +154,37 @@ describe("practice", () => {
       hex: "486B6B6A7220E2809320610A62",
     });
   });
+
+  it("adds, practises and scores a 100,000-character passage loaded from a file", async () => {
+    const { driver } = app;
+    const words = ["alpha", "beta", "gamma", "delta", "kappa", "omega"];
+    let text = "";
+    for (let i = 0; text.length < 100000; i++) text += `${words[i % words.length]} `;
+    text = text.slice(0, 100000);
+    const file = join(scratch, "Long read.txt");
+    writeFileSync(file, text, "latin1");
+    await (await button(driver, "Add passage")).click();
+    await (await find(driver, { xpath: `${IN_DIALOG}//input[@type='file']` })).sendKeys(file);
+    await wait_for_text(driver, "100000 characters");
+    await (await button(driver, "Add passage", IN_DIALOG)).click();
+    await driver.wait(async () => (await selected_line(driver)) === "Selected: Long read (100000 characters)", 10000);
+
+    await (await button(driver, "Start practice")).click();
+    const box = await find(driver, TYPING_BOX, 30000);
+    await box.sendKeys("alpha beta gamma delta kappa omegx ");
+    await (await button(driver, "Finish")).click();
+    await wait_for_text(driver, "Practice complete", 30000);
+    await driver.wait(
+      () => rows_of(database, "SELECT id FROM practice_result WHERE passage_title = 'Long read'").length === 1,
+      5000,
+      "the attempt was never stored",
+    );
+    const [row] = rows_of(
+      database,
+      "SELECT total_characters, correct_characters FROM practice_result WHERE passage_title = 'Long read'",
+    );
+    assert.deepEqual(row, { total_characters: 35, correct_characters: 34 });
+    await (await button(driver, "Choose another passage")).click();
+    await wait_for_text(driver, "Practice Typing");
+  });
 });

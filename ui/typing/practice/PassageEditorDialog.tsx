@@ -180,7 +180,7 @@ export function PassageEditorDialog({
               value={form.content}
               spellCheck={false}
               onChange={(event) => change({ content: event.target.value })}
-              className="h-60 min-h-60 resize-y [field-sizing:fixed]"
+              className="h-60 min-h-60 resize-y field-sizing-fixed"
               style={
                 hindi
                   ? { fontFamily: LEGACY_HINDI_FONT_STACK, fontSize: "1.25rem" }
