@@ -172,7 +172,17 @@ describe("admin set-up in the program", () => {
       `File loaded (${stored.length} characters). Saving will set this as the English question paper.`,
     );
     assert.equal(await (await field_after(driver, "Paper Name")).getAttribute("value"), "Set A");
-    await (await button(driver, "Save Paper")).click();
+    // The form redraws as the file settles: a button found just before a redraw is found again.
+    await driver.wait(
+      () =>
+        button(driver, "Save Paper")
+          .then((save) => save.click())
+          .then(
+            () => true,
+            (error) => (error.name === "StaleElementReferenceError" ? false : Promise.reject(error)),
+          ),
+      10000,
+    );
     await driver.wait(
       async () => (await driver.findElements({ css: "[data-testid=paper-announcement]" })).length === 0,
       10000,
