@@ -49,7 +49,10 @@ export function ExamHeader({
         <Caption label="Language">{candidate.language}</Caption>
       </div>
       <div className="flex shrink-0 items-center gap-3">
-        <TimerRing remainingSeconds={remainingSeconds} totalSeconds={totalSeconds} mode={mode} />
+        {/* The ring's text changes every second; contained, that never lays out the passage. */}
+        <div className="size-24 [contain:strict]">
+          <TimerRing remainingSeconds={remainingSeconds} totalSeconds={totalSeconds} mode={mode} />
+        </div>
         <Button
           type="button"
           variant="outline"

@@ -116,14 +116,17 @@ function ExamScreen({ candidate }: { candidate: CandidateExamRow }) {
                 Type in Devlys 010 — the question above shows the Devanagari target.
               </p>
             )}
-            <ExamTypingArea
-              areaRef={typing_area}
-              value={exam.typedText}
-              hindi={hindi}
-              fontSize={hindi ? settings.hindi_font_size : settings.english_font_size}
-              disabled={exam.paused || exam.finishing}
-              onEdit={exam.edit}
-            />
+            {/* Size containment keeps the box's relayout on every keystroke from laying out the passage again. */}
+            <div className="relative min-h-[250px] flex-1 [contain:strict]">
+              <ExamTypingArea
+                areaRef={typing_area}
+                value={exam.typedText}
+                hindi={hindi}
+                fontSize={hindi ? settings.hindi_font_size : settings.english_font_size}
+                disabled={exam.paused || exam.finishing}
+                onEdit={exam.edit}
+              />
+            </div>
           </CardContent>
         </Card>
       </main>

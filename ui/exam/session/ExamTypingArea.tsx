@@ -46,7 +46,7 @@ export const ExamTypingArea = memo(function ExamTypingArea({
       autoCorrect="off"
       autoCapitalize="off"
       autoComplete="off"
-      className="min-h-[250px] flex-1 resize-none leading-relaxed field-sizing-fixed"
+      className="absolute inset-0 h-full min-h-0 resize-none leading-relaxed field-sizing-fixed"
       style={{ fontFamily: hindi ? LEGACY_HINDI_FONT_STACK : MONOSPACE_FONT_STACK, fontSize }}
       onChange={(event) => onEdit(event.target.value, event.target.selectionStart ?? event.target.value.length)}
       onDrop={refuse_drop}
