@@ -12,8 +12,11 @@ interface PracticeBench {
   samples: Record<Phase, number[]>;
   script: Record<Phase, number[]>;
   error?: string;
-  /** Measures keystrokes `first`..`last` of `passage` (the typed text's length after each). */
-  start(passage: string, first: number, last: number): void;
+  /**
+   * Measures keystrokes `first`..`last` of `passage` (the typed text's length after each) in the typing box that
+   * `box_selector` finds (the practice screen's by default).
+   */
+  start(passage: string, first: number, last: number, box_selector?: string): void;
 }
 
 declare global {
@@ -77,12 +80,12 @@ window.__practice_bench = {
   status: "idle",
   samples: { floor: [], view: [] },
   script: { floor: [], view: [] },
-  start(passage, first, last) {
+  start(passage, first, last, box_selector = "[data-slot=practice-typing-box]") {
     this.status = "running";
     const typed = typed_after(passage, last);
     void (async () => {
       try {
-        const view = document.querySelector<HTMLTextAreaElement>("[data-slot=practice-typing-box]");
+        const view = document.querySelector<HTMLTextAreaElement>(box_selector);
         if (!view) throw new Error("no typing box on the screen");
         const boxes = { view, floor: make_floor_box(view) };
         for (let from = first; from <= last; from += BLOCK) {
