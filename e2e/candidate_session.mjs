@@ -1,16 +1,10 @@
 // A candidate with a test and a batch, stored through the page's own SQL connection, and their login.
 import assert from "node:assert/strict";
-import { createHash, randomBytes } from "node:crypto";
 import { invoke_from_page } from "./harness.mjs";
-import { button, go_in_page, type_into, wait_for_path } from "./page_actions.mjs";
+import { button, candidate_password_hash, go_in_page, type_into, wait_for_path } from "./page_actions.mjs";
 
-/** The program's stored-password form: "sha256$<salt hex>$<SHA-256 of salt hex, ':' and the password>". */
-function password_hash(password) {
-  const salt = randomBytes(16).toString("hex");
-  return `sha256$${salt}$${createHash("sha256").update(`${salt}:${password}`).digest("hex")}`;
-}
-
-async function sql(driver, query, values = []) {
+/** Runs one statement through the page's own connection; returns the last inserted id. */
+export async function sql(driver, query, values = []) {
   const reply = await invoke_from_page(driver, "plugin:sql|execute", { db: "sqlite:typingtest.db", query, values });
   assert.ok(reply.ok, reply.error);
   const [, last_insert_id] = reply.value;
@@ -33,7 +27,7 @@ export async function seed_candidate(driver, { roll, password, name, language = 
     driver,
     "INSERT INTO candidate (roll_number, name_english, name_hindi, mobile_number, place_name, batch_id, language, " +
       "password_hash, remark) VALUES ($1, $2, '', '9000000001', 'Kota', $3, $4, $5, '')",
-    [roll, name, batch_id, language, password_hash(password)],
+    [roll, name, batch_id, language, candidate_password_hash(password)],
   );
   await sql(driver, "INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status) VALUES ($1, $2, $3, $4)", [
     candidate_id,

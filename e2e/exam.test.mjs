@@ -8,15 +8,14 @@ import {
   enter_exam,
   exam_screen_state,
   finish_early,
-  log_in_candidate,
   remaining_on_screen,
   seed_exam,
-  sql,
   sqlite,
   test_button_label,
   typing_area,
   wait_for_main_menu,
 } from "./exam_actions.mjs";
+import { log_in_candidate, sql } from "./candidate_session.mjs";
 
 const PAPER = "the quick brown fox jumps over the lazy dog";
 
@@ -39,7 +38,7 @@ describe("the exam in the real program", () => {
   it("tells a Hindi candidate without a Hindi paper that there is none, and Back goes home", async () => {
     const { driver } = app;
     const hindi = await seed_exam(driver, { language: "Hindi", papers: { English: PAPER }, roll: "201" });
-    await log_in_candidate(driver, hindi);
+    await log_in_candidate(driver, hindi.roll, hindi.password);
     assert.equal(await test_button_label(driver), "Start test");
     await enter_exam(driver, "Start test");
     await wait_for_text(driver, "No Hindi question paper found. Please load one in Question Paper setup first.");
@@ -52,7 +51,7 @@ describe("the exam in the real program", () => {
   it("an English candidate starts, types, pauses, resumes and finishes early; the result and statuses are stored", async () => {
     const { driver } = app;
     const english = await seed_exam(driver, { papers: {}, roll: "202" });
-    await log_in_candidate(driver, english);
+    await log_in_candidate(driver, english.roll, english.password);
     await enter_exam(driver, "Start test");
     const area = await typing_area(driver);
     assert.ok(await active_is_typing_area());
@@ -137,7 +136,7 @@ describe("the exam in the real program", () => {
         " VALUES ($1, $2, 10, 1500, $3)",
       [session_id, long_paper, new Date().toISOString()],
     );
-    await log_in_candidate(driver, big);
+    await log_in_candidate(driver, big.roll, big.password);
     await enter_exam(driver, "Start test");
     await wait_for_text(driver, "Resumed the previous attempt with the text and time that were saved.");
     const area = await typing_area(driver);

@@ -2,16 +2,11 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { until } from "selenium-webdriver";
-import { invoke_from_page, wait_for_text } from "./harness.mjs";
-import { button, candidate_password_hash, find, go_in_page, type_into, wait_for_path } from "./page_actions.mjs";
+import { wait_for_text } from "./harness.mjs";
+import { sql } from "./candidate_session.mjs";
+import { button, candidate_password_hash, find, wait_for_path } from "./page_actions.mjs";
 
 export const TYPING_AREA = { css: "textarea[aria-label='Typing area']" };
-
-export async function sql(driver, query, values = []) {
-  const reply = await invoke_from_page(driver, "plugin:sql|execute", { db: "sqlite:typingtest.db", query, values });
-  assert.ok(reply.ok, reply.error);
-  return reply.value[1];
-}
 
 /** Reads the database file with the sqlite3 program, one row per line, columns joined by "|". */
 export const sqlite = (file, statement) => execFileSync("sqlite3", [file, statement]).toString().trim();
@@ -53,15 +48,6 @@ export async function seed_exam(
     [candidate_id, test_id, batch_id],
   );
   return { test_id, batch_id, candidate_id, exam_id, roll, password };
-}
-
-/** Signs the candidate in and waits for their home. */
-export async function log_in_candidate(driver, { roll, password }) {
-  await go_in_page(driver, "/candidate/login");
-  await type_into(driver, { id: "candidate-roll" }, roll);
-  await type_into(driver, { id: "candidate-password" }, password);
-  await (await button(driver, "Log in")).click();
-  await wait_for_path(driver, "/candidate");
 }
 
 /** The label of the home's test button: "Start test", "Resume test" or "Test completed". */

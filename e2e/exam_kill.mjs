@@ -10,13 +10,13 @@ import {
   enter_exam,
   exam_screen_state,
   finish_early,
-  log_in_candidate,
   seed_exam,
   sqlite,
   test_button_label,
   typing_area,
   wait_for_main_menu,
 } from "./exam_actions.mjs";
+import { log_in_candidate } from "./candidate_session.mjs";
 
 const PAPER =
   "Typing tests measure how quickly and how accurately a person can copy a passage of text. " +
@@ -89,7 +89,7 @@ export async function run_kill_round({ seconds, during_submit = false, submit_de
     app = await launch_app({ data_home: home });
     await wait_for_main_menu(app.driver);
     const candidate = await seed_exam(app.driver, { papers: { English: PAPER } });
-    await log_in_candidate(app.driver, candidate);
+    await log_in_candidate(app.driver, candidate.roll, candidate.password);
     await enter_exam(app.driver, "Start test");
     const area = await typing_area(app.driver);
     // Looked up now, so nothing stands between the chosen moment and the kill.
@@ -127,7 +127,7 @@ export async function run_kill_round({ seconds, during_submit = false, submit_de
 
     app = await launch_app({ data_home: home });
     await wait_for_main_menu(app.driver);
-    await log_in_candidate(app.driver, candidate);
+    await log_in_candidate(app.driver, candidate.roll, candidate.password);
     const label = await test_button_label(app.driver);
     if (label === "Test completed") {
       assert.ok(during_submit, "the home says the test is completed though no submit ran");
