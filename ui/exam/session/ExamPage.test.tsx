@@ -42,6 +42,7 @@ const TABLES = ["exam_autosave", "result", "exam_session", "candidate_exam", "ca
 beforeEach(async () => {
   db = fixture.db;
   await db.execute("DROP TRIGGER IF EXISTS refuse_assignment_update");
+  await db.execute("DROP TRIGGER IF EXISTS refuse_autosave");
   for (const table of [...TABLES, "question_paper"]) await db.execute(`DELETE FROM ${table}`);
   await db.execute("INSERT INTO question_paper (paper_name, language, content) VALUES ('Set A', 'English', $1)", [
     PAPER,
@@ -253,6 +254,29 @@ describe("ExamPage while running", () => {
         { typed_text: "the cat", cursor_position: 7, remaining_seconds: 1793 },
       ]),
     );
+  });
+
+  it("shows a failing autosave until one succeeds, and the progress save still stores the time every 120 s", async () => {
+    const candidate = await seed_candidate(30);
+    await open_exam(candidate);
+    const errors = vi.spyOn(console, "error").mockImplementation(() => {});
+    await db.execute(
+      "CREATE TRIGGER refuse_autosave BEFORE INSERT ON exam_autosave BEGIN SELECT RAISE(ABORT, 'disk is full'); END",
+    );
+    type_text("the cat");
+    await seconds(5);
+    await eventually(() => screen.getByText(/^Autosave is failing\. Keep typing/));
+    expect(errors).toHaveBeenCalledWith("Autosave failed:", expect.stringContaining("disk is full"));
+    await seconds(115);
+    await eventually(async () => expect((await sessions())[0]).toMatchObject({ remaining_seconds: 1680 }));
+    expect(typing_area().value).toBe("the cat");
+
+    await db.execute("DROP TRIGGER refuse_autosave");
+    await seconds(5);
+    await eventually(() => expect(screen.queryByText(/^Autosave is failing/)).toBeNull());
+    expect(await db.select("SELECT typed_text, remaining_seconds FROM exam_autosave")).toEqual([
+      { typed_text: "the cat", remaining_seconds: 1675 },
+    ]);
   });
 
   it("refuses paste, copy, cut and the context menu on the whole screen, and dropped text in the box", async () => {
