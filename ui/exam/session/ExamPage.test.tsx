@@ -182,16 +182,22 @@ describe("ExamPage start-up", () => {
     expect(timer_text()).toBe("29:59");
   });
 
-  it("resumes a session saved with 1000 s at 600 s after the test was cut to 10 minutes, caret at the end", async () => {
-    const candidate = await seed_candidate(10);
-    const session_id = await seed_session(candidate, 1000, "the ca");
-    await open_exam(candidate);
-    expect(timer_text()).toBe("10:00");
-    expect(typing_area().value).toBe("the ca");
-    expect(typing_area().selectionStart).toBe(6);
-    screen.getByText("Resumed the previous attempt with the text and time that were saved.");
-    expect(await sessions()).toEqual([{ id: session_id, remaining_seconds: 600, status: "In Progress" }]);
-  });
+  it.each([
+    { minutes: 10, resumed_at: 600, shown: "10:00" },
+    { minutes: 1, resumed_at: 60, shown: "01:00" },
+  ])(
+    "resumes a session saved with 1000 s at $resumed_at s after the test was cut to $minutes minutes, caret at the end",
+    async ({ minutes, resumed_at, shown }) => {
+      const candidate = await seed_candidate(minutes);
+      const session_id = await seed_session(candidate, 1000, "the ca");
+      await open_exam(candidate);
+      expect(timer_text()).toBe(shown);
+      expect(typing_area().value).toBe("the ca");
+      expect(typing_area().selectionStart).toBe(6);
+      screen.getByText("Resumed the previous attempt with the text and time that were saved.");
+      expect(await sessions()).toEqual([{ id: session_id, remaining_seconds: resumed_at, status: "In Progress" }]);
+    },
+  );
 
   it("starts a new attempt with the full time and an empty box when the found session has no time left", async () => {
     const candidate = await seed_candidate(5);
