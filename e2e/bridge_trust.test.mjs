@@ -11,7 +11,7 @@ describe("the bridge's trust boundary and bad input", () => {
   let app;
   let scratch;
   before(async () => {
-    app = await launch_app({ executable: process.env.KESTO_E2E_EXECUTABLE });
+    app = await launch_app();
     scratch = mkdtempSync(join(tmpdir(), "kesto-trust-"));
     await wait_for_text(app.driver, "Kesto Typing Tool");
   });

@@ -95,13 +95,14 @@ async function end_driver(driver, driver_process) {
 }
 
 /**
- * Launches the program with a fresh data folder (or the given one) and returns a WebDriver session on its window.
+ * Launches the program with a fresh data folder (or the given one) and returns a WebDriver session on its window;
+ * `env` adds to the program's environment.
  * Call `close()` when done: it ends the program, the driver and removes the temporary folder.
  */
-export async function launch_app({ data_home, executable = TEST_EXECUTABLE } = {}) {
+export async function launch_app({ data_home, executable = TEST_EXECUTABLE, env = {} } = {}) {
   const own_home = !data_home;
   const home = data_home ?? mkdtempSync(join(tmpdir(), "kesto-e2e-"));
-  const started = await start_driver([], { XDG_DATA_HOME: home, WEBKIT_DISABLE_COMPOSITING_MODE: "1" });
+  const started = await start_driver([], { XDG_DATA_HOME: home, WEBKIT_DISABLE_COMPOSITING_MODE: "1", ...env });
   const driver = await new_session(started, { "webkitgtk:browserOptions": { binary: executable, args: [] } });
   return {
     driver,

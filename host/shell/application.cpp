@@ -23,7 +23,7 @@ Application::Application(config::AppContext context, std::unique_ptr<CommandRout
       gtk_window_set_icon(window_widget, gdk_pixbuf_loader_get_pixbuf(loader.get()));
   }
   g_signal_connect(window_widget, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  web_view_ = std::make_unique<WebView>(context_, *router_);
+  web_view_ = std::make_unique<WebView>(context_, *router_, &open_with_system_handler);
   gtk_container_add(GTK_CONTAINER(window_widget), web_view_->widget());
   web_view_->load_page();
 }

@@ -67,6 +67,8 @@ std::optional<HttpResponse> asset_response(const config::AssetProvider& assets, 
   if (!asset) return std::nullopt;
   HttpResponse response;
   response.headers.emplace_back("Content-Type", asset->content_type);
+  if (asset->content_type == "text/html")
+    response.headers.emplace_back("Content-Security-Policy", kContentSecurityPolicy);
   response.body.assign(asset->bytes.begin(), asset->bytes.end());
   return response;
 }

@@ -12,6 +12,7 @@
 #include "shell/event_channel.hpp"
 #include "shell/glib_handle.hpp"
 #include "shell/main_thread.hpp"
+#include "shell/navigation.hpp"
 
 namespace kesto::shell {
 namespace {
@@ -81,7 +82,8 @@ std::string string_property(JSCValue* object, const char* name) {
 
 }  // namespace
 
-WebView::WebView(const config::AppContext& context, CommandRouter& router) : context_(context), router_(router) {
+WebView::WebView(const config::AppContext& context, CommandRouter& router, UrlLauncher open_outside)
+    : context_(context), router_(router), open_outside_(std::move(open_outside)) {
   WebKitWebContext* web_context = webkit_web_context_get_default();
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
   for (const char* scheme : {kAssetScheme, kIpcScheme}) {
@@ -125,6 +127,9 @@ WebView::WebView(const config::AppContext& context, CommandRouter& router) : con
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
                                        scripts.get(), "settings", settings.get(), "is-controlled-by-automation",
                                        automated, nullptr));
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(&WebView::on_decide_policy), this);
+  // After the view's own handler: only keys the page left alone arrive here.
+  g_signal_connect_after(view_, "key-press-event", G_CALLBACK(&WebView::on_key_press), this);
 }
 
 void WebView::load_page() { webkit_web_view_load_uri(view_, (std::string(kPageOrigin) + "/").c_str()); }
@@ -183,6 +188,58 @@ gboolean WebView::on_script_message(WebKitUserContentManager*, JSCValue* message
     post_to_main_thread([answer = std::move(answer), result = std::move(result)] { answer(result); });
   });
   return TRUE;
+}
+
+gboolean WebView::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer self) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;  // responses: WebKit's own handling
+  auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string address = uri ? uri : "";
+  const bool user_gesture = webkit_navigation_action_is_user_gesture(action) ||
+                            webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+  // A new window never opens: the program's own pages stay in this one.
+  NavigationVerdict verdict = decide_navigation(address, user_gesture);
+  if (verdict == NavigationVerdict::load && type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    verdict = NavigationVerdict::refuse;
+  switch (verdict) {
+    case NavigationVerdict::load:
+      webkit_policy_decision_use(decision);
+      break;
+    case NavigationVerdict::open_outside:
+      webkit_policy_decision_ignore(decision);
+      try {
+        static_cast<WebView*>(self)->open_outside_(address);
+      } catch (const std::exception& error) {
+        g_warning("could not open %s: %s", address.c_str(), error.what());
+      }
+      break;
+    case NavigationVerdict::refuse:
+      g_debug("refused to show %s", address.c_str());
+      webkit_policy_decision_ignore(decision);
+      break;
+  }
+  return TRUE;
+}
+
+gboolean WebView::on_key_press(GtkWidget*, GdkEventKey* event, gpointer self) {
+  auto* web_view = static_cast<WebView*>(self);
+  const auto state = event->state & gtk_accelerator_get_default_mod_mask();
+  switch (shortcut_for(event->keyval, (state & GDK_CONTROL_MASK) != 0, (state & GDK_MOD1_MASK) != 0)) {
+    case Shortcut::reload:
+      webkit_web_view_reload(web_view->view_);
+      return TRUE;
+    case Shortcut::print: {
+      auto print = ObjectRef<WebKitPrintOperation>::adopt(webkit_print_operation_new(web_view->view_));
+      GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(web_view->view_));
+      webkit_print_operation_run_dialog(print.get(), GTK_IS_WINDOW(window) ? GTK_WINDOW(window) : nullptr);
+      return TRUE;
+    }
+    case Shortcut::none:
+      return FALSE;
+  }
+  return FALSE;
 }
 
 void WebView::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {

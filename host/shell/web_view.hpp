@@ -3,14 +3,16 @@
 
 #include "config/app_context.hpp"
 #include "shell/command_router.hpp"
+#include "shell/system_launcher.hpp"
 
 namespace kesto::shell {
 
-// The WebKit side of the window: the web view, its two schemes (kesto: the page, ipc: byte-body calls) and
-// the script-message road of JSON calls. What goes over the wire is bridge_wire's; this only talks to WebKit.
+// The WebKit side of the window: the web view, its two schemes (kesto: the page, ipc: byte-body calls), the
+// script-message road of JSON calls, where the view may go, and the view's reload and print keys.
+// What goes over the wire is bridge_wire's and what may load is navigation's; this only talks to WebKit.
 class WebView {
  public:
-  WebView(const config::AppContext& context, CommandRouter& router);
+  WebView(const config::AppContext& context, CommandRouter& router, UrlLauncher open_outside);
   WebView(const WebView&) = delete;
   WebView& operator=(const WebView&) = delete;
 
@@ -22,10 +24,14 @@ class WebView {
   static void on_ipc_request(WebKitURISchemeRequest* request, gpointer self);
   static gboolean on_script_message(WebKitUserContentManager* manager, JSCValue* message,
                                     WebKitScriptMessageReply* reply, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer self);
+  static gboolean on_key_press(GtkWidget* widget, GdkEventKey* event, gpointer self);
   static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session, gpointer self);
 
   const config::AppContext& context_;
   CommandRouter& router_;
+  UrlLauncher open_outside_;
   WebKitWebView* view_ = nullptr;  // owned by the window it is put in
 };
 

@@ -1,0 +1,338 @@
+// What the window lets the page do and where it lets it go: the content security policy, navigation, drops,
+// and the web view's reload and print keys.
+import assert from "node:assert/strict";
+import { execFileSync, spawn } from "node:child_process";
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { after, before, describe, it } from "node:test";
+import {
+  enter_exam,
+  exam_screen_state,
+  log_in_candidate,
+  seed_exam,
+  sqlite,
+  test_button_label,
+  typing_area,
+} from "./exam_actions.mjs";
+import { APP_ORIGIN, invoke_from_page, launch_app, wait_for_text } from "./harness.mjs";
+import { button, find, go_in_page, sign_in_admin, wait_for_path } from "./page_actions.mjs";
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const xdo = (...args) => execFileSync("xdotool", args, { stdio: "pipe" }).toString().trim();
+const MAIN_MENU = "Typing test and practice";
+
+/** Makes a recorder the system's handler for web, mail and phone addresses; returns the file it writes to. */
+function install_recording_handler(home) {
+  const opened = join(home, "opened.txt");
+  const recorder = join(home, "record-address.sh");
+  writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`);
+  chmodSync(recorder, 0o755);
+  mkdirSync(join(home, "applications"), { recursive: true });
+  const schemes = ["http", "https", "mailto", "tel"].map((s) => `x-scheme-handler/${s}`);
+  writeFileSync(
+    join(home, "applications", "kesto-recorder.desktop"),
+    `[Desktop Entry]\nType=Application\nName=Recorder\nExec=${recorder} %u\nNoDisplay=true\nMimeType=${schemes.join(";")};\n`,
+  );
+  writeFileSync(
+    join(home, "mimeapps.list"),
+    `[Default Applications]\n${schemes.map((s) => `${s}=kesto-recorder.desktop`).join("\n")}\n`,
+  );
+  return opened;
+}
+
+const opened_addresses = (file) => (existsSync(file) ? readFileSync(file, "utf8").trim().split("\n") : []);
+
+async function on_main_menu(driver) {
+  await driver.wait(async () => (await driver.getCurrentUrl()).startsWith(`${APP_ORIGIN}/`), 5000);
+  await wait_for_text(driver, MAIN_MENU);
+}
+
+/** Gives the program's window the keyboard, as a click into it would. */
+function focus_window() {
+  const id = xdo("search", "--name", "^Kesto Typing Tool$").split("\n")[0];
+  xdo("windowfocus", "--sync", id);
+  return id;
+}
+
+describe("what the window lets the page do", () => {
+  let app;
+  let home;
+  let opened;
+  before(async () => {
+    home = mkdtempSync(join(tmpdir(), "kesto-policy-"));
+    opened = install_recording_handler(home);
+    app = await launch_app({ data_home: home, env: { XDG_CONFIG_HOME: home } });
+    await on_main_menu(app.driver);
+  });
+  after(async () => {
+    await app?.close();
+    rmSync(home, { recursive: true, force: true });
+  });
+
+  it("runs no injected script or eval, loads no frame, and lets images come from data: and blob:", async () => {
+    const seen = await app.driver.executeAsyncScript(`const done = arguments[0];
+      (async () => {
+        const refused = (fn) => { try { fn(); return false; } catch { return true; } };
+        const script = document.createElement("script");
+        script.textContent = "window.__injected_ran = true";
+        document.head.append(script);
+        let framed = false;
+        window.addEventListener("message", (event) => { if (event.data === "framed") framed = true; });
+        const frame = document.createElement("iframe");
+        frame.src = "data:text/html,<script>parent.postMessage('framed', '*')<\\/script>";
+        document.body.append(frame);
+        const image_loads = (src) => new Promise((resolve) => {
+          const image = new Image();
+          image.onload = () => resolve(true);
+          image.onerror = () => resolve(false);
+          image.src = src;
+        });
+        const canvas = document.createElement("canvas");
+        canvas.width = canvas.height = 4;
+        const png = canvas.toDataURL("image/png");
+        const blob = await new Promise((resolve) => canvas.toBlob(resolve));
+        const outside = await fetch("https://example.org/").then(() => "fetched", () => "blocked");
+        await new Promise((r) => setTimeout(r, 500));
+        frame.remove();
+        await document.fonts.ready;
+        return {
+          eval: refused(() => eval("1")),
+          function: refused(() => new Function("return 1")),
+          injected: window.__injected_ran === true,
+          framed,
+          data_image: await image_loads(png),
+          blob_image: await image_loads(URL.createObjectURL(blob)),
+          outside,
+          font: document.fonts.check("16px 'Geist Variable'"),
+        };
+      })().then(done, (e) => done(String(e)));`);
+    assert.deepEqual(seen, {
+      eval: true,
+      function: true,
+      injected: false,
+      framed: false,
+      data_image: true,
+      blob_image: true,
+      outside: "blocked",
+      font: true,
+    });
+  });
+
+  it("shows the screens without a single refusal of the policy", async () => {
+    const { driver } = app;
+    await driver.executeScript(`window.__violations = [];
+      document.addEventListener("securitypolicyviolation", (e) => window.__violations.push(e.violatedDirective + " " + e.blockedURI));`);
+    await sign_in_admin(driver);
+    for (const path of [
+      "/admin",
+      "/test-details",
+      "/candidate-details",
+      "/question-paper",
+      "/bulk-candidates",
+      "/reports",
+      "/settings",
+      "/manual",
+    ]) {
+      await go_in_page(driver, path);
+      await wait_for_path(driver, path);
+      await find(driver, { css: "main, [data-slot='card'], h1" });
+      await sleep(300);
+    }
+    await go_in_page(driver, "/settings");
+    await (await button(driver, "Reset software")).click();
+    await find(driver, { css: "[role='alertdialog'], [role='dialog']" });
+    await sleep(300);
+    assert.deepEqual(await driver.executeScript("return window.__violations"), []);
+  });
+});
+
+describe("where the window goes", () => {
+  let app;
+  let home;
+  let opened;
+  let scratch;
+  before(async () => {
+    home = mkdtempSync(join(tmpdir(), "kesto-navigation-"));
+    scratch = mkdtempSync(join(tmpdir(), "kesto-drop-"));
+    opened = install_recording_handler(home);
+    app = await launch_app({ data_home: home, env: { XDG_CONFIG_HOME: home } });
+    await on_main_menu(app.driver);
+  });
+  after(async () => {
+    await app?.close();
+    rmSync(home, { recursive: true, force: true });
+    rmSync(scratch, { recursive: true, force: true });
+  });
+
+  it("hands a plainly clicked web, mail or phone link to the system's handler and stays", async () => {
+    const { driver } = app;
+    const links = ["https://example.org/plain", "mailto:office@example.org", "tel:+911234567890"];
+    await driver.executeScript(
+      `window.__still_here = true;
+       arguments[0].forEach((href, i) => {
+         const a = document.createElement("a");
+         a.id = "link-" + i; a.href = href; a.textContent = href; a.style.display = "block";
+         document.body.prepend(a);
+       });`,
+      links,
+    );
+    for (let i = 0; i < links.length; ++i) await (await driver.findElement({ id: `link-${i}` })).click();
+    await driver.wait(
+      async () => opened_addresses(opened).length === links.length,
+      10000,
+      "the handler was not called",
+    );
+    assert.deepEqual(opened_addresses(opened).sort(), [...links].sort());
+    assert.equal(await driver.executeScript("return window.__still_here"), true);
+    await driver.executeScript(`for (const a of document.querySelectorAll("[id^='link-']")) a.remove();`);
+  });
+
+  it("refuses typed, scripted and file addresses, and the page stays where it was", async () => {
+    const { driver } = app;
+    await driver.executeScript("window.__still_here = true");
+    // A refused load never finishes: the driver gives up waiting for it after a moment.
+    await driver.manage().setTimeouts({ pageLoad: 2000 });
+    for (const address of ["file:///etc/hostname", "data:text/html,<p>replaced</p>", "https://example.org/typed"]) {
+      await driver.get(address).catch(() => {});
+      await driver.executeScript("location.href = arguments[0]", address);
+      await sleep(300);
+      assert.ok((await driver.getCurrentUrl()).startsWith(`${APP_ORIGIN}/`), address);
+      assert.equal(await driver.executeScript("return window.__still_here"), true, address);
+    }
+    await driver.executeScript(`window.open("file:///etc/hostname"); window.open("kesto://localhost/manual");`);
+    await sleep(300);
+    assert.equal((await driver.getAllWindowHandles()).length, 1);
+    assert.deepEqual(
+      opened_addresses(opened).filter((a) => a.includes("typed")),
+      [],
+    );
+    await wait_for_text(driver, MAIN_MENU);
+  });
+
+  it("does not replace the page with a file dropped on the window", async () => {
+    const { driver } = app;
+    const dropped = join(scratch, "dropped.txt");
+    writeFileSync(dropped, "not an exam");
+    await driver.executeScript("window.__still_here = true");
+    const source = spawn("/usr/bin/python3", [resolve(import.meta.dirname, "drag_source.py"), dropped], {
+      stdio: ["ignore", "pipe", "inherit"],
+    });
+    try {
+      await new Promise((resolve_, reject) => {
+        source.stdout.on("data", (chunk) => chunk.toString().includes("ready") && resolve_());
+        source.on("exit", () => reject(new Error("the drag source ended early")));
+      });
+      const target = focus_window();
+      const [x, y] = xdo("getwindowgeometry", "--shell", target)
+        .split("\n")
+        .filter((line) => /^[XY]=/.test(line))
+        .map((line) => Number(line.split("=")[1]));
+      xdo("mousemove", "80", "80");
+      xdo("mousedown", "1");
+      for (const [dx, dy] of [
+        [20, 20],
+        [60, 60],
+        [200, 150],
+        [x + 200, y + 200],
+        [x + 400, y + 300],
+      ]) {
+        xdo("mousemove", String(dx), String(dy));
+        await sleep(150);
+      }
+      xdo("mouseup", "1");
+      await sleep(1500);
+    } finally {
+      source.kill();
+    }
+    assert.ok((await driver.getCurrentUrl()).startsWith(`${APP_ORIGIN}/`));
+    assert.equal(await driver.executeScript("return window.__still_here"), true);
+    assert.deepEqual(await invoke_from_page(driver, "plugin:app|version"), { ok: true, value: "0.3.0" });
+  });
+});
+
+describe("the web view's reload and print keys", () => {
+  let app;
+  before(async () => {
+    app = await launch_app();
+    await on_main_menu(app.driver);
+  });
+  after(() => app?.close());
+
+  const marked = (driver) => driver.executeScript("return window.__before_reload === true");
+  const mark = (driver) => driver.executeScript("window.__before_reload = true");
+
+  it("reloads the page on F5 and on Ctrl+R", async () => {
+    const { driver } = app;
+    for (const key of ["F5", "ctrl+r"]) {
+      await mark(driver);
+      focus_window();
+      xdo("key", key);
+      await driver.wait(async () => !(await marked(driver).catch(() => true)), 10000, `${key} did not reload`);
+      await on_main_menu(driver);
+    }
+  });
+
+  it("leaves F5 to a page that handles it itself", async () => {
+    const { driver } = app;
+    await mark(driver);
+    await driver.executeScript(`window.__keep_f5 = (e) => { if (e.key === "F5") e.preventDefault(); };
+      window.addEventListener("keydown", window.__keep_f5);`);
+    focus_window();
+    xdo("key", "F5");
+    await sleep(1000);
+    assert.equal(await marked(driver), true);
+    await driver.executeScript(`window.removeEventListener("keydown", window.__keep_f5);`);
+  });
+
+  it("resumes an exam from its autosave after a reload", async () => {
+    const { driver } = app;
+    const exam = await seed_exam(driver, {});
+    await log_in_candidate(driver, exam);
+    await enter_exam(driver, await test_button_label(driver));
+    await (await typing_area(driver)).sendKeys("the quick");
+    const database = join(app.data_folder, "typingtest.db");
+    await driver.wait(() => sqlite(database, "SELECT typed_text FROM exam_autosave") === "the quick", 15000);
+    await mark(driver);
+    focus_window();
+    xdo("key", "F5");
+    await driver.wait(async () => !(await marked(driver).catch(() => true)), 10000, "F5 did not reload");
+    // The session lived in the page, so the candidate signs in again and resumes.
+    await wait_for_path(driver, "/candidate/login");
+    await log_in_candidate(driver, exam);
+    assert.equal(await test_button_label(driver), "Resume test");
+    await enter_exam(driver, "Resume test");
+    await typing_area(driver);
+    await driver.wait(
+      async () => (await exam_screen_state(driver)).text === "the quick",
+      10000,
+      "the text was not resumed",
+    );
+  });
+
+  it("opens the print dialog on Ctrl+P", async () => {
+    const { driver } = app;
+    focus_window();
+    xdo("key", "ctrl+p");
+    let dialog = "";
+    for (let i = 0; i < 50 && !dialog; ++i) {
+      try {
+        dialog = xdo("search", "--name", "^Print$");
+      } catch {
+        await sleep(100);
+      }
+    }
+    assert.ok(dialog, "no print dialog opened");
+    xdo("windowfocus", "--sync", dialog.split("\n")[0]);
+    xdo("key", "Escape");
+    await driver.wait(() => {
+      try {
+        xdo("search", "--name", "^Print$");
+        return false;
+      } catch {
+        return true;
+      }
+    }, 5000);
+    assert.deepEqual(await invoke_from_page(driver, "plugin:app|version"), { ok: true, value: "0.3.0" });
+  });
+});
