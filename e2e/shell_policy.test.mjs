@@ -6,15 +6,8 @@ import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, wr
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, describe, it } from "node:test";
-import {
-  enter_exam,
-  exam_screen_state,
-  log_in_candidate,
-  seed_exam,
-  sqlite,
-  test_button_label,
-  typing_area,
-} from "./exam_actions.mjs";
+import { log_in_candidate } from "./candidate_session.mjs";
+import { enter_exam, exam_screen_state, seed_exam, sqlite, test_button_label, typing_area } from "./exam_actions.mjs";
 import { APP_ORIGIN, invoke_from_page, launch_app, wait_for_text } from "./harness.mjs";
 import { button, find, go_in_page, sign_in_admin, wait_for_path } from "./page_actions.mjs";
 
@@ -288,7 +281,7 @@ describe("the web view's reload and print keys", () => {
   it("resumes an exam from its autosave after a reload", async () => {
     const { driver } = app;
     const exam = await seed_exam(driver, {});
-    await log_in_candidate(driver, exam);
+    await log_in_candidate(driver, exam.roll, exam.password);
     await enter_exam(driver, await test_button_label(driver));
     await (await typing_area(driver)).sendKeys("the quick");
     const database = join(app.data_folder, "typingtest.db");
@@ -299,7 +292,7 @@ describe("the web view's reload and print keys", () => {
     await driver.wait(async () => !(await marked(driver).catch(() => true)), 10000, "F5 did not reload");
     // The session lived in the page, so the candidate signs in again and resumes.
     await wait_for_path(driver, "/candidate/login");
-    await log_in_candidate(driver, exam);
+    await log_in_candidate(driver, exam.roll, exam.password);
     assert.equal(await test_button_label(driver), "Resume test");
     await enter_exam(driver, "Resume test");
     await typing_area(driver);
