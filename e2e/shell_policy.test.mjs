@@ -285,7 +285,14 @@ describe("the web view's reload and print keys", () => {
     await enter_exam(driver, await test_button_label(driver));
     await (await typing_area(driver)).sendKeys("the quick");
     const database = join(app.data_folder, "typingtest.db");
-    await driver.wait(() => sqlite(database, "SELECT typed_text FROM exam_autosave") === "the quick", 15000);
+    const autosaved = () => {
+      try {
+        return sqlite(database, "SELECT typed_text FROM exam_autosave") === "the quick";
+      } catch {
+        return false; // the program is writing at this moment
+      }
+    };
+    await driver.wait(autosaved, 15000, "the typing was never autosaved");
     await mark(driver);
     focus_window();
     xdo("key", "F5");
