@@ -86,6 +86,29 @@ describe("report data against the real host", () => {
     ]);
   });
 
+  it("keeps every digit of a stored score and a missing one as null", async () => {
+    const test = await seed_test("T", ["Batch One"]);
+    await seed_result({
+      test_id: test.test_id,
+      batch_id: test.batch_ids[0],
+      roll_number: "001",
+      net_wpm: 100 / 3,
+      accuracy_percentage: 0.1 + 0.2,
+    });
+    await seed_result({
+      test_id: test.test_id,
+      batch_id: test.batch_ids[0],
+      roll_number: "002",
+      net_wpm: null,
+      accuracy_percentage: null,
+    });
+    const rows = await list_exam_results();
+    expect(rows.map((row) => [row.gross_wpm, row.net_wpm, row.accuracy_percentage])).toEqual([
+      [100 / 3 + 2, 100 / 3, 0.1 + 0.2],
+      [null, null, null],
+    ]);
+  });
+
   it("reads a result's typed text on its own, empty when it was never stored or the result is gone", async () => {
     const test = await seed_test("T", ["Batch One"]);
     const kept = await seed_result({ test_id: test.test_id, batch_id: test.batch_ids[0], roll_number: "001" });

@@ -1,4 +1,4 @@
-import { get_database } from "@/platform/database";
+import { get_database, type SqlValue } from "@/platform/database";
 import type { ExamResultRow } from "@/exam/session/exam_records";
 
 /**
@@ -40,22 +40,82 @@ export interface InvigilatorRow {
 /** The value of the "All tests" and "All batches" choices. */
 export const ALL_FILTER_VALUE = "all";
 
-const EXAM_RESULTS_SELECT = `SELECT r.id AS result_id, r.session_id, s.candidate_id, c.roll_number, c.name_english,
-  c.name_hindi, c.language, c.place_name, s.test_id, tm.test_name, tm.test_date, tb.id AS batch_id, tb.batch_name,
-  tb.batch_start_time, tb.batch_end_time, c.remark, r.gross_wpm, r.net_wpm, r.accuracy_percentage,
-  r.total_characters, r.correct_characters, r.incorrect_characters, r.completed_on,
-  r.typed_text IS NOT NULL AS has_typed_text
-FROM result r
-JOIN exam_session s ON s.id = r.session_id
-JOIN candidate c ON c.id = s.candidate_id
-LEFT JOIN test_master tm ON tm.id = s.test_id
-LEFT JOIN test_batch tb ON tb.id = s.batch_id
-ORDER BY tm.id DESC, tb.id ASC, c.roll_number ASC`;
+// A score travels as a JSON number when 15 digits (all SQLite's JSON writes) give it back exactly, else as a text of
+// 17 digits, which always does.
+const exact_real = (column: string) =>
+  `CASE WHEN ${column} IS NULL THEN NULL WHEN CAST(printf('%!.15g', ${column}) AS REAL) = ${column} THEN ${column} ` +
+  `ELSE printf('%!.17g', ${column}) END`;
+
+// Thousands of rows cross the bridge several times faster as one JSON text than as records, and faster still without
+// the test's and batch's texts repeated on every row: those come once each, in two small maps by id. One statement,
+// so rows and maps are read at one moment. The aggregate keeps the order of its subquery.
+const EXAM_RESULTS_SELECT = `SELECT
+  (SELECT json_group_array(json_array(result_id, session_id, candidate_id, roll_number, name_english, name_hindi,
+      language, place_name, test_id, batch_id, remark, gross_wpm, net_wpm, accuracy_percentage, total_characters,
+      correct_characters, incorrect_characters, completed_on, has_typed_text))
+    FROM (SELECT r.id AS result_id, r.session_id, s.candidate_id, c.roll_number, c.name_english, c.name_hindi,
+        c.language, c.place_name, s.test_id, tb.id AS batch_id, c.remark,
+        ${exact_real("r.gross_wpm")} AS gross_wpm, ${exact_real("r.net_wpm")} AS net_wpm,
+        ${exact_real("r.accuracy_percentage")} AS accuracy_percentage, r.total_characters, r.correct_characters,
+        r.incorrect_characters, r.completed_on, r.typed_text IS NOT NULL AS has_typed_text
+      FROM result r
+      JOIN exam_session s ON s.id = r.session_id
+      JOIN candidate c ON c.id = s.candidate_id
+      LEFT JOIN test_master tm ON tm.id = s.test_id
+      LEFT JOIN test_batch tb ON tb.id = s.batch_id
+      ORDER BY tm.id DESC, tb.id ASC, c.roll_number ASC)) AS results,
+  (SELECT json_group_object(id, json_array(test_name, test_date)) FROM test_master) AS tests,
+  (SELECT json_group_object(id, json_array(batch_name, batch_start_time, batch_end_time)) FROM test_batch) AS batches`;
+
+interface ExamResultsText {
+  results: string;
+  tests: string;
+  batches: string;
+}
+
+const score = (value: SqlValue) => (typeof value === "string" ? Number(value) : value) as number;
 
 /** Every result whose session and candidate still exist: newest test first, batches in creation order, then rolls. */
 export async function list_exam_results(): Promise<ExamResultReportRow[]> {
   const db = await get_database();
-  return db.select<ExamResultReportRow>(EXAM_RESULTS_SELECT);
+  const [text] = await db.select<ExamResultsText>(EXAM_RESULTS_SELECT);
+  const tests = JSON.parse(text.tests) as Record<string, [string | null, string | null] | undefined>;
+  const batches = JSON.parse(text.batches) as Record<string, [string | null, string | null, string | null] | undefined>;
+  // A literal of one shape per row: much quicker to make and to read than a row filled in a loop.
+  return (JSON.parse(text.results) as SqlValue[][]).map((v) => {
+    const [test_name, test_date] = (v[8] !== null && tests[String(v[8])]) || [null, null];
+    const [batch_name, batch_start_time, batch_end_time] = (v[9] !== null && batches[String(v[9])]) || [
+      null,
+      null,
+      null,
+    ];
+    return {
+      result_id: v[0] as number,
+      session_id: v[1] as number,
+      candidate_id: v[2] as number,
+      roll_number: v[3] as string,
+      name_english: v[4] as string,
+      name_hindi: v[5] as string | null,
+      language: v[6] as string,
+      place_name: v[7] as string | null,
+      test_id: v[8] as number | null,
+      test_name,
+      test_date,
+      batch_id: v[9] as number | null,
+      batch_name,
+      batch_start_time,
+      batch_end_time,
+      remark: v[10] as string | null,
+      gross_wpm: score(v[11]),
+      net_wpm: score(v[12]),
+      accuracy_percentage: score(v[13]),
+      total_characters: v[14] as number,
+      correct_characters: v[15] as number,
+      incorrect_characters: v[16] as number,
+      completed_on: v[17] as string,
+      has_typed_text: v[18] as 0 | 1,
+    };
+  });
 }
 
 /** Per test with assignments: how many candidates are assigned and how many have completed. */
