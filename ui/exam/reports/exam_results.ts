@@ -40,7 +40,7 @@ export interface InvigilatorRow {
 /** The value of the "All tests" and "All batches" choices. */
 export const ALL_FILTER_VALUE = "all";
 
-// A score travels as a JSON number when 15 digits (all SQLite's JSON writes) give it back exactly, else as a text of
+// A score travels as a JSON number when 15 digits, all that SQLite's JSON writes, give it back exactly, else as a text of
 // 17 digits, which always does.
 const exact_real = (column: string) =>
   `CASE WHEN ${column} IS NULL THEN NULL WHEN CAST(printf('%!.15g', ${column}) AS REAL) = ${column} THEN ${column} ` +
