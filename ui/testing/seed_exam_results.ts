@@ -1,5 +1,6 @@
 // Rows for report tests, written with plain SQL as the exam screens would leave them.
 import { get_database, type SqlValue } from "@/platform/database";
+import { clear_recorded_data } from "@/testing/clear_tables";
 
 async function insert(table: string, values: Record<string, SqlValue>): Promise<number> {
   const db = await get_database();
@@ -91,15 +92,5 @@ export async function seed_assignments(test_id: number, statuses: string[]) {
 
 /** Empties every table the reports read, so each test starts from nothing. */
 export async function clear_report_tables() {
-  const db = await get_database();
-  for (const table of [
-    "result",
-    "exam_session",
-    "candidate_exam",
-    "candidate",
-    "test_invigilator",
-    "test_batch",
-    "test_master",
-  ])
-    await db.execute(`DELETE FROM ${table}`);
+  await clear_recorded_data(await get_database());
 }

@@ -1,4 +1,5 @@
 import type { DatabaseHandle } from "@/platform/database";
+import { clear_recorded_data } from "@/testing/clear_tables";
 
 export interface SeededTest {
   test_id: number;
@@ -22,18 +23,7 @@ export async function seed_test(db: DatabaseHandle, name: string, batch_count = 
   return { test_id, batch_ids };
 }
 
-const CANDIDATE_TABLES = [
-  "candidate",
-  "candidate_exam",
-  "exam_session",
-  "exam_autosave",
-  "result",
-  "practice_result",
-  "test_batch",
-  "test_master",
-];
-
 /** Empties the tests and everything recorded for candidates. */
 export async function clear_candidates_and_tests(db: DatabaseHandle): Promise<void> {
-  for (const table of CANDIDATE_TABLES) await db.execute(`DELETE FROM ${table}`);
+  await clear_recorded_data(db);
 }

@@ -8,13 +8,12 @@ import { LEGACY_HINDI_FONT_STACK } from "@/typing/languages";
 import { current_path, current_session, go_to, login_candidate, render_routes } from "@/testing/render_routes";
 import { use_ready_database } from "@/testing/ready_database";
 import type { CompletedPageState } from "./completed_state";
+import { clear_recorded_data } from "@/testing/clear_tables";
 
 const fixture = use_ready_database();
 
 beforeEach(async () => {
-  for (const table of ["result", "exam_session", "test_invigilator", "candidate", "test_master"]) {
-    await fixture.db.execute(`DELETE FROM ${table}`);
-  }
+  await clear_recorded_data(fixture.db);
 });
 
 afterEach(() => {

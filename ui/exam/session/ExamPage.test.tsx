@@ -14,6 +14,7 @@ import {
   STAND_IN_ROUTES,
 } from "@/testing/render_routes";
 import { use_ready_database } from "@/testing/ready_database";
+import { clear_recorded_data } from "@/testing/clear_tables";
 
 // The real passage view, counted, to show that the countdown does not redraw it.
 const passage_renders = vi.hoisted(() => ({ count: 0 }));
@@ -37,13 +38,11 @@ const REFUSED = "error returned from database: (code: 1811) disk is full";
 const fixture = use_ready_database();
 let db: DatabaseHandle;
 
-const TABLES = ["exam_autosave", "result", "exam_session", "candidate_exam", "candidate", "test_master"];
-
 beforeEach(async () => {
   db = fixture.db;
   await db.execute("DROP TRIGGER IF EXISTS refuse_assignment_update");
   await db.execute("DROP TRIGGER IF EXISTS refuse_autosave");
-  for (const table of [...TABLES, "question_paper"]) await db.execute(`DELETE FROM ${table}`);
+  await clear_recorded_data(db);
   await db.execute("INSERT INTO question_paper (paper_name, language, content) VALUES ('Set A', 'English', $1)", [
     PAPER,
   ]);

@@ -11,27 +11,16 @@ import {
   submit_exam_result,
   update_session_progress,
 } from "./exam_records";
+import { clear_recorded_data } from "@/testing/clear_tables";
 
 const fixture = use_ready_database();
 let db: DatabaseHandle;
-
-const TABLES = [
-  "exam_autosave",
-  "result",
-  "exam_session",
-  "candidate_exam",
-  "candidate",
-  "test_invigilator",
-  "test_batch",
-  "test_master",
-  "question_paper",
-];
 
 beforeEach(async () => {
   db = fixture.db;
   await db.execute("DROP TRIGGER IF EXISTS refuse_assignment_update");
   await db.execute("DROP TRIGGER IF EXISTS refuse_session_completion");
-  for (const table of TABLES) await db.execute(`DELETE FROM ${table}`);
+  await clear_recorded_data(db);
 });
 
 async function insert(table: string, row: Record<string, SqlValue>): Promise<number> {

@@ -5,6 +5,7 @@ import { use_ready_database } from "@/testing/ready_database";
 import { check_bulk_workbook } from "./bulk_file";
 import { count_bulk_rows } from "./BulkCounters";
 import { import_bulk_rows } from "./import_bulk_rows";
+import { clear_recorded_data } from "@/testing/clear_tables";
 
 const fixture = use_ready_database();
 
@@ -19,8 +20,7 @@ function workbook(rows: unknown[][]): Uint8Array {
 
 async function seed_test(): Promise<void> {
   const db = fixture.db;
-  for (const table of ["candidate_exam", "candidate", "test_batch", "test_master"])
-    await db.execute(`DELETE FROM ${table}`);
+  await clear_recorded_data(db);
   const test = await db.execute(
     "INSERT INTO test_master (test_name, test_date, duration_minutes, time_display_mode) VALUES ($1, $2, $3, $4)",
     ["Final Test", "2026-12-20", 10, "mmss"],

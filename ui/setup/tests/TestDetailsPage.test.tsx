@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { go_to, login_admin, render_routes } from "@/testing/render_routes";
 import { use_ready_database } from "@/testing/ready_database";
+import { clear_recorded_data } from "@/testing/clear_tables";
 
 afterEach(cleanup);
 
@@ -56,9 +57,7 @@ describe("TestDetailsPage with the real host", () => {
   const sql = (query: string, values: (string | number)[] = []) => fixture.db.execute(query, values);
   const select = (query: string) => fixture.db.select(query);
   beforeEach(async () => {
-    for (const table of ["test_master", "test_batch", "test_invigilator", "candidate_exam"]) {
-      await sql(`DELETE FROM ${table}`);
-    }
+    await clear_recorded_data(fixture.db);
   });
 
   async function stored_test(name: string, mode: string, batches: [string, string, string][]) {

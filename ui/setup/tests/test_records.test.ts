@@ -11,14 +11,13 @@ import {
   type TestBatchEntry,
   type TestInput,
 } from "./test_records";
+import { clear_recorded_data } from "@/testing/clear_tables";
 
 const fixture = use_ready_database();
 let db: DatabaseHandle;
 beforeEach(async () => {
   db = fixture.db;
-  for (const table of ["test_master", "test_batch", "test_invigilator", "candidate_exam", "exam_session"]) {
-    await db.execute(`DELETE FROM ${table}`);
-  }
+  await clear_recorded_data(db);
 });
 
 const INPUT: TestInput = {
