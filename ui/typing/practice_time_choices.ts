@@ -14,3 +14,9 @@ export const PRACTICE_TIME_CHOICES: readonly PracticeTimeChoice[] = [1, 2, 3, 5,
   minutes,
   label: practice_time_label(minutes),
 }));
+
+/** The same choices as a select's values and labels. */
+export const PRACTICE_TIME_SELECT_CHOICES = PRACTICE_TIME_CHOICES.map((choice) => ({
+  value: String(choice.minutes),
+  label: choice.label,
+}));

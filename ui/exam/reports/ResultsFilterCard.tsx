@@ -5,7 +5,7 @@ import { Card, CardContent } from "@/kit/Card";
 import { class_names } from "@/kit/class_names";
 import { Input } from "@/kit/Input";
 import { Label } from "@/kit/Label";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/Select";
+import { ChoiceSelect } from "@/kit/ChoiceSelect";
 import { ALL_FILTER_VALUE } from "./exam_results";
 import type { ResultFilters } from "./results_filters";
 
@@ -38,37 +38,28 @@ export function ResultsFilterCard({
             Test
           </Label>
           {/* Another test has other batches, so the batch goes back to all of them. */}
-          <Select value={filters.test} onValueChange={(test) => onChange({ test, batch: ALL_FILTER_VALUE })}>
-            <SelectTrigger id="results-test" className="w-56">
-              <SelectValue />
-            </SelectTrigger>
-            <SelectContent>
-              <SelectItem value={ALL_FILTER_VALUE}>All tests</SelectItem>
-              {tests.map((test) => (
-                <SelectItem key={test.id} value={String(test.id)}>
-                  {test.test_name}
-                </SelectItem>
-              ))}
-            </SelectContent>
-          </Select>
+          <ChoiceSelect
+            id="results-test"
+            className="w-56"
+            value={filters.test}
+            onValueChange={(test) => onChange({ test, batch: ALL_FILTER_VALUE })}
+            choices={[
+              { value: ALL_FILTER_VALUE, label: "All tests" },
+              ...tests.map((test) => ({ value: String(test.id), label: test.test_name })),
+            ]}
+          />
         </div>
         <div className="grid gap-1.5">
           <Label htmlFor="results-batch" className="text-xs text-muted-foreground">
             Batch
           </Label>
-          <Select value={filters.batch} onValueChange={(batch) => onChange({ batch })}>
-            <SelectTrigger id="results-batch" className="w-44">
-              <SelectValue />
-            </SelectTrigger>
-            <SelectContent>
-              <SelectItem value={ALL_FILTER_VALUE}>All batches</SelectItem>
-              {batches.map((batch) => (
-                <SelectItem key={batch} value={batch}>
-                  {batch}
-                </SelectItem>
-              ))}
-            </SelectContent>
-          </Select>
+          <ChoiceSelect
+            id="results-batch"
+            className="w-44"
+            value={filters.batch}
+            onValueChange={(batch) => onChange({ batch })}
+            choices={[{ value: ALL_FILTER_VALUE, label: "All batches" }, ...batches]}
+          />
         </div>
         <div className="grid min-w-48 flex-1 gap-1.5">
           <Label htmlFor="results-search" className="text-xs text-muted-foreground">

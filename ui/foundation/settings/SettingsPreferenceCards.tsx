@@ -1,11 +1,11 @@
 import { useId } from "react";
 import { LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "@/typing/languages";
-import { PRACTICE_TIME_CHOICES } from "@/typing/practice_time_choices";
+import { PRACTICE_TIME_CHOICES, PRACTICE_TIME_SELECT_CHOICES } from "@/typing/practice_time_choices";
 import { FontSizeField } from "./FontSizeField";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/Card";
 import { Input } from "@/kit/Input";
 import { Label } from "@/kit/Label";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/Select";
+import { ChoiceSelect } from "@/kit/ChoiceSelect";
 import type { AppSettings } from "./settings";
 import { ENGLISH_FONT_SIZE_RANGE, HINDI_FONT_SIZE_RANGE } from "./settings_form";
 
@@ -45,21 +45,13 @@ export function SettingsPreferenceCards({ working, onChange }: SettingsPreferenc
           </div>
           <div className="grid gap-2">
             <Label htmlFor={time_id}>Default practice time</Label>
-            <Select
+            <ChoiceSelect
+              id={time_id}
+              className="w-48"
               value={chosen_time}
               onValueChange={(value) => onChange({ practice_default_minutes: Number(value) })}
-            >
-              <SelectTrigger id={time_id} className="w-48">
-                <SelectValue />
-              </SelectTrigger>
-              <SelectContent>
-                {PRACTICE_TIME_CHOICES.map((choice) => (
-                  <SelectItem key={choice.minutes} value={String(choice.minutes)}>
-                    {choice.label}
-                  </SelectItem>
-                ))}
-              </SelectContent>
-            </Select>
+              choices={PRACTICE_TIME_SELECT_CHOICES}
+            />
           </div>
         </CardContent>
       </Card>

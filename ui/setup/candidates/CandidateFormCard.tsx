@@ -5,7 +5,7 @@ import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit
 import { class_names } from "@/kit/class_names";
 import { Input } from "@/kit/Input";
 import { Label } from "@/kit/Label";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/Select";
+import { ChoiceSelect } from "@/kit/ChoiceSelect";
 import { LANGUAGE_CHOICES } from "@/typing/languages";
 import type { BatchWithTestRow, TestBriefRow } from "./candidate_records";
 import { batches_of_test, CANDIDATE_PASSWORD_DIGITS, digits_only_password, type CandidateForm } from "./candidate_form";
@@ -141,18 +141,14 @@ export function CandidateFormCard({
               />
             </Field>
             <Field id={`${id}-test`} label="Test">
-              <Select value={form.test_id} onValueChange={onTestChange}>
-                <SelectTrigger id={`${id}-test`} className="w-full">
-                  <SelectValue placeholder="Select test" />
-                </SelectTrigger>
-                <SelectContent>
-                  {tests.map((test) => (
-                    <SelectItem key={test.id} value={String(test.id)}>
-                      {test.test_name}
-                    </SelectItem>
-                  ))}
-                </SelectContent>
-              </Select>
+              <ChoiceSelect
+                id={`${id}-test`}
+                className="w-full"
+                placeholder="Select test"
+                value={form.test_id}
+                onValueChange={onTestChange}
+                choices={tests.map((test) => ({ value: String(test.id), label: test.test_name }))}
+              />
             </Field>
             <Field
               id={`${id}-batch`}
@@ -162,36 +158,24 @@ export function CandidateFormCard({
                 test_batches.length === 0 && <span className="text-amber-700">No batches found for this test.</span>
               }
             >
-              <Select
+              <ChoiceSelect
+                id={`${id}-batch`}
+                className="w-full"
+                placeholder={form.test_id === "" ? "Select test first" : "Select batch"}
                 value={form.batch_id}
                 onValueChange={(batch_id) => onChange({ batch_id })}
                 disabled={form.test_id === ""}
-              >
-                <SelectTrigger id={`${id}-batch`} className="w-full">
-                  <SelectValue placeholder={form.test_id === "" ? "Select test first" : "Select batch"} />
-                </SelectTrigger>
-                <SelectContent>
-                  {test_batches.map((batch) => (
-                    <SelectItem key={batch.batch_id} value={String(batch.batch_id)}>
-                      {batch_label(batch)}
-                    </SelectItem>
-                  ))}
-                </SelectContent>
-              </Select>
+                choices={test_batches.map((batch) => ({ value: String(batch.batch_id), label: batch_label(batch) }))}
+              />
             </Field>
             <Field id={`${id}-language`} label="Language">
-              <Select value={form.language} onValueChange={(language) => onChange({ language })}>
-                <SelectTrigger id={`${id}-language`} className="w-full">
-                  <SelectValue />
-                </SelectTrigger>
-                <SelectContent>
-                  {LANGUAGE_CHOICES.map((language) => (
-                    <SelectItem key={language} value={language}>
-                      {language}
-                    </SelectItem>
-                  ))}
-                </SelectContent>
-              </Select>
+              <ChoiceSelect
+                id={`${id}-language`}
+                className="w-full"
+                value={form.language}
+                onValueChange={(language) => onChange({ language })}
+                choices={LANGUAGE_CHOICES}
+              />
             </Field>
             <Field
               id={`${id}-password`}

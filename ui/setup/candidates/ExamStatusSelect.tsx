@@ -1,6 +1,7 @@
 import { useState, type KeyboardEvent } from "react";
 import { ChevronDownIcon } from "lucide-react";
-import { Select, SELECT_TRIGGER_CLASSES, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/Select";
+import { SELECT_TRIGGER_CLASSES } from "@/kit/Select";
+import { ChoiceSelect } from "@/kit/ChoiceSelect";
 import { class_names } from "@/kit/class_names";
 import { EXAM_STATUSES } from "./candidate_records";
 import { EXAM_STATUS_BADGE_CLASSES, shown_exam_status } from "./exam_status_badges";
@@ -46,17 +47,14 @@ export function ExamStatusSelect({ status, onChange, "aria-label": label }: Exam
     );
   }
   return (
-    <Select defaultOpen value={shown} onValueChange={onChange}>
-      <SelectTrigger size="sm" aria-label={label} className={look}>
-        <SelectValue />
-      </SelectTrigger>
-      <SelectContent>
-        {EXAM_STATUSES.map((choice) => (
-          <SelectItem key={choice} value={choice}>
-            {choice}
-          </SelectItem>
-        ))}
-      </SelectContent>
-    </Select>
+    <ChoiceSelect
+      defaultOpen
+      size="sm"
+      aria-label={label}
+      className={look}
+      value={shown}
+      onValueChange={onChange}
+      choices={EXAM_STATUSES}
+    />
   );
 }

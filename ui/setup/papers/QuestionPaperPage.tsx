@@ -5,7 +5,7 @@ import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit
 import { Input } from "@/kit/Input";
 import { Label } from "@/kit/Label";
 import { PageShell } from "@/kit/PageShell";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/Select";
+import { ChoiceSelect } from "@/kit/ChoiceSelect";
 import { useScreenAction } from "@/kit/use_screen_action";
 import { error_text } from "@/platform/error_text";
 import { is_hindi, LANGUAGE_CHOICES } from "@/typing/languages";
@@ -103,18 +103,13 @@ export function QuestionPaperPage() {
           <div className="grid items-end gap-4 md:grid-cols-[10rem_1fr_1fr_auto]">
             <div className="grid gap-2">
               <Label htmlFor={language_id}>Language</Label>
-              <Select value={language} onValueChange={setLanguage}>
-                <SelectTrigger id={language_id} className="w-full">
-                  <SelectValue />
-                </SelectTrigger>
-                <SelectContent>
-                  {LANGUAGE_CHOICES.map((choice) => (
-                    <SelectItem key={choice} value={choice}>
-                      {choice}
-                    </SelectItem>
-                  ))}
-                </SelectContent>
-              </Select>
+              <ChoiceSelect
+                id={language_id}
+                className="w-full"
+                value={language}
+                onValueChange={setLanguage}
+                choices={LANGUAGE_CHOICES}
+              />
             </div>
             <div className="grid gap-2">
               <Label htmlFor={name_id}>Paper Name</Label>

@@ -5,7 +5,7 @@ import { Card, CardContent, CardHeader, CardTitle } from "@/kit/Card";
 import { DateField } from "@/kit/DateField";
 import { Input } from "@/kit/Input";
 import { Label } from "@/kit/Label";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/Select";
+import { ChoiceSelect } from "@/kit/ChoiceSelect";
 import { BatchCards } from "./BatchCards";
 import { CountField } from "./CountField";
 import { InvigilatorCards } from "./InvigilatorCards";
@@ -21,6 +21,11 @@ export interface TestFormCardProps {
 }
 
 /** The form that creates a test or edits the one opened from the table. */
+const TIME_DISPLAY_CHOICES = [
+  { value: "mmss", label: "MM:SS" },
+  { value: "percentage", label: "Percentage" },
+];
+
 export function TestFormCard({ form, onChange, message, saving, onSubmit, onCancel }: TestFormCardProps) {
   const id = useId();
   const editing = form.editingId !== null;
@@ -73,18 +78,13 @@ export function TestFormCard({ form, onChange, message, saving, onSubmit, onCanc
             </div>
             <div className="grid gap-2">
               <Label htmlFor={`${id}-mode`}>Time Display Mode</Label>
-              <Select
+              <ChoiceSelect
+                id={`${id}-mode`}
+                className="w-full"
                 value={form.timeDisplayMode}
                 onValueChange={(timeDisplayMode) => onChange((current) => ({ ...current, timeDisplayMode }))}
-              >
-                <SelectTrigger id={`${id}-mode`} className="w-full">
-                  <SelectValue />
-                </SelectTrigger>
-                <SelectContent>
-                  <SelectItem value="mmss">MM:SS</SelectItem>
-                  <SelectItem value="percentage">Percentage</SelectItem>
-                </SelectContent>
-              </Select>
+                choices={TIME_DISPLAY_CHOICES}
+              />
             </div>
           </div>
           <fieldset className="grid gap-4 rounded-lg border p-4">

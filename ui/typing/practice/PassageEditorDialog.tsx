@@ -6,7 +6,7 @@ import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, D
 import { FormField } from "@/kit/FormField";
 import { Input } from "@/kit/Input";
 import { Label } from "@/kit/Label";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/Select";
+import { ChoiceSelect } from "@/kit/ChoiceSelect";
 import { Textarea } from "@/kit/Textarea";
 import { error_text } from "@/platform/error_text";
 import { is_hindi, LANGUAGE_CHOICES, LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "@/typing/languages";
@@ -133,33 +133,23 @@ export function PassageEditorDialog({
           <div className="grid gap-4 sm:grid-cols-[1fr_1fr_1.4fr]">
             <div className="grid gap-2">
               <Label htmlFor={ids.language}>Language</Label>
-              <Select value={form.language} onValueChange={(language) => change({ language })}>
-                <SelectTrigger id={ids.language} className="w-full">
-                  <SelectValue />
-                </SelectTrigger>
-                <SelectContent>
-                  {LANGUAGE_CHOICES.map((language) => (
-                    <SelectItem key={language} value={language}>
-                      {language}
-                    </SelectItem>
-                  ))}
-                </SelectContent>
-              </Select>
+              <ChoiceSelect
+                id={ids.language}
+                className="w-full"
+                value={form.language}
+                onValueChange={(language) => change({ language })}
+                choices={LANGUAGE_CHOICES}
+              />
             </div>
             <div className="grid gap-2">
               <Label htmlFor={ids.level}>Difficulty</Label>
-              <Select value={form.difficulty_level} onValueChange={(level) => change({ difficulty_level: level })}>
-                <SelectTrigger id={ids.level} className="w-full">
-                  <SelectValue />
-                </SelectTrigger>
-                <SelectContent>
-                  {DIFFICULTY_LEVELS.map((level) => (
-                    <SelectItem key={level} value={level}>
-                      {level}
-                    </SelectItem>
-                  ))}
-                </SelectContent>
-              </Select>
+              <ChoiceSelect
+                id={ids.level}
+                className="w-full"
+                value={form.difficulty_level}
+                onValueChange={(level) => change({ difficulty_level: level })}
+                choices={DIFFICULTY_LEVELS}
+              />
             </div>
             <div className="grid gap-2">
               <Label htmlFor={ids.file}>Load from .txt</Label>

@@ -3,9 +3,9 @@ import { PlayIcon } from "lucide-react";
 import { Button } from "@/kit/Button";
 import { Card, CardContent, CardHeader, CardTitle } from "@/kit/Card";
 import { Label } from "@/kit/Label";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/kit/Select";
+import { ChoiceSelect } from "@/kit/ChoiceSelect";
 import type { PracticePassage } from "@/typing/practice_passage";
-import { PRACTICE_TIME_CHOICES } from "@/typing/practice_time_choices";
+import { PRACTICE_TIME_SELECT_CHOICES } from "@/typing/practice_time_choices";
 
 export interface SessionCardProps {
   /** Minutes; 0 is no limit. */
@@ -25,18 +25,13 @@ export function SessionCard({ timeLimit, onTimeLimit, selected, onStart }: Sessi
       <CardContent className="flex flex-col gap-4">
         <div className="grid gap-2">
           <Label htmlFor={time_id}>Time limit</Label>
-          <Select value={String(timeLimit)} onValueChange={(value) => onTimeLimit(Number(value))}>
-            <SelectTrigger id={time_id} className="w-full">
-              <SelectValue />
-            </SelectTrigger>
-            <SelectContent>
-              {PRACTICE_TIME_CHOICES.map((choice) => (
-                <SelectItem key={choice.minutes} value={String(choice.minutes)}>
-                  {choice.label}
-                </SelectItem>
-              ))}
-            </SelectContent>
-          </Select>
+          <ChoiceSelect
+            id={time_id}
+            className="w-full"
+            value={String(timeLimit)}
+            onValueChange={(value) => onTimeLimit(Number(value))}
+            choices={PRACTICE_TIME_SELECT_CHOICES}
+          />
         </div>
         <p className="text-sm break-words text-muted-foreground">
           {selected
