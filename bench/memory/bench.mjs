@@ -34,8 +34,8 @@ function pss_mb(pid) {
 
 async function measure(compositing_off) {
   const { home, remove } = fresh_home();
-  const env = { XDG_DATA_HOME: home };
-  if (compositing_off) env.WEBKIT_DISABLE_COMPOSITING_MODE = "1";
+  // Set either way: the Xvfb wrapper turns compositing off for everything it runs, and "0" turns it back on.
+  const env = { XDG_DATA_HOME: home, WEBKIT_DISABLE_COMPOSITING_MODE: compositing_off ? "1" : "0" };
   const driver_process = await start_driver(env);
   const { driver } = await open_session(driver_process.port, program, "kesto-typing-tool");
   await driver.wait(

@@ -33,3 +33,27 @@ export function typed_after(passage: string, length: number): string {
   }
   return typed;
 }
+
+const ENGLISH_WORDS = (
+  "the of and to in is that for it as was with be by on not he this are or his from at which but have an they " +
+  "you were her she there one all we their been has when who will more no if out so said what up its about into " +
+  "than them can only other new some could time these two may then do first any my now such like our over man me " +
+  "even most made after also did many before must through back years where much your way well down should because " +
+  "each just those people how too little state good very make world still own see men work long get here between " +
+  "both life being under never day same another know while last might us great old year off come since against go"
+).split(" ");
+
+/** A deterministic English passage of exactly `length` characters: words, commas and full stops, no line breaks. */
+export function make_english_passage(length: number): string {
+  const random = random_generator(11);
+  let text = "";
+  let sentence_start = true;
+  while (text.length < length) {
+    let word = ENGLISH_WORDS[Math.floor(random() * ENGLISH_WORDS.length)];
+    if (sentence_start) word = word[0].toUpperCase() + word.slice(1);
+    const end = Math.floor(random() * 10);
+    sentence_start = end === 0;
+    text += word + (end === 0 ? ". " : end === 1 ? ", " : " ");
+  }
+  return text.slice(0, length - 1) + ".";
+}

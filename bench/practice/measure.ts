@@ -1,7 +1,7 @@
 // Runs inside the real program on the practice screen's running view: types the passage into the real typing box
 // and, in alternate blocks, into a bare textarea laid over it, timing each keystroke to the painted frame.
 import { typed_after } from "../passage-view/passage";
-import { ready_box, time_keystroke } from "../keystroke_timing";
+import { make_floor_box, ready_box, time_keystroke } from "../keystroke_timing";
 
 type Phase = "floor" | "view";
 /** Keystrokes measured per phase before switching, so load on the machine hits both phases alike. */
@@ -23,35 +23,6 @@ declare global {
   interface Window {
     __practice_bench: PracticeBench;
   }
-}
-
-/** A plain textarea over the typing box: same place, size and font, no React and no passage view reacting. */
-function make_floor_box(model: HTMLTextAreaElement): HTMLTextAreaElement {
-  const box = document.createElement("textarea");
-  const rect = model.getBoundingClientRect();
-  const look = getComputedStyle(model);
-  Object.assign(box.style, {
-    position: "fixed",
-    left: `${rect.left}px`,
-    top: `${rect.top}px`,
-    width: `${rect.width}px`,
-    height: `${rect.height}px`,
-    margin: "0",
-    padding: "0",
-    border: "0",
-    outline: "none",
-    resize: "none",
-    background: "white",
-    zIndex: "1000",
-    fontFamily: look.fontFamily,
-    fontSize: look.fontSize,
-    lineHeight: look.lineHeight,
-    letterSpacing: look.letterSpacing,
-    display: "none",
-  });
-  box.spellcheck = false;
-  document.body.append(box);
-  return box;
 }
 
 async function measure_block(
