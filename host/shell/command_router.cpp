@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "shell/hop_trace.hpp"
+
 namespace kesto::shell {
 namespace {
 
@@ -76,11 +78,15 @@ void CommandRouter::route(Invocation call, Responder respond) {
     return;
   }
   pool_.submit([entry, call = std::move(call), respond = std::move(respond)] {
+    const auto started = hop_trace::enabled() ? hop_trace::now() : 0;
+    Reply reply;
     try {
-      respond(Reply::success(entry->run(call)));
+      reply = Reply::success(entry->run(call));
     } catch (const std::exception& error) {
-      respond(Reply::failure(error.what()));
+      reply = Reply::failure(error.what());
     }
+    if (started) hop_trace::record_work({started, hop_trace::now()});
+    respond(std::move(reply));
   });
 }
 

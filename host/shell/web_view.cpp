@@ -11,6 +11,7 @@
 #include "shell/bridge_wire.hpp"
 #include "shell/event_channel.hpp"
 #include "shell/glib_handle.hpp"
+#include "shell/hop_trace.hpp"
 #include "shell/main_thread.hpp"
 #include "shell/navigation.hpp"
 
@@ -169,6 +170,7 @@ void WebView::on_ipc_request(WebKitURISchemeRequest* raw_request, gpointer self)
 gboolean WebView::on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* raw_reply,
                                     gpointer self) {
   auto* web_view = static_cast<WebView*>(self);
+  const auto received = hop_trace::enabled() ? hop_trace::now() : 0;
   auto context = MainLoopRef<JSCContext>::borrow(jsc_value_get_context(message));
   auto reply = ScriptReplyRef::borrow(raw_reply);
   auto answer = [context = std::move(context), reply = std::move(reply)](const Reply& result) {
@@ -184,9 +186,17 @@ gboolean WebView::on_script_message(WebKitUserContentManager*, JSCValue* message
   }
   auto call = std::get<Invocation>(std::move(parsed));
   call.send_to_channel = web_view_channel_sender(web_view->view_);
-  web_view->router_.route(std::move(call), [answer = std::move(answer)](Reply result) mutable {
-    post_to_main_thread([answer = std::move(answer), result = std::move(result)] { answer(result); });
-  });
+  std::string traced = received ? call.command : std::string();
+  web_view->router_.route(
+      std::move(call), [answer = std::move(answer), received, traced = std::move(traced)](Reply result) mutable {
+        // The worker that ran the call answers on its own thread: its span is still there.
+        const auto work = received ? hop_trace::take_work() : hop_trace::WorkSpan{};
+        post_to_main_thread(
+            [answer = std::move(answer), result = std::move(result), received, work, traced = std::move(traced)] {
+              if (received) hop_trace::write(traced, received, work, hop_trace::now());
+              answer(result);
+            });
+      });
   return TRUE;
 }
 

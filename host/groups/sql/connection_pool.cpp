@@ -1,5 +1,6 @@
 #include "groups/sql/connection_pool.hpp"
 
+#include "shell/hop_trace.hpp"
 #include "shell/invocation.hpp"
 
 namespace kesto::groups::sql {
@@ -71,11 +72,13 @@ void ConnectionPool::work(std::stop_token stop, Worker& worker) {
       }
     }
     shell::Reply reply;
+    const auto started = shell::hop_trace::enabled() ? shell::hop_trace::now() : 0;
     try {
       reply = shell::Reply::success(job.fn(worker.connection.get()));
     } catch (const std::exception& error) {
       reply = shell::Reply::failure(error.what());
     }
+    if (started) shell::hop_trace::record_work({started, shell::hop_trace::now()});
     job.respond(std::move(reply));
   }
 }
