@@ -10,19 +10,10 @@ import { execFileSync } from "node:child_process";
 import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { loadavg } from "node:os";
 import { join, resolve } from "node:path";
-import {
-  fresh_home,
-  open_session,
-  start_driver,
-  summarise,
-  fmt,
-  wait_until_gone,
-} from "../driver.mjs";
+import { fresh_home, open_session, start_driver, summarise, fmt, wait_until_gone } from "../driver.mjs";
 
 // PROGRAM: another build to measure (a variant); the test build keeps the update check on loopback.
-const program =
-  process.env.PROGRAM ??
-  resolve(import.meta.dirname, "../../build/kesto-typing-tool-test");
+const program = process.env.PROGRAM ?? resolve(import.meta.dirname, "../../build/kesto-typing-tool-test");
 const CALLS = Number(process.env.CALLS ?? 2000);
 const IDLE_WRITES = Number(process.env.IDLE_WRITES ?? 400);
 const INSERTS = 1000;
@@ -36,17 +27,10 @@ const driver_process = await start_driver({
   WEBKIT_DISABLE_COMPOSITING_MODE: "1",
   KESTO_HOP_TRACE: trace,
 });
-const { driver } = await open_session(
-  driver_process.port,
-  program,
-  "kesto-typing-tool",
-);
+const { driver } = await open_session(driver_process.port, program, "kesto-typing-tool");
 await driver.manage().setTimeouts({ script: 600000 });
 await driver.wait(
-  async () =>
-    (await driver.executeScript("return document.body.innerText")).includes(
-      "Typing test",
-    ),
+  async () => (await driver.executeScript("return document.body.innerText")).includes("Typing test"),
   20000,
 );
 
@@ -55,20 +39,10 @@ const load = () =>
     .map((x) => x.toFixed(2))
     .join(" ");
 const filesystem = (() => {
-  const type = execFileSync("stat", ["-f", "-c", "%T", folder])
-    .toString()
-    .trim();
+  const type = execFileSync("stat", ["-f", "-c", "%T", folder]).toString().trim();
   let mount = "";
   try {
-    mount = execFileSync("findmnt", [
-      "-n",
-      "-o",
-      "SOURCE,FSTYPE,OPTIONS",
-      "-T",
-      folder,
-    ])
-      .toString()
-      .trim();
+    mount = execFileSync("findmnt", ["-n", "-o", "SOURCE,FSTYPE,OPTIONS", "-T", folder]).toString().trim();
   } catch {
     mount = "(findmnt failed)";
   }
@@ -138,32 +112,21 @@ const trace_lines = () =>
         .filter(Boolean)
         .map((line) => {
           const [command, ...ns] = line.split(" ");
-          const [received, started, finished, answered] = ns.map(
-            (x) => Number(x) / 1e6,
-          );
+          const [received, started, finished, answered] = ns.map((x) => Number(x) / 1e6);
           return { command, received, started, finished, answered };
         })
     : [];
 
 const db = "sqlite:typingtest.db";
-const execute = (query, values = []) => [
-  "plugin:sql|execute",
-  { db, query, values },
-];
+const execute = (query, values = []) => ["plugin:sql|execute", { db, query, values }];
 await time_calls([
-  execute(
-    "CREATE TABLE IF NOT EXISTS bench_one (id INTEGER PRIMARY KEY, v TEXT)",
-  ),
+  execute("CREATE TABLE IF NOT EXISTS bench_one (id INTEGER PRIMARY KEY, v TEXT)"),
   execute("INSERT INTO bench_one (v) VALUES ('x')"),
-  execute(
-    "CREATE TABLE IF NOT EXISTS bench_insert (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT)",
-  ),
+  execute("CREATE TABLE IF NOT EXISTS bench_insert (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT)"),
 ]);
 let row = 0;
 const inserts = (count) =>
-  Array.from({ length: count }, () =>
-    execute("INSERT INTO bench_insert (v) VALUES ($1)", [`row ${row++}`]),
-  );
+  Array.from({ length: count }, () => execute("INSERT INTO bench_insert (v) VALUES ($1)", [`row ${row++}`]));
 
 // Times the calls and pairs each with its hop times from the host, which answers them in order.
 async function measure(calls, pause_ms = 0) {
@@ -172,8 +135,7 @@ async function measure(calls, pause_ms = 0) {
   const hops = trace_lines()
     .slice(before)
     .filter((hop) => hop.command === calls[0][0]);
-  if (hops.length !== times.length)
-    throw new Error(`${times.length} calls but ${hops.length} hop lines`);
+  if (hops.length !== times.length) throw new Error(`${times.length} calls but ${hops.length} hop lines`);
   return times.map(([sent, received_by_page], i) => ({
     sent,
     received_by_page,
@@ -181,19 +143,14 @@ async function measure(calls, pause_ms = 0) {
   }));
 }
 
-const round_trip = (calls) =>
-  summarise(calls.map((c) => c.received_by_page - c.sent));
+const round_trip = (calls) => summarise(calls.map((c) => c.received_by_page - c.sent));
 // Back to back on the coarse clock: the mean over many calls is exact, and checks the tick-edge timing.
 const version_back_to_back =
   (await driver.executeAsyncScript(
     RUN_CALLS,
     Array.from({ length: CALLS }, () => ["plugin:app|version", {}]),
   )) / CALLS;
-const version = round_trip(
-  await measure(
-    Array.from({ length: CALLS }, () => ["plugin:app|version", {}]),
-  ),
-);
+const version = round_trip(await measure(Array.from({ length: CALLS }, () => ["plugin:app|version", {}])));
 const select = round_trip(
   await measure(
     Array.from({ length: CALLS }, () => [
@@ -211,20 +168,14 @@ function write_figures(calls) {
   const offset = (Math.min(...to_host) - Math.min(...to_page)) / 2;
   const parts = {
     "page sends -> host receives": to_host.map((x) => x - offset),
-    "host receives -> worker starts SQL": calls.map(
-      (c) => c.started - c.received,
-    ),
+    "host receives -> worker starts SQL": calls.map((c) => c.started - c.received),
     "SQL step": calls.map((c) => c.finished - c.started),
     "SQL done -> host answers": calls.map((c) => c.answered - c.finished),
     "host answers -> page receives": to_page.map((x) => x + offset),
-    "overhead (all but the SQL step)": calls.map(
-      (c) => c.received_by_page - c.sent - (c.finished - c.started),
-    ),
+    "overhead (all but the SQL step)": calls.map((c) => c.received_by_page - c.sent - (c.finished - c.started)),
     "round trip": calls.map((c) => c.received_by_page - c.sent),
   };
-  return Object.fromEntries(
-    Object.entries(parts).map(([name, samples]) => [name, summarise(samples)]),
-  );
+  return Object.fromEntries(Object.entries(parts).map(([name, samples]) => [name, summarise(samples)]));
 }
 
 const idle_load = load();
@@ -237,17 +188,12 @@ const cli_db = join(folder, "cli-bench.db");
 const statements = join(folder, "statements.sql");
 writeFileSync(
   statements,
-  Array.from(
-    { length: INSERTS },
-    (_, i) => `INSERT INTO bench_insert (v) VALUES ('row ${i}');`,
-  ).join("\n"),
+  Array.from({ length: INSERTS }, (_, i) => `INSERT INTO bench_insert (v) VALUES ('row ${i}');`).join("\n"),
 );
 async function page_run() {
   await time_calls([
     execute("DROP TABLE IF EXISTS bench_insert"),
-    execute(
-      "CREATE TABLE bench_insert (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT)",
-    ),
+    execute("CREATE TABLE bench_insert (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT)"),
   ]);
   const total = await driver.executeAsyncScript(RUN_CALLS, inserts(INSERTS));
   if (typeof total !== "number") throw new Error(`the page failed: ${total}`);
@@ -255,10 +201,7 @@ async function page_run() {
 }
 function cli_run() {
   rmSync(cli_db, { force: true });
-  execFileSync("sqlite3", [
-    cli_db,
-    "CREATE TABLE bench_insert (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT)",
-  ]);
+  execFileSync("sqlite3", [cli_db, "CREATE TABLE bench_insert (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT)"]);
   const t = process.hrtime.bigint();
   execFileSync("sqlite3", [cli_db, `.read ${statements}`]);
   return Number(process.hrtime.bigint() - t) / 1e6;
@@ -283,42 +226,26 @@ await driver_process.stop();
 await wait_until_gone(browsers);
 remove();
 
-console.log(
-  `performance.now() step in the web view: ${(tick_ms * 1000).toFixed(0)} µs; data folder on ${filesystem}`,
-);
+console.log(`performance.now() step in the web view: ${(tick_ms * 1000).toFixed(0)} µs; data folder on ${filesystem}`);
 console.log(
   `plugin:app|version x${CALLS}: median ${fmt(version.median)}, p95 ${fmt(version.p95)} (goal: median under 0.5 ms)`,
 );
-console.log(
-  `plugin:app|version back to back x${CALLS}: mean ${fmt(version_back_to_back)}`,
-);
+console.log(`plugin:app|version back to back x${CALLS}: mean ${fmt(version_back_to_back)}`);
 console.log(
   `one-row select x${CALLS}: median ${fmt(select.median)}, p95 ${fmt(select.p95)}; ratio to version ${(select.median / version.median).toFixed(2)}x (goal: at most 1.5x)`,
 );
 for (const [title, figures, at] of [
-  [
-    `single-row INSERT after an idle pause of 5-20 ms, x${IDLE_WRITES}`,
-    idle,
-    idle_load,
-  ],
-  [
-    `single-row INSERT after 0-2 ms (the page spinning on its clock), x${IDLE_WRITES}`,
-    busy,
-    busy_load,
-  ],
+  [`single-row INSERT after an idle pause of 5-20 ms, x${IDLE_WRITES}`, idle, idle_load],
+  [`single-row INSERT after 0-2 ms (the page spinning on its clock), x${IDLE_WRITES}`, busy, busy_load],
 ]) {
   console.log(`${title} (load average ${at}):`);
   for (const [name, s] of Object.entries(figures))
-    console.log(
-      `  ${name.padEnd(36)} median ${fmt(s.median)}, p95 ${fmt(s.p95)}`,
-    );
+    console.log(`  ${name.padEnd(36)} median ${fmt(s.median)}, p95 ${fmt(s.p95)}`);
 }
 console.log(
   `per-write overhead, idle: median ${fmt(idle["overhead (all but the SQL step)"].median)} (goal: at most 0.3 ms)`,
 );
-console.log(
-  `${INSERTS} single-row INSERTs, page against the sqlite3 program, alternating run by run:`,
-);
+console.log(`${INSERTS} single-row INSERTs, page against the sqlite3 program, alternating run by run:`);
 for (const [i, r] of runs.entries())
   console.log(
     `  run ${i + 1}: page ${r.page.toFixed(0)} ms, sqlite3 ${r.cli.toFixed(0)} ms, ratio ${r.ratio.toFixed(2)}x (load average ${r.load})`,
