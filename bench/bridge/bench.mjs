@@ -6,6 +6,8 @@
 // - 1,000 single-row INSERTs sent one after another (no transaction) against the sqlite3 command-line program running
 //   the same 1,000 statements on a file in the same folder, the two alternating run by run.
 // The host writes its hop times (steady clock) to the file named by KESTO_HOP_TRACE; the page uses performance.now().
+// The floor for the idle writes is a bare WebKitGTK window (echo_window.cpp) whose script message handler answers at
+// once: the same road with nothing behind it. Floor and program alternate block by block, both open all along.
 import { execFileSync } from "node:child_process";
 import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { loadavg } from "node:os";
@@ -18,6 +20,8 @@ const CALLS = Number(process.env.CALLS ?? 2000);
 const IDLE_WRITES = Number(process.env.IDLE_WRITES ?? 400);
 const INSERTS = 1000;
 const RUNS = Number(process.env.RUNS ?? 5);
+const BLOCKS = 4;
+const floor_binary = resolve(import.meta.dirname, "../../build/bench/echo-window");
 
 const { home, remove } = fresh_home();
 const folder = join(home, "com.kestotypingtool.app");
@@ -28,11 +32,14 @@ const driver_process = await start_driver({
   KESTO_HOP_TRACE: trace,
 });
 const { driver } = await open_session(driver_process.port, program, "kesto-typing-tool");
-await driver.manage().setTimeouts({ script: 600000 });
-await driver.wait(
-  async () => (await driver.executeScript("return document.body.innerText")).includes("Typing test"),
-  20000,
-);
+async function ready(session, text) {
+  await session.manage().setTimeouts({ script: 600000 });
+  await session.wait(async () => (await session.executeScript("return document.body.innerText")).includes(text), 20000);
+}
+await ready(driver, "Typing test");
+const floor_process = await start_driver({ XDG_DATA_HOME: home, WEBKIT_DISABLE_COMPOSITING_MODE: "1" });
+const { driver: floor } = await open_session(floor_process.port, floor_binary, "echo-window");
+await ready(floor, "Echo");
 
 const load = () =>
   loadavg()
@@ -100,8 +107,8 @@ const RUN_CALLS = `const [calls, done] = arguments;
     for (const [command, args] of calls) await host.invoke(command, args);
     return performance.now() - t;
   })().then(done, (e) => done(String(e)));`;
-const time_calls = async (calls, pause_ms = 0) => {
-  const times = await driver.executeAsyncScript(TIME_CALLS, calls, pause_ms);
+const time_calls = async (calls, pause_ms = 0, session = driver) => {
+  const times = await session.executeAsyncScript(TIME_CALLS, calls, pause_ms);
   if (!Array.isArray(times)) throw new Error(`the page failed: ${times}`);
   return times;
 };
@@ -179,7 +186,15 @@ function write_figures(calls) {
 }
 
 const idle_load = load();
-const idle = write_figures(await measure(inserts(IDLE_WRITES), 5));
+const idle_calls = [];
+const floor_round_trips = [];
+for (let b = 0; b < BLOCKS; b++) {
+  const echoes = await time_calls(inserts(IDLE_WRITES / BLOCKS), 5, floor);
+  floor_round_trips.push(...echoes.map(([sent, back]) => back - sent));
+  idle_calls.push(...(await measure(inserts(IDLE_WRITES / BLOCKS), 5)));
+}
+const idle = write_figures(idle_calls);
+const floor_idle = summarise(floor_round_trips);
 const busy_load = load();
 const busy = write_figures(await measure(inserts(IDLE_WRITES)));
 
@@ -220,9 +235,11 @@ for (let i = 0; i < RUNS; i++) {
   runs.push({ page, cli, ratio: page / cli, load: load_before });
 }
 // The browser still writes into its data folder while it closes: wait for it before removing the folder.
-const browsers = driver_process.children();
+const browsers = [...driver_process.children(), ...floor_process.children()];
 await driver.quit().catch(() => {});
+await floor.quit().catch(() => {});
 await driver_process.stop();
+await floor_process.stop();
 await wait_until_gone(browsers);
 remove();
 
@@ -242,8 +259,15 @@ for (const [title, figures, at] of [
   for (const [name, s] of Object.entries(figures))
     console.log(`  ${name.padEnd(36)} median ${fmt(s.median)}, p95 ${fmt(s.p95)}`);
 }
+const overhead = idle["overhead (all but the SQL step)"];
 console.log(
-  `per-write overhead, idle: median ${fmt(idle["overhead (all but the SQL step)"].median)} (goal: at most 0.3 ms)`,
+  `floor, a bare WebKitGTK window answering the same road at once, after the same pauses, x${IDLE_WRITES}: ` +
+    `median ${fmt(floor_idle.median)}, p95 ${fmt(floor_idle.p95)}`,
+);
+console.log(
+  `per-write overhead, idle: median ${fmt(overhead.median)}, p95 ${fmt(overhead.p95)} (goal: at most 0.3 ms); ` +
+    `ratio to the floor ${(overhead.median / floor_idle.median).toFixed(2)}x median, ` +
+    `${(overhead.p95 / floor_idle.p95).toFixed(2)}x p95`,
 );
 console.log(`${INSERTS} single-row INSERTs, page against the sqlite3 program, alternating run by run:`);
 for (const [i, r] of runs.entries())
