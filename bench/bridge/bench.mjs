@@ -37,7 +37,13 @@ async function ready(session, text) {
   await session.wait(async () => (await session.executeScript("return document.body.innerText")).includes(text), 20000);
 }
 await ready(driver, "Typing test");
-const floor_process = await start_driver({ XDG_DATA_HOME: home, WEBKIT_DISABLE_COMPOSITING_MODE: "1" });
+// FLOOR_DELAY_MS: the floor answers that much later (from its main loop, no thread hop); the delay is taken off.
+const floor_delay = Number(process.env.FLOOR_DELAY_MS ?? 0);
+const floor_process = await start_driver({
+  XDG_DATA_HOME: home,
+  WEBKIT_DISABLE_COMPOSITING_MODE: "1",
+  ECHO_DELAY_MS: String(floor_delay),
+});
 const { driver: floor } = await open_session(floor_process.port, floor_binary, "echo-window");
 await ready(floor, "Echo");
 
@@ -190,7 +196,7 @@ const idle_calls = [];
 const floor_round_trips = [];
 for (let b = 0; b < BLOCKS; b++) {
   const echoes = await time_calls(inserts(IDLE_WRITES / BLOCKS), 5, floor);
-  floor_round_trips.push(...echoes.map(([sent, back]) => back - sent));
+  floor_round_trips.push(...echoes.map(([sent, back]) => back - sent - floor_delay));
   idle_calls.push(...(await measure(inserts(IDLE_WRITES / BLOCKS), 5)));
 }
 const idle = write_figures(idle_calls);
@@ -261,7 +267,7 @@ for (const [title, figures, at] of [
 }
 const overhead = idle["overhead (all but the SQL step)"];
 console.log(
-  `floor, a bare WebKitGTK window answering the same road at once, after the same pauses, x${IDLE_WRITES}: ` +
+  `floor, a bare WebKitGTK window answering the same road ${floor_delay ? `${floor_delay} ms later (taken off)` : "at once"}, after the same pauses, x${IDLE_WRITES}: ` +
     `median ${fmt(floor_idle.median)}, p95 ${fmt(floor_idle.p95)}`,
 );
 console.log(

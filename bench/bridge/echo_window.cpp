@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdlib>
 #include <cstring>
 
 static WebKitWebView* view = nullptr;
@@ -39,7 +40,28 @@ int main() {
   g_signal_connect(scripts, "script-message-with-reply-received::echo",
                    G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                   gpointer) -> gboolean {
-                     webkit_script_message_reply_return_value(reply, message);
+                     // ECHO_DELAY_MS: answer that much later, from the main loop, as if work had been done.
+                     static const guint delay = g_getenv("ECHO_DELAY_MS") ? atoi(g_getenv("ECHO_DELAY_MS")) : 0;
+                     if (delay == 0) {
+                       webkit_script_message_reply_return_value(reply, message);
+                       return TRUE;
+                     }
+                     struct Pending {
+                       WebKitScriptMessageReply* reply;
+                       JSCValue* message;
+                     };
+                     g_timeout_add_full(
+                         G_PRIORITY_DEFAULT, delay,
+                         [](gpointer data) -> gboolean {
+                           auto* pending = static_cast<Pending*>(data);
+                           webkit_script_message_reply_return_value(pending->reply, pending->message);
+                           webkit_script_message_reply_unref(pending->reply);
+                           g_object_unref(pending->message);
+                           delete pending;
+                           return G_SOURCE_REMOVE;
+                         },
+                         new Pending{webkit_script_message_reply_ref(reply), JSC_VALUE(g_object_ref(message))},
+                         nullptr);
                      return TRUE;
                    }),
                    nullptr);
