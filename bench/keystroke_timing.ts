@@ -85,6 +85,8 @@ export interface PacedKeystroke {
   late_frames: number;
   /** The screen never showed a change within the allowed frames (a key with nothing to show, like a second space). */
   unseen: boolean;
+  /** Time in script handling the key: its events, React's render and commit, the effects run with them. */
+  script: number;
 }
 
 // Frame ends, first in first out, on a channel of their own.
@@ -94,6 +96,7 @@ frame_channel.port1.onmessage = () => frame_ends.shift()?.(performance.now());
 
 interface InFlight {
   due: number;
+  script: number;
   before: string | null;
   frames: number;
   done(timing: PacedKeystroke): void;
@@ -130,6 +133,7 @@ export function type_paced(
           key.done({
             total: painted - key.due,
             late_frames: key.frames - 1,
+            script: key.script,
             unseen: key.before !== null && key.frames >= MAX_FRAMES && shown() === key.before,
           });
         }
@@ -148,11 +152,12 @@ export function type_paced(
         setTimeout(
           () => {
             const before = shown();
+            const start = performance.now();
             const key = { key: character, bubbles: true, cancelable: true };
             box.dispatchEvent(new KeyboardEvent("keydown", key));
             document.execCommand("insertText", false, character);
             box.dispatchEvent(new KeyboardEvent("keyup", key));
-            in_flight.push({ due, before, frames: 0, done });
+            in_flight.push({ due, script: performance.now() - start, before, frames: 0, done });
             if (!frame_loop) {
               frame_loop = true;
               requestAnimationFrame(on_frame);

@@ -21,6 +21,8 @@ export interface Band {
 
 interface Cell {
   samples: Record<Phase, number[]>;
+  /** Summed script time per phase (the clock's 1 ms steps average out over a cell). */
+  script: Record<Phase, number>;
   late_frames: number;
   unseen: number;
 }
@@ -85,6 +87,7 @@ async function measure_block(
   const timings = await type_paced(box, typed.slice(from - 1, to), interval, shown);
   for (const timing of timings) {
     cell.samples[phase].push(timing.total);
+    cell.script[phase] += timing.script;
     cell.late_frames += timing.late_frames;
     if (timing.unseen) cell.unseen++;
   }
@@ -110,7 +113,12 @@ window.__keystroke_bench = {
           await fill_view(view, typed, from - 1);
           this.cells[band.name] = {};
           for (const pace of paces) {
-            const cell: Cell = { samples: { floor: [], view: [] }, late_frames: 0, unseen: 0 };
+            const cell: Cell = {
+              samples: { floor: [], view: [] },
+              script: { floor: 0, view: 0 },
+              late_frames: 0,
+              unseen: 0,
+            };
             this.cells[band.name][pace.name] = cell;
             for (let start = from; start < from + pace.keys; start += block) {
               const to = Math.min(from + pace.keys - 1, start + block - 1);

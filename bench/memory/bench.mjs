@@ -1,6 +1,6 @@
 // The program's memory at the main menu, summed over its processes (the window's process and WebKit's web and
-// network processes), as proportional set size so shared pages count once. Measured with the web view's
-// compositing on (as a desktop runs it when nothing turns it off) and off.
+// network processes), as proportional set size so shared pages count once. Measured as the program ships (WebKit's
+// compositing variable unset), and with the variable turning compositing off (as the tests run) and on.
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
@@ -32,10 +32,20 @@ function pss_mb(pid) {
   }
 }
 
-async function measure(compositing_off) {
+// The Xvfb wrapper turns compositing off for everything it runs; each mode here sets it itself.
+delete process.env.WEBKIT_DISABLE_COMPOSITING_MODE;
+const MODES = [
+  { label: "as shipped (variable unset)", env: {} },
+  {
+    label: "WEBKIT_DISABLE_COMPOSITING_MODE=1 (compositing off, as tests run)",
+    env: { WEBKIT_DISABLE_COMPOSITING_MODE: "1" },
+  },
+  { label: "WEBKIT_DISABLE_COMPOSITING_MODE=0 (compositing on)", env: { WEBKIT_DISABLE_COMPOSITING_MODE: "0" } },
+];
+
+async function measure(mode) {
   const { home, remove } = fresh_home();
-  // Set either way: the Xvfb wrapper turns compositing off for everything it runs, and "0" turns it back on.
-  const env = { XDG_DATA_HOME: home, WEBKIT_DISABLE_COMPOSITING_MODE: compositing_off ? "1" : "0" };
+  const env = { XDG_DATA_HOME: home, ...mode.env };
   const driver_process = await start_driver(env);
   const { driver } = await open_session(driver_process.port, program, "kesto-typing-tool");
   await driver.wait(
@@ -62,12 +72,10 @@ async function measure(compositing_off) {
   return total;
 }
 
-const on = [];
-const off = [];
+const figures = MODES.map(() => []);
 for (let i = 0; i < RUNS; i++) {
-  off.push(await measure(true));
-  on.push(await measure(false));
+  for (const [index, mode] of MODES.entries()) figures[index].push(await measure(mode));
 }
 console.log(`memory at the main menu, all processes, PSS (median of ${RUNS}):`);
-console.log(`  compositing off: ${summarise(off).median.toFixed(0)} MB`);
-console.log(`  compositing on:  ${summarise(on).median.toFixed(0)} MB`);
+for (const [index, mode] of MODES.entries())
+  console.log(`  ${mode.label}: ${summarise(figures[index]).median.toFixed(0)} MB`);

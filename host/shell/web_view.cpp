@@ -124,6 +124,11 @@ WebView::WebView(const config::AppContext& context, CommandRouter& router, UrlLa
   webkit_settings_set_enable_developer_extras(settings.get(), config.devtools);
   webkit_settings_set_enable_javascript(settings.get(), TRUE);
   webkit_settings_set_javascript_can_access_clipboard(settings.get(), TRUE);
+  // Drawn without the GPU compositor: typing is as quick either way, and the compositor costs about 100 MB more
+  // memory and shows a blank window on some graphics drivers. WebKit's own variable, when set, still decides.
+  if (g_getenv("WEBKIT_DISABLE_COMPOSITING_MODE") == nullptr) {
+    webkit_settings_set_hardware_acceleration_policy(settings.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
                                        scripts.get(), "settings", settings.get(), "is-controlled-by-automation",

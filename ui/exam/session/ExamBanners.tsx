@@ -1,3 +1,4 @@
+import { memo } from "react";
 import { CloudOffIcon, TriangleAlertIcon } from "lucide-react";
 import { AlertBanner } from "@/kit/AlertBanner";
 import { Button } from "@/kit/Button";
@@ -11,8 +12,15 @@ export interface ExamBannersProps {
   onRetry(): void;
 }
 
-/** The exam's four notices, each shown only in its condition, in this order. */
-export function ExamBanners({ resumed, autosaveFailing, submitError, finishing, paused, onRetry }: ExamBannersProps) {
+/** The exam's four notices, each shown only in its condition, in this order; keystrokes leave them alone. */
+export const ExamBanners = memo(function ExamBanners({
+  resumed,
+  autosaveFailing,
+  submitError,
+  finishing,
+  paused,
+  onRetry,
+}: ExamBannersProps) {
   return (
     <>
       <AlertBanner
@@ -48,4 +56,4 @@ export function ExamBanners({ resumed, autosaveFailing, submitError, finishing, 
       />
     </>
   );
-}
+});

@@ -1,4 +1,4 @@
-import type { ReactNode } from "react";
+import { memo, type ReactNode } from "react";
 import { PauseIcon, PlayIcon } from "lucide-react";
 import type { CandidateExamRow } from "@/foundation/candidate_exam_row";
 import { Button } from "@/kit/Button";
@@ -24,8 +24,8 @@ function Caption({ label, children }: { label: string; children: ReactNode }) {
   );
 }
 
-/** Who is typing which test, the countdown, and the pause and finish buttons. */
-export function ExamHeader({
+/** Who is typing which test, the countdown, and the pause and finish buttons; keystrokes leave it alone. */
+export const ExamHeader = memo(function ExamHeader({
   candidate,
   remainingSeconds,
   totalSeconds,
@@ -70,4 +70,4 @@ export function ExamHeader({
       </div>
     </header>
   );
-}
+});

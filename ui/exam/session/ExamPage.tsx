@@ -51,6 +51,7 @@ function ExamScreen({ candidate }: { candidate: CandidateExamRow }) {
   }, [exam.paused]);
 
   const { submit } = exam;
+  const ask_to_finish = useCallback(() => set_finish_open(true), []);
   const finish_now = useCallback(() => {
     set_finish_open(false);
     submit();
@@ -91,7 +92,7 @@ function ExamScreen({ candidate }: { candidate: CandidateExamRow }) {
         paused={exam.paused}
         finishing={exam.finishing}
         onTogglePause={exam.togglePause}
-        onFinish={() => set_finish_open(true)}
+        onFinish={ask_to_finish}
       />
       <main className="mx-auto flex w-[90%] flex-1 flex-col gap-3 py-4">
         <ExamBanners
