@@ -6,7 +6,7 @@
 
 namespace kesto::app {
 
-inline constexpr std::size_t kContextThreadStack = 8 * 1024 * 1024;
+inline constexpr std::size_t kContextThreadStack = std::size_t{8} * 1024 * 1024;
 inline constexpr const char* kContextThreadName = "gen-app-context";
 
 using ContextFactory = std::function<config::AppContext(config::EmbeddedAssets)>;

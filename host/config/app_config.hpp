@@ -30,6 +30,7 @@ struct WindowConfig {
   bool devtools = false;
 };
 
+// NOLINTNEXTLINE(bugprone-exception-escape): nlohmann::json's noexcept move is read as throwing
 struct AppConfig {
   std::string product_name;
   std::string version;

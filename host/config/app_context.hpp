@@ -10,6 +10,7 @@
 
 namespace kesto::config {
 
+// NOLINTNEXTLINE(bugprone-exception-escape): nlohmann::json's noexcept move is read as throwing
 struct AppContext {
   AppConfig config;
   PackageInfo package;

@@ -76,13 +76,13 @@ std::optional<SemanticVersion> SemanticVersion::parse(std::string_view text) {
 }
 
 std::strong_ordering SemanticVersion::operator<=>(const SemanticVersion& other) const {
-  if (const auto c = std::tie(major, minor, patch) <=> std::tie(other.major, other.minor, other.patch); c != 0)
+  if (const auto c = std::tie(major, minor, patch) <=> std::tie(other.major, other.minor, other.patch); std::is_neq(c))
     return c;
   // A release outranks its pre-releases.
   if (prerelease.empty() || other.prerelease.empty()) return prerelease.empty() <=> other.prerelease.empty();
   const auto common = std::min(prerelease.size(), other.prerelease.size());
   for (std::size_t i = 0; i < common; ++i)
-    if (const auto c = compare_identifiers(prerelease[i], other.prerelease[i]); c != 0) return c;
+    if (const auto c = compare_identifiers(prerelease[i], other.prerelease[i]); std::is_neq(c)) return c;
   return prerelease.size() <=> other.prerelease.size();
 }
 

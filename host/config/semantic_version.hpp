@@ -19,7 +19,7 @@ struct SemanticVersion {
   static std::optional<SemanticVersion> parse(std::string_view text);
   std::string to_string() const;  // MAJOR.MINOR.PATCH[-PRERELEASE]
   std::strong_ordering operator<=>(const SemanticVersion& other) const;
-  bool operator==(const SemanticVersion& other) const { return (*this <=> other) == 0; }
+  bool operator==(const SemanticVersion& other) const { return std::is_eq(*this <=> other); }
 };
 
 }  // namespace kesto::config

@@ -25,7 +25,7 @@ constexpr const char* kArch = "aarch64";
 #endif
 
 constexpr long kDefaultCheckTimeoutMs = 20000;
-constexpr std::uint64_t kMaxManifestBytes = 1024 * 1024;
+constexpr std::uint64_t kMaxManifestBytes = std::uint64_t{1024} * 1024;
 constexpr std::uint64_t kMaxDownloadBytes = 512ull * 1024 * 1024;
 constexpr std::uint64_t kMaxChannelId = (1ull << 53) - 1;  // exact in the page's numbers
 const std::string kPlatform = std::string(kTarget) + "-" + kArch;

@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kDomain = "kesto-typing-tool/machine/v1";
 constexpr std::size_t kGroupLength = 4;
 // The sources are a few dozen bytes; anything far larger is not one of them.
-constexpr std::size_t kMaxSourceBytes = 64 * 1024;
+constexpr std::size_t kMaxSourceBytes = std::size_t{64} * 1024;
 
 // The file's text, or the error that kept it from being read as well-formed text.
 std::string read_source_text(const std::filesystem::path& file, std::error_code& error) {

@@ -24,7 +24,7 @@ using shell::CommandError;
 constexpr std::size_t kGroupLength = 4;
 constexpr std::size_t kSignatureBytes = 64;
 // A request file is 7 characters; one far larger is not a request and is not read whole.
-constexpr std::size_t kMaxRequestFileBytes = 1024 * 1024;
+constexpr std::size_t kMaxRequestFileBytes = std::size_t{1024} * 1024;
 // A reset code is 103 characters; grouping and spacing leave it far below this, so a longer text is not decoded.
 constexpr std::size_t kMaxCodeCharacters = 1000;
 
@@ -140,8 +140,8 @@ VerifyingKey parse_verifying_key(std::string_view text) {
 }
 
 Bytes reset_message(const ResetRequest& request) {
-  Bytes message(reset_message_tag.size() + request.machine_id.size() + request.nonce.size());
-  auto at = std::copy(reset_message_tag.begin(), reset_message_tag.end(), message.begin());
+  Bytes message(kResetMessageTag.size() + request.machine_id.size() + request.nonce.size());
+  auto at = std::copy(kResetMessageTag.begin(), kResetMessageTag.end(), message.begin());
   at = std::copy(request.machine_id.begin(), request.machine_id.end(), at);
   std::copy(request.nonce.begin(), request.nonce.end(), at);
   return message;

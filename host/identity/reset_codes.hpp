@@ -29,8 +29,8 @@ struct VerifyingKey {
 inline constexpr std::string_view kResetRequestFileName = "admin-reset.txt";
 
 // The fixed text the signing side puts before the identity and the nonce.
-inline constexpr std::string_view reset_message_tag = "kesto-admin-reset";
-static_assert(reset_message_tag.size() == 17);
+inline constexpr std::string_view kResetMessageTag = "kesto-admin-reset";
+static_assert(kResetMessageTag.size() == 17);
 
 // The stored nonce, or nothing when the file is missing, unreadable or malformed.
 std::optional<Nonce> read_reset_request(const std::filesystem::path& folder);

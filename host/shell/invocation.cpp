@@ -5,7 +5,7 @@ namespace kesto::shell {
 CommandError invalid_args(const Invocation& call, std::string_view key, std::string_view reason) {
   std::string text = "invalid args `";
   text.append(key).append("` for command `").append(call.command).append("`: ").append(reason);
-  return CommandError(text);
+  return CommandError(text);  // NOLINT(modernize-return-braced-init-list): the inherited constructor is explicit
 }
 
 const Json& required_arg(const Invocation& call, const char* key) {

@@ -27,6 +27,7 @@ struct Invocation {
 };
 
 // The answer: a JSON value, or an error text that rejects the page's call.
+// NOLINTNEXTLINE(bugprone-exception-escape): nlohmann::json's noexcept move is read as throwing
 struct Reply {
   bool ok = true;
   Json value;  // the value, or the error text as a JSON string

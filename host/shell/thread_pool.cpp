@@ -11,7 +11,7 @@ ThreadPool::~ThreadPool() {
 
 void ThreadPool::start_locked() {
   if (!workers_.empty()) return;
-  for (unsigned i = 0; i < size_; ++i) workers_.emplace_back([this](std::stop_token stop) { work(stop); });
+  for (unsigned i = 0; i < size_; ++i) workers_.emplace_back([this](const std::stop_token& stop) { work(stop); });
 }
 
 void ThreadPool::submit(std::function<void()> job) {
@@ -23,7 +23,7 @@ void ThreadPool::submit(std::function<void()> job) {
   ready_.notify_one();
 }
 
-void ThreadPool::work(std::stop_token stop) {
+void ThreadPool::work(const std::stop_token& stop) {
   for (;;) {
     std::function<void()> job;
     {

@@ -20,7 +20,7 @@ class ThreadPool {
 
  private:
   void start_locked();
-  void work(std::stop_token stop);
+  void work(const std::stop_token& stop);
 
   unsigned size_;
   std::mutex mutex_;

@@ -29,7 +29,7 @@ std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
   std::vector<std::uint8_t> body;
   auto stream = ObjectRef<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(request));
   if (!stream) return body;
-  std::array<std::uint8_t, 64 * 1024> chunk{};
+  std::array<std::uint8_t, std::size_t{64} * 1024> chunk{};
   for (;;) {
     const gssize n = g_input_stream_read(stream.get(), chunk.data(), chunk.size(), nullptr, nullptr);
     if (n <= 0) break;
@@ -111,11 +111,11 @@ WebView::WebView(const config::AppContext& context, CommandRouter& router, UrlLa
   };
   for (const auto& [source, world] : {Injected{kBridgeRelayScript, kBridgeWorld}, Injected{kBridgeScript, nullptr},
                                       Injected{groups::kLinkInterceptionScript, nullptr}}) {
-    constexpr auto frames = WEBKIT_USER_CONTENT_INJECT_TOP_FRAME;
-    constexpr auto time = WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
+    constexpr auto kFrames = WEBKIT_USER_CONTENT_INJECT_TOP_FRAME;
+    constexpr auto kTime = WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
     GHandle<WebKitUserScript, webkit_user_script_unref> script(
-        world ? webkit_user_script_new_for_world(source, frames, time, world, nullptr, nullptr)
-              : webkit_user_script_new(source, frames, time, nullptr, nullptr));
+        world ? webkit_user_script_new_for_world(source, kFrames, kTime, world, nullptr, nullptr)
+              : webkit_user_script_new(source, kFrames, kTime, nullptr, nullptr));
     webkit_user_content_manager_add_script(scripts.get(), script.get());
   }
 

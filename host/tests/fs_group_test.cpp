@@ -19,11 +19,11 @@ class FsGroupTest : public ::testing::Test {
  protected:
   void SetUp() override { router_.add_group(std::make_unique<groups::FsGroup>(admitted_)); }
   shell::Reply write(const std::string& path, std::vector<std::uint8_t> bytes, bool encode = true) {
-    shell::Invocation call_;
-    call_.command = "plugin:fs|write_file";
-    call_.body = std::move(bytes);
-    call_.headers["path"] = encode ? percent_encode(path) : path;
-    return call(router_, std::move(call_));
+    shell::Invocation request;
+    request.command = "plugin:fs|write_file";
+    request.body = std::move(bytes);
+    request.headers["path"] = encode ? percent_encode(path) : path;
+    return call(router_, std::move(request));
   }
   static std::string percent_encode(const std::string& text) {
     std::string out;
@@ -76,7 +76,7 @@ TEST_F(FsGroupTest, WritesAdmittedPathsAndReplacesLongerFilesWhole) {
 TEST_F(FsGroupTest, LargeBodiesPassIntact) {
   const auto target = (dir_.path() / "big.bin").string();
   admitted_->admit(target);
-  std::vector<std::uint8_t> bytes(50 * 1024 * 1024);
+  std::vector<std::uint8_t> bytes(std::size_t{50} * 1024 * 1024);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 31);
   ASSERT_TRUE(write(target, bytes).ok);
   EXPECT_EQ(std::filesystem::file_size(target), bytes.size());
@@ -103,12 +103,12 @@ TEST_F(FsGroupTest, AFailedWriteLeavesTheOldFileWhole) {
     const rlimit limit{4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
     groups::FsGroup group(admitted_);
-    shell::Invocation call_;
-    call_.command = "plugin:fs|write_file";
-    call_.headers["path"] = target.string();
-    call_.body.assign(64 * 1024, 'n');
+    shell::Invocation request;
+    request.command = "plugin:fs|write_file";
+    request.headers["path"] = target.string();
+    request.body.assign(std::size_t{64} * 1024, 'n');
     try {
-      group.find("write_file")->run(call_);
+      group.find("write_file")->run(request);
     } catch (const shell::CommandError& error) {
       const std::string expected = "failed to write file at path: " + target.string() + " with error: File too large";
       _exit(error.what() == expected ? 0 : 2);

@@ -14,8 +14,8 @@
 namespace kesto::test_support {
 namespace {
 
-constexpr std::size_t kMaxRequestBytes = 16 * 1024;
-constexpr std::size_t kChunkBytes = 16 * 1024;
+constexpr std::size_t kMaxRequestBytes = std::size_t{16} * 1024;
+constexpr std::size_t kChunkBytes = std::size_t{16} * 1024;
 
 int bound_loopback_socket(const std::string& ip = "127.0.0.1") {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -21,8 +21,9 @@ constexpr const char* kGuid = "3d1219c7c4c5404aaa1f6d2a48adfda4";
 // Source files in a temporary folder; a value of nothing leaves its file out.
 class SourceFiles {
  public:
-  MachineIdSources sources(std::optional<std::string> guid, std::optional<std::string> last_config = std::nullopt,
-                           std::optional<std::string> fallback_guid = std::nullopt) const {
+  MachineIdSources sources(const std::optional<std::string>& guid,
+                           const std::optional<std::string>& last_config = std::nullopt,
+                           const std::optional<std::string>& fallback_guid = std::nullopt) const {
     write("machine-id", guid);
     write("dbus-machine-id", fallback_guid);
     write("product_uuid", last_config);

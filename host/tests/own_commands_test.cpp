@@ -119,7 +119,7 @@ TEST_F(BackupTargetTest, NameMustEndInDb) {
   for (const std::string name : {"typing.DB", "typing.db", "typing.Db", "a.b.dB", "new/../typing.db", "./t.db/."})
     EXPECT_TRUE(prepare(in_dir(name)).ok) << name;
   EXPECT_TRUE(prepare("relative-name.db").ok);
-  for (const std::string path :
+  for (const std::string& path :
        {in_dir("typing.db.txt"), in_dir("typing"), in_dir("typing."), in_dir(".db"), in_dir(".."), in_dir("typing.dbx"),
         in_dir("typing.d b"), std::string(), std::string("/"), std::string("typing.db/..")})
     EXPECT_EQ(error_of(prepare(path)), "Backup file name must end in .db") << path;

@@ -63,6 +63,7 @@ class DialogGroupTest : public ::testing::Test {
 
 TEST_F(DialogGroupTest, OpenDialogsHoldNoWorkerThread) {
   std::vector<std::future<shell::Reply>> saves;
+  saves.reserve(6);
   for (int i = 0; i < 6; ++i)
     saves.push_back(route_later(router_, invocation("plugin:dialog|save", save_options("a.pdf"))));
   ASSERT_EQ(dialogs_.count(), 6u);

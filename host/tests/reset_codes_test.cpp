@@ -25,7 +25,7 @@ constexpr const char* kIncomplete = "This is not a valid reset code. Check it wa
 constexpr const char* kNotForThisRequest =
     "This reset code is not for this request. Ask for a new one with the request code shown.";
 
-Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
 
 // The error text of a call that must fail with one.
 template <typename Fn>
@@ -205,7 +205,7 @@ class ResetCodeTest : public ::testing::Test {
 TEST_F(ResetCodeTest, MessageIsTheTagTheIdentityAndTheNonce) {
   const Bytes message = identity::reset_message(request_);
   ASSERT_EQ(message.size(), 31u);
-  EXPECT_EQ(std::string(message.begin(), message.begin() + 17), identity::reset_message_tag);
+  EXPECT_EQ(std::string(message.begin(), message.begin() + 17), identity::kResetMessageTag);
   EXPECT_TRUE(std::equal(request_.machine_id.begin(), request_.machine_id.end(), message.begin() + 17));
   EXPECT_EQ(Bytes(message.end() - 4, message.end()), (Bytes{0xDE, 0xAD, 0xBE, 0xEF}));
 }
@@ -268,7 +268,7 @@ TEST_F(ResetCodeTest, EveryMalformedOrForeignCodeGetsItsText) {
       {signer_.reset_code(other_computer), kNotForThisRequest},
   };
   for (const auto& [typed, text] : cases)
-    EXPECT_EQ(error_text([&] { identity::verify_reset_code(request_, typed, key_); }), text)
+    EXPECT_EQ(error_text([&, &code = typed] { identity::verify_reset_code(request_, code, key_); }), text)
         << typed.substr(0, 120) << " (" << typed.size() << " characters)";
 }
 
@@ -307,7 +307,7 @@ TEST_F(ResetCodeTest, StoredNonceIsReadTrimmedButStrictly) {
       std::string("32W3\0"
                   "53Y",
                   8),
-      std::string(2 * 1024 * 1024, 'A'),  // huge
+      std::string(std::size_t{2} * 1024 * 1024, 'A'),  // huge
       "garbage! \x01\x02",
   };
   for (const auto& content : not_a_request) {

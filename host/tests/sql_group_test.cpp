@@ -128,6 +128,7 @@ TEST_F(SqlGroupTest, ConcurrentExecutesFromManyThreadsAllLand) {
   ok("execute", "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, v INTEGER)");
   constexpr int kThreads = 8, kEach = 25;
   std::vector<std::jthread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([&, t] {
       for (int i = 0; i < kEach; ++i) EXPECT_TRUE(sql("execute", "INSERT INTO t (v) VALUES ($1)", {t * 100 + i}).ok);
@@ -138,7 +139,7 @@ TEST_F(SqlGroupTest, ConcurrentExecutesFromManyThreadsAllLand) {
 
 TEST_F(SqlGroupTest, HugeTextPassesIntact) {
   ok("execute", "CREATE TABLE t (v TEXT)");
-  std::string huge(10 * 1024 * 1024, 'k');
+  std::string huge(std::size_t{10} * 1024 * 1024, 'k');
   huge[12345] = 'A';
   ok("execute", "INSERT INTO t (v) VALUES ($1)", {huge});
   EXPECT_EQ(ok("select", "SELECT v FROM t")[0]["v"].get<std::string>(), huge);

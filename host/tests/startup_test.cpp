@@ -35,9 +35,10 @@ TEST(Startup, ContextIsBuiltOnItsOwnThread) {
 
 TEST(StartupDeathTest, ContextFailureExits101WithItsLine) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(app::build_context_on_thread(
-                  config::embedded_assets(),
-                  [](config::EmbeddedAssets) -> config::AppContext { throw std::runtime_error("bad constant"); }),
+  EXPECT_EXIT(app::build_context_on_thread(config::embedded_assets(),
+                                           [](const config::EmbeddedAssets&) -> config::AppContext {
+                                             throw std::runtime_error("bad constant");
+                                           }),
               ::testing::ExitedWithCode(101), "generated application context failed during creation");
 }
 

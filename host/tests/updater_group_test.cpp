@@ -38,7 +38,7 @@ std::string sign_bytes(const std::string& bytes) {
             1);
   unsigned char text[96];
   const int size = EVP_EncodeBlock(text, signature, static_cast<int>(length));
-  return std::string(reinterpret_cast<char*>(text), static_cast<std::size_t>(size));
+  return {reinterpret_cast<char*>(text), static_cast<std::size_t>(size)};
 }
 
 groups::updater::Sha256Digest sha256_of(const std::string& bytes) {
@@ -56,7 +56,7 @@ std::string sign(const std::string& file, const std::string& version = "0.4.0",
 // A new "program" large enough to arrive in several pieces.
 std::string new_program() {
   std::string bytes = "#!new program\n";
-  for (int i = 0; bytes.size() < 200 * 1024; ++i) bytes += std::to_string(i * 7919) + "\n";
+  for (int i = 0; bytes.size() < std::size_t{200} * 1024; ++i) bytes += std::to_string(i * 7919) + "\n";
   return bytes;
 }
 
@@ -204,8 +204,8 @@ TEST_F(UpdaterTest, CheckDescribesANewerVersion) {
 }
 
 TEST_F(UpdaterTest, CheckRefusesBadManifestsWithTheReason) {
-  const std::string https_entry = "{\"url\":\"" + server_.url(kDownloadPath) + "\",\"signature\":\"c2ln\"}";
-  const std::string huge_notes(2 * 1024 * 1024, 'n');
+  const std::string https_entry = R"({"url":")" + server_.url(kDownloadPath) + R"(","signature":"c2ln"})";
+  const std::string huge_notes(std::size_t{2} * 1024 * 1024, 'n');
   struct Case {
     CannedResponse response;
     std::string error;
@@ -213,21 +213,20 @@ TEST_F(UpdaterTest, CheckRefusesBadManifestsWithTheReason) {
   const Case cases[] = {
       {{.body = "<html>maintenance</html>"}, "the update manifest is not valid JSON: "},
       {{.body = "[\"0.4.0\"]"}, "the update manifest is not a JSON object"},
-      {{.body = "{\"platforms\":{\"linux-x86_64\":" + https_entry + "}}"}, "the update manifest has no version"},
-      {{.body = "{\"version\":4,\"platforms\":{}}"}, "the update manifest's version is not text"},
-      {{.body = "{\"version\":\"1.2\",\"platforms\":{\"linux-x86_64\":" + https_entry + "}}"},
+      {{.body = R"({"platforms":{"linux-x86_64":)" + https_entry + "}}"}, "the update manifest has no version"},
+      {{.body = R"({"version":4,"platforms":{}})"}, "the update manifest's version is not text"},
+      {{.body = R"({"version":"1.2","platforms":{"linux-x86_64":)" + https_entry + "}}"},
        "the update manifest's version \"1.2\" is not a semantic version"},
-      {{.body = "{\"version\":\"0.4.0\",\"platforms\":{\"windows-x86_64\":" + https_entry + "}}"},
+      {{.body = R"({"version":"0.4.0","platforms":{"windows-x86_64":)" + https_entry + "}}"},
        "the update manifest has no download for linux-x86_64"},
       {{.body = "{\"version\":\"0.4.0\",\"platforms\":{\"linux-x86_64\":{\"url\":\"http://localhost/x\","
                 "\"signature\":\"c2ln\"}}}"},
        "the update manifest's linux-x86_64 entry's url is not an HTTPS address"},
-      {{.body = "{\"version\":\"0.4.0\",\"platforms\":{\"linux-x86_64\":{\"url\":\"" + server_.url(kDownloadPath) +
-                "\"}}}"},
+      {{.body = R"({"version":"0.4.0","platforms":{"linux-x86_64":{"url":")" + server_.url(kDownloadPath) + "\"}}}"},
        "the update manifest's linux-x86_64 entry has no signature"},
-      {{.body = "{\"version\":\"0.4.0\",\"notes\":\"" + huge_notes + "\"}"},
+      {{.body = R"({"version":"0.4.0","notes":")" + huge_notes + "\"}"},
        "the update manifest is larger than 1048576 bytes"},
-      {{.body = "{\"version\":\"0.4.0\",\"notes\":\"" + huge_notes + "\"}", .chunked = true},
+      {{.body = R"({"version":"0.4.0","notes":")" + huge_notes + "\"}", .chunked = true},
        "the update manifest is larger than 1048576 bytes"},
       {{.status = 500, .body = "oops"}, "the update server answered with status 500"},
   };

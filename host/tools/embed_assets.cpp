@@ -51,7 +51,8 @@ std::string escape(const std::string& s) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// A failing read or write ends the build with its reason instead of an abort.
+int main(int argc, char** argv) try {
   if (argc != 3) {
     std::cerr << "usage: embed_assets <dist> <out.cpp>\n";
     return 2;
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
   }
   code << "};\n}  // namespace\n\nEmbeddedAssets embedded_assets() {\n  return {entries, {\n";
   std::sort(hashes.begin(), hashes.end());
-  for (const auto& h : hashes) code << "    {\"script\", \"" << h << "\"},\n";
+  for (const auto& h : hashes) code << R"(    {"script", ")" << h << "\"},\n";
   code << "  }};\n}\n\n}  // namespace kesto::config\n";
 
   const fs::path out = argv[2];
@@ -98,4 +99,7 @@ int main(int argc, char** argv) {
   const std::string old{std::istreambuf_iterator<char>(existing), {}};
   if (old != text) std::ofstream(out, std::ios::binary) << text;  // keep the timestamp when nothing changed
   return 0;
+} catch (const std::exception& error) {
+  std::cerr << "embed_assets: " << error.what() << "\n";
+  return 1;
 }

@@ -58,7 +58,8 @@ shell::Invocation read_request(const std::string& line, Json& id) {
 
 }  // namespace
 
-int main() {
+// Anything thrown outside a routed call ends the bridge with its reason instead of an abort.
+int main() try {
   config::AppContext context = config::build_app_context(config::embedded_assets());
   shell::CommandRouter router(context.capability, &app::dispatch_command);
   auto admitted = std::make_shared<groups::AdmittedPaths>();
@@ -114,4 +115,7 @@ int main() {
   std::unique_lock lock(mutex);
   idle.wait(lock, [&] { return outstanding == 0; });
   return 0;
+} catch (const std::exception& error) {
+  std::cerr << "kesto-test-bridge: " << error.what() << "\n";
+  return 1;
 }

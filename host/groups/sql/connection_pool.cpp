@@ -21,11 +21,11 @@ std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> open_connection(const std:
 
 }  // namespace
 
-ConnectionPool::ConnectionPool(std::filesystem::path file, unsigned connections) {
+ConnectionPool::ConnectionPool(const std::filesystem::path& file, unsigned connections) {
   for (unsigned i = 0; i < std::max(1u, connections); ++i)
     workers_.push_back(std::make_unique<Worker>(open_connection(file)));
   for (auto& worker : workers_)
-    worker->thread = std::jthread([this, w = worker.get()](std::stop_token stop) { work(stop, *w); });
+    worker->thread = std::jthread([this, w = worker.get()](const std::stop_token& stop) { work(stop, *w); });
 }
 
 ConnectionPool::~ConnectionPool() {
@@ -56,7 +56,7 @@ Json ConnectionPool::run(std::function<Json(sqlite3*)> job) {
   return std::move(reply.value);
 }
 
-void ConnectionPool::work(std::stop_token stop, Worker& worker) {
+void ConnectionPool::work(const std::stop_token& stop, Worker& worker) {
   for (;;) {
     Job job;
     {

@@ -22,7 +22,7 @@ namespace kesto::groups::sql {
 class ConnectionPool {
  public:
   // Opens (and creates) the file on every connection; throws with SQLite's message on failure.
-  ConnectionPool(std::filesystem::path file, unsigned connections);
+  ConnectionPool(const std::filesystem::path& file, unsigned connections);
   ~ConnectionPool();
   ConnectionPool(const ConnectionPool&) = delete;
   ConnectionPool& operator=(const ConnectionPool&) = delete;
@@ -44,7 +44,7 @@ class ConnectionPool {
     std::optional<Job> handed;  // a job given to this worker while it was idle
     std::jthread thread;
   };
-  void work(std::stop_token stop, Worker& worker);
+  void work(const std::stop_token& stop, Worker& worker);
 
   std::mutex mutex_;
   std::deque<Job> waiting_;    // jobs that found every connection busy

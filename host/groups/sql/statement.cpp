@@ -94,7 +94,8 @@ Json column_value(sqlite3_stmt* statement, int column) {
     }
     case SQLITE_BLOB: {
       const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, column));
-      return Json(std::vector<std::uint8_t>(bytes, bytes + sqlite3_column_bytes(statement, column)));
+      std::vector<std::uint8_t> blob(bytes, bytes + sqlite3_column_bytes(statement, column));
+      return blob;  // not `return {...}`: braces would make a JSON array holding the array
     }
     default:
       return nullptr;
@@ -118,6 +119,7 @@ Json run_select(sqlite3* db, const std::string& query, const Json& values) {
   bind_all(db, statement.get(), values);
   const int columns = sqlite3_column_count(statement.get());
   std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(columns));
   for (int c = 0; c < columns; ++c) names.emplace_back(sqlite3_column_name(statement.get(), c));
   Json rows = Json::array();
   int rc;

@@ -35,7 +35,7 @@ struct HttpsResponse {
 
 struct HttpsFailure : std::runtime_error {
   enum class Kind { timed_out, unreachable, http_status, too_large, larger_than_announced, cut_short, failed };
-  HttpsFailure(Kind kind, std::string detail, long status = 0)
+  HttpsFailure(Kind kind, const std::string& detail, long status = 0)
       : std::runtime_error(detail), kind(kind), status(status) {}
   Kind kind;
   long status;  // for http_status

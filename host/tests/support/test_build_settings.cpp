@@ -4,13 +4,13 @@ namespace kesto::config {
 
 // Loopback update server, test certificate authority and test keys (their private halves live in the tests).
 const BuildSettings& build_settings() {
-  static constexpr BuildSettings settings{
+  static constexpr BuildSettings kSettings{
       .update_endpoint = "https://localhost:18443/api/v1/update/app/{{target}}/{{arch}}/{{current_version}}",
       .update_pubkey = "CoSAYu/ieK1vARBumS+1mJ84cI+W8ygy1DtLaiB18vA=",  // fixtures/update-test-key.pem
       .updater_ca_file = KESTO_TEST_CA_FILE,
       .reset_verifying_key = "26f0a161780a8d6018df94b9fe77ac0b5a2b7acde2a1c7d88a82b31f93bf5dd1\r\n",
   };
-  return settings;
+  return kSettings;
 }
 
 }  // namespace kesto::config
