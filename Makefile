@@ -4,12 +4,12 @@
 APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libgtk-3-dev libsqlite3-dev \
   libbrotli-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libgtest-dev \
   xvfb xauth x11-utils xdotool webkit2gtk-driver sqlite3 curl python3-openpyxl poppler-utils \
-  python3-gi gir1.2-gtk-3.0
+  python3-gi gir1.2-gtk-3.0 clang-format clang-tidy
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 PAGE_SOURCES := $(shell find ui -type f -not -name '*.test.ts' -not -name '*.test.tsx') index.html vite.config.ts tsconfig.json
 
-.PHONY: all build run test deps page host bench clean lint-page
+.PHONY: all build run test deps page host bench clean lint-page lint-host
 all: build
 
 deps: build/.deps-installed
@@ -51,7 +51,18 @@ lint-page: node_modules/.package-lock.json
 	npx eslint ui
 	npx prettier --check ui e2e bench eslint.config.js vite.config.ts vitest.config.ts
 
-test: build lint-page
+# The host's formatting, then clang-tidy (.clang-tidy) over every host source in the build's compile commands, one
+# process per core, largest sources first so no long file starts last; a finding fails the tests.
+HOST_FORMAT_FILES = $(shell find host bench -name '*.cpp' -o -name '*.hpp')
+lint-host: build/.deps-installed
+	clang-format --dry-run --Werror $(HOST_FORMAT_FILES)
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@sed -n 's/^  "file": "\(.*\)"$$/\1/p' build/compile_commands.json \
+	  | grep '^$(CURDIR)/host/' | sort -u | xargs -r ls -S | xargs -r -P$(JOBS) -I{} sh -c \
+	  'out=$$(clang-tidy -p build --quiet "$$1" 2>&1) || { printf "%s\n" "$$out" | grep -v "warnings\? generated"; exit 1; }' _ {}
+	@echo "clang-tidy: no findings"
+
+test: build lint-page lint-host
 	ctest --test-dir build --output-on-failure -j$(JOBS)
 	npx vitest run
 	e2e/run.sh
