@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
+
+#include "config/build_settings.hpp"
 
 namespace kesto::shell::hop_trace {
 namespace {
@@ -17,7 +20,10 @@ struct CloseFile {
 
 struct Sink {
   Sink() {
-    if (const char* path = std::getenv("KESTO_HOP_TRACE"); path && *path) file.reset(std::fopen(path, "a"));
+    // Only the build the benchmarks drive reads the variable: the shipped program takes no settings from outside.
+    const std::string variable(config::build_settings().hop_trace_variable);
+    if (variable.empty()) return;
+    if (const char* path = std::getenv(variable.c_str()); path && *path) file.reset(std::fopen(path, "a"));
   }
   std::mutex mutex;
   std::unique_ptr<std::FILE, CloseFile> file;

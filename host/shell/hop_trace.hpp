@@ -4,8 +4,8 @@
 
 namespace kesto::shell::hop_trace {
 
-// Timestamps of a bridge call at each hop, for the bridge benchmark. Off unless KESTO_HOP_TRACE names a file;
-// when off, a hop costs one test of a flag read once at start.
+// Timestamps of a bridge call at each hop, for the bridge benchmark. Off unless the test build's KESTO_HOP_TRACE
+// names a file; when off, a hop costs one test of a flag read once at start.
 using Nanos = std::int64_t;
 
 bool enabled();

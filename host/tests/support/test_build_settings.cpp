@@ -9,6 +9,7 @@ const BuildSettings& build_settings() {
       .update_pubkey = "CoSAYu/ieK1vARBumS+1mJ84cI+W8ygy1DtLaiB18vA=",  // fixtures/update-test-key.pem
       .updater_ca_file = KESTO_TEST_CA_FILE,
       .reset_verifying_key = "26f0a161780a8d6018df94b9fe77ac0b5a2b7acde2a1c7d88a82b31f93bf5dd1\r\n",
+      .hop_trace_variable = "KESTO_HOP_TRACE",
   };
   return kSettings;
 }
