@@ -1,36 +1,12 @@
 // The program's memory at the main menu, summed over its processes (the window's process and WebKit's web and
 // network processes), as proportional set size so shared pages count once. Measured as the program ships (WebKit's
 // compositing variable unset), and with the variable turning compositing off (as the tests run) and on.
-import { execFileSync } from "node:child_process";
-import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { fresh_home, open_session, start_driver, summarise, wait_until_gone } from "../driver.mjs";
+import { descendants, process_name, pss_mb } from "../process_memory.mjs";
 
 const RUNS = Number(process.env.RUNS ?? 3);
 const program = resolve(import.meta.dirname, "../../build/kesto-typing-tool-test");
-
-function descendants(pid) {
-  let children = [];
-  try {
-    children = execFileSync("ps", ["-o", "pid=", "--ppid", String(pid)])
-      .toString()
-      .split(/\s+/)
-      .filter(Boolean)
-      .map(Number);
-  } catch {
-    // no children
-  }
-  return children.flatMap((child) => [child, ...descendants(child)]);
-}
-
-function pss_mb(pid) {
-  try {
-    const line = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8").match(/^Pss:\s+(\d+) kB/m);
-    return line ? Number(line[1]) / 1024 : 0;
-  } catch {
-    return 0;
-  }
-}
 
 // The Xvfb wrapper turns compositing off for everything it runs; each mode here sets it itself.
 delete process.env.WEBKIT_DISABLE_COMPOSITING_MODE;
@@ -55,15 +31,7 @@ async function measure(mode) {
   await new Promise((r) => setTimeout(r, 3000));
   const browsers = driver_process.children();
   const pids = browsers.flatMap((pid) => [pid, ...descendants(pid)]);
-  if (process.env.SHOW)
-    for (const pid of pids)
-      console.log(
-        pid,
-        execFileSync("ps", ["-o", "comm=", "-p", String(pid)])
-          .toString()
-          .trim(),
-        pss_mb(pid).toFixed(1),
-      );
+  if (process.env.SHOW) for (const pid of pids) console.log(pid, process_name(pid), pss_mb(pid).toFixed(1));
   const total = pids.reduce((sum, pid) => sum + pss_mb(pid), 0);
   await driver.quit().catch(() => {});
   await driver_process.stop();

@@ -1,0 +1,131 @@
+// The program's memory over a long exam: a candidate types at a steady pace on the real exam screen (countdown and
+// autosave running) while the proportional set size of all its processes is sampled every minute.
+import { execFileSync } from "node:child_process";
+import { fileURLToPath } from "node:url";
+import { Key } from "selenium-webdriver";
+import { launch_app } from "../../e2e/harness.mjs";
+import { build_page_script } from "../../e2e/page_script.mjs";
+import { log_in_candidate } from "../../e2e/candidate_session.mjs";
+import { enter_exam, seed_exam, typing_area, wait_for_main_menu } from "../../e2e/exam_actions.mjs";
+import { descendants, memory_mb, process_name } from "../process_memory.mjs";
+
+const MINUTES = Number(process.env.MINUTES ?? 3);
+const SAMPLE_SECONDS = Number(process.env.SAMPLE_SECONDS ?? 60);
+const KEYS_PER_SECOND = Number(process.env.KEYS_PER_SECOND ?? 5);
+const COMPOSITING = process.env.COMPOSITING ?? "off";
+const PAPER_LENGTH = 7000;
+// A slip every so often, typed and taken back with backspace, as a candidate would.
+const SLIP_EVERY = 150;
+const SLIP_LENGTH = 3;
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const load_average = () => execFileSync("uptime").toString().split("load average:")[1].trim();
+
+/** The keys a candidate presses: the paper over and over, with a slip and its backspaces every SLIP_EVERY. */
+function* keystrokes(paper) {
+  for (let i = 0; ; i++) {
+    if (i > 0 && i % SLIP_EVERY === 0) {
+      for (let k = 0; k < SLIP_LENGTH; k++) yield "x";
+      for (let k = 0; k < SLIP_LENGTH; k++) yield Key.BACK_SPACE;
+    }
+    yield paper[i % paper.length];
+  }
+}
+
+/**
+ * Every process of the program: PSS in total and by process name, and the private total. Shared library pages move
+ * PSS when other programs map the same libraries, so the private total shows growth of the program's own.
+ */
+function sample_memory(app) {
+  const pids = app.program_pids().flatMap((pid) => [pid, ...descendants(pid)]);
+  const by_name = {};
+  let total = 0;
+  let own = 0;
+  for (const pid of pids) {
+    const { pss, private: private_mb } = memory_mb(pid);
+    by_name[process_name(pid)] = (by_name[process_name(pid)] ?? 0) + pss;
+    total += pss;
+    own += private_mb;
+  }
+  return { total, own, by_name };
+}
+
+const growth = (from, to) => `${((to / from - 1) * 100).toFixed(1)} %`;
+
+// WebKit's own variable: "1" turns compositing off (as the tests run), "0" on; unset leaves the program's choice.
+const COMPOSITING_VARIABLE = { off: "1", on: "0", shipped: undefined };
+if (!(COMPOSITING in COMPOSITING_VARIABLE)) throw new Error("COMPOSITING must be off, on or shipped");
+const env = { WEBKIT_DISABLE_COMPOSITING_MODE: COMPOSITING_VARIABLE[COMPOSITING] };
+const app = await launch_app({ env });
+const samples = [];
+try {
+  const { driver } = app;
+  await wait_for_main_menu(driver);
+  await driver.executeScript(await build_page_script(fileURLToPath(new URL("./page.ts", import.meta.url))));
+  const paper = await driver.executeScript("return window.__memory_exam_paper(arguments[0])", PAPER_LENGTH);
+  // The countdown must outlast the run.
+  const candidate = await seed_exam(driver, { papers: { English: paper }, minutes: Math.max(75, MINUTES + 15) });
+  await log_in_candidate(driver, candidate.roll, candidate.password);
+  await enter_exam(driver, "Start test");
+  const area = await typing_area(driver);
+  await sleep(1000);
+
+  console.log(
+    `Memory over an exam: ${MINUTES} min at ${KEYS_PER_SECOND} keys/s, ${paper.length}-character English paper, ` +
+      `compositing ${COMPOSITING}, sample every ${SAMPLE_SECONDS} s; load average ${load_average()}`,
+  );
+  const keys = keystrokes(paper);
+  const started = Date.now();
+  const end = started + MINUTES * 60000;
+  let pressed = 0;
+  let next_sample = started;
+  while (Date.now() < end) {
+    if (Date.now() >= next_sample) {
+      const memory = sample_memory(app);
+      const page = await driver.executeScript(
+        "return { typed: document.querySelector(\"textarea[aria-label='Typing area']\").value.length," +
+          " nodes: document.getElementsByTagName('*').length }",
+      );
+      const minute = (Date.now() - started) / 60000;
+      samples.push({ minute, ...memory });
+      const parts = Object.entries(memory.by_name)
+        .map(([name, mb]) => `${name} ${mb.toFixed(1)}`)
+        .join(", ");
+      console.log(
+        `  ${minute.toFixed(1).padStart(5)} min: PSS ${memory.total.toFixed(1)} MB (${parts}), private ` +
+          `${memory.own.toFixed(1)} MB; ` +
+          `${pressed} keys, ${page.typed} characters typed, ${page.nodes} elements; load ${load_average()}`,
+      );
+      next_sample += SAMPLE_SECONDS * 1000;
+    }
+    const due = started + (pressed * 1000) / KEYS_PER_SECOND;
+    if (due > Date.now()) await sleep(due - Date.now());
+    await area.sendKeys(keys.next().value);
+    pressed++;
+  }
+  const memory = sample_memory(app);
+  samples.push({ minute: (Date.now() - started) / 60000, ...memory });
+  console.log(
+    `  ${samples.at(-1).minute.toFixed(1).padStart(5)} min: PSS ${memory.total.toFixed(1)} MB, private ` +
+      `${memory.own.toFixed(1)} MB (end)`,
+  );
+
+  // The first minute warms up (the screen's code and the first autosaves settle), so growth counts from there.
+  const start = samples.find((sample) => sample.minute >= Math.min(1, MINUTES) * 0.99) ?? samples[0];
+  const last = samples.at(-1);
+  console.log(
+    `PSS series (MB): ${samples.map((sample) => sample.total.toFixed(0)).join(" ")}\n` +
+      `private series (MB): ${samples.map((sample) => sample.own.toFixed(0)).join(" ")}\n` +
+      `PSS: start ${start.total.toFixed(1)} MB at ${start.minute.toFixed(1)} min, end ${last.total.toFixed(1)} MB at ` +
+      `${last.minute.toFixed(1)} min: growth ${growth(start.total, last.total)}; private: ` +
+      `${start.own.toFixed(1)} -> ${last.own.toFixed(1)} MB, growth ${growth(start.own, last.own)} ` +
+      `(${pressed} keys, ${(pressed / (last.minute * 60) || 0).toFixed(2)} keys/s; compositing ${COMPOSITING}; ` +
+      `load average ${load_average()})`,
+  );
+  for (const name of Object.keys(last.by_name)) {
+    const from = start.by_name[name] ?? 0;
+    console.log(`  ${name}: ${from.toFixed(1)} -> ${last.by_name[name].toFixed(1)} MB`);
+  }
+} finally {
+  await app.close();
+}
