@@ -125,7 +125,7 @@ console.log(
 );
 const header =
   "mode  screen    passage          pace       | floor    screen   ratio        | first 1000: screen ratio   " +
-  "| last 1000: screen ratio    | script first/last | late unseen | verdict";
+  "| last 1000: screen ratio    | script screen/floor, first; last | late unseen | verdict";
 console.log(header);
 const verdicts = [];
 for (const mode of MODES) {
@@ -143,7 +143,8 @@ for (const mode of MODES) {
           const v = summarise(cell.samples.view);
           return { ratio: v.median / f.median, text: `${pair(v)} ${ratio(v.median, f.median)}/${ratio(v.p95, f.p95)}` };
         };
-        const script = (cell) => (cell.script.view / cell.samples.view.length).toFixed(1);
+        const script = (cell) =>
+          ["view", "floor"].map((phase) => (cell.script[phase] / cell.samples[phase].length).toFixed(1)).join("/");
         const b1 = band(first);
         const b2 = band(last);
         // Flatness by ratio, as the machine's load can change between the bands; a fifth allowed for noise.
@@ -167,7 +168,7 @@ for (const mode of MODES) {
             "|",
             b2.text.padEnd(26),
             "|",
-            `${script(first)} / ${script(last)} ms`.padEnd(17),
+            `${script(first)}; ${script(last)} ms`.padEnd(32),
             "|",
             String(first.late_frames + last.late_frames).padStart(4),
             String(first.unseen + last.unseen).padStart(6),
