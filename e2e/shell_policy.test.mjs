@@ -9,7 +9,7 @@ import { after, before, describe, it } from "node:test";
 import { log_in_candidate } from "./candidate_session.mjs";
 import { enter_exam, exam_screen_state, seed_exam, sqlite, test_button_label, typing_area } from "./exam_actions.mjs";
 import { APP_ORIGIN, invoke_from_page, launch_app, wait_for_text } from "./harness.mjs";
-import { button, find, go_in_page, sign_in_admin, wait_for_path } from "./page_actions.mjs";
+import { button, count_of, find, go_in_page, sign_in_admin, wait_for_path } from "./page_actions.mjs";
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const xdo = (...args) => execFileSync("xdotool", args, { stdio: "pipe" }).toString().trim();
@@ -133,8 +133,18 @@ describe("what the window lets the page do", () => {
       await sleep(300);
     }
     await go_in_page(driver, "/settings");
-    await (await button(driver, "Reset software")).click();
-    await find(driver, { css: "[role='alertdialog'], [role='dialog']" });
+    await wait_for_text(driver, "Typing screen");
+    // A click that lands while the screen is still drawing its loaded settings opens nothing: press again.
+    const dialogs = { css: "[role='alertdialog'], [role='dialog']" };
+    await driver.wait(
+      async () => {
+        if ((await count_of(driver, dialogs)) === 0) await (await button(driver, "Reset software")).click();
+        await sleep(300);
+        return (await count_of(driver, dialogs)) > 0;
+      },
+      10000,
+      "the reset dialog never opened",
+    );
     await sleep(300);
     assert.deepEqual(await driver.executeScript("return window.__violations"), []);
   });
