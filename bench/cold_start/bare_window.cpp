@@ -1,43 +1,8 @@
 // The floor for the cold-start benchmark: a bare WebKitGTK window that loads a one-line page from a custom
 // scheme, with automation allowed so the same driver can measure it. Not part of the program.
-#include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
-
-#include <cstring>
-
-static WebKitWebView* view = nullptr;
+#include "../floor_window.hpp"
 
 int main() {
   gtk_init(nullptr, nullptr);
-  WebKitWebContext* context = webkit_web_context_get_default();
-  webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context), "bare");
-  webkit_web_context_register_uri_scheme(
-      context, "bare",
-      [](WebKitURISchemeRequest* request, gpointer) {
-        static const char page[] = "<!doctype html><title>bare</title><p>Starting</p>";
-        GInputStream* stream = g_memory_input_stream_new_from_data(page, std::strlen(page), nullptr);
-        webkit_uri_scheme_request_finish(request, stream, std::strlen(page), "text/html");
-        g_object_unref(stream);
-      },
-      nullptr, nullptr);
-  webkit_web_context_set_automation_allowed(context, TRUE);
-  g_signal_connect(context, "automation-started",
-                   G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer) {
-                     WebKitApplicationInfo* info = webkit_application_info_new();
-                     webkit_application_info_set_name(info, "bare-window");
-                     webkit_automation_session_set_application_info(session, info);
-                     webkit_application_info_unref(info);
-                     g_signal_connect(session, "create-web-view",
-                                      G_CALLBACK(+[](WebKitAutomationSession*, gpointer) { return view; }), nullptr);
-                   }),
-                   nullptr);
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_default_size(GTK_WINDOW(window), 1280, 800);
-  view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "is-controlled-by-automation",
-                                      g_getenv("WEBKIT_INSPECTOR_SERVER") != nullptr, nullptr));
-  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  webkit_web_view_load_uri(view, "bare://localhost/");
-  gtk_widget_show_all(window);
-  gtk_main();
+  floor_window::show({"bare", "bare-window", "<!doctype html><title>bare</title><p>Starting</p>"});
 }
