@@ -1,5 +1,6 @@
 import { useLayoutEffect, useMemo, useRef, useState } from "react";
-import { align_typed_words, passage_words, tokenize_passage } from "./word_aligner";
+import { passage_words, tokenize_passage } from "./word_aligner";
+import { create_incremental_aligner } from "./incremental_aligner";
 import { caret_position, group_passage_pieces, type CaretPosition } from "./passage_layout";
 import { centred_scroll_top, content_box } from "./caret_geometry";
 import { PassageGap } from "./PassageWordPiece";
@@ -54,7 +55,9 @@ export function PassageView({ rawContent, typed, hindi, devlysStyle, englishStyl
   const tokens = useMemo(() => tokenize_passage(rawContent), [rawContent]);
   const words = useMemo(() => passage_words(tokens), [tokens]);
   const pieces = useMemo(() => group_passage_pieces(tokens), [tokens]);
-  const alignment = useMemo(() => align_typed_words(words, typed), [words, typed]);
+  // A keystroke re-aligns only the typed words it can change, not the whole text.
+  const aligner = useMemo(() => create_incremental_aligner(words), [words]);
+  const alignment = useMemo(() => aligner.align(typed), [aligner, typed]);
   const caret = caret_position(words, alignment);
   const pageFirst = caret ? caret.wordIndex - (caret.wordIndex % PASSAGE_PAGE_WORDS) : 0;
   const pageEnd = Math.min(pageFirst + PASSAGE_PAGE_WORDS, words.length);

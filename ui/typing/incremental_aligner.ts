@@ -1,0 +1,132 @@
+import {
+  is_whitespace_code,
+  WORD_LOOKAHEAD,
+  type PassageWord,
+  type WordAlignment,
+  type WordStatus,
+} from "./word_aligner";
+
+export interface IncrementalAligner {
+  /** The same result as `align_typed_words(words, typed)`, re-aligning only the typed words the edit can change. */
+  align(typed: string): WordAlignment;
+}
+
+/** Length of the common prefix of `a` and `b`. */
+function common_prefix(a: string, b: string): number {
+  // Typing and backspace at the end: one native comparison instead of a loop over the whole text.
+  if (b.startsWith(a)) return a.length;
+  if (a.startsWith(b)) return b.length;
+  const limit = Math.min(a.length, b.length);
+  let i = 0;
+  while (i < limit && a.charCodeAt(i) === b.charCodeAt(i)) i++;
+  return i;
+}
+
+/** True when `typed[start, end)` spells `word`, without cutting the typed word out. */
+function spells(typed: string, start: number, end: number, word: string): boolean {
+  return end - start === word.length && typed.startsWith(word, start);
+}
+
+/**
+ * Keeps the last typed text and, for each typed word compared so far, where it ends and the passage word reached
+ * before it. An edit leaves every typed word ending before the first changed character as it was, so alignment
+ * restarts at the first word that reaches it, from the passage word recorded for it. The statuses and aligned arrays
+ * of a returned result are never written again: a call that changes them works on copies, so chunks can compare the
+ * old result with the new one.
+ */
+export function create_incremental_aligner(words: readonly PassageWord[]): IncrementalAligner {
+  let previous = "";
+  let statuses: WordStatus[] = new Array<WordStatus>(words.length).fill("pending");
+  let aligned: (string | null)[] = new Array<string | null>(words.length).fill(null);
+  /** End offset of each compared typed word. */
+  const ends: number[] = [];
+  /** Passage word reached before each compared typed word; one more entry than `ends`, the last being `u` now. */
+  const reached: number[] = [0];
+  let result: WordAlignment = { statuses, aligned, currentWordIndex: 0, currentLiveWord: null };
+
+  /** First compared typed word whose end is at or after `changed` (the whitespace after it may have changed). */
+  function first_touched(changed: number): number {
+    let low = 0;
+    let high = ends.length;
+    while (low < high) {
+      const middle = (low + high) >>> 1;
+      if (ends[middle] < changed) low = middle + 1;
+      else high = middle;
+    }
+    return low;
+  }
+
+  function find_ahead(typed: string, start: number, end: number, from: number): number {
+    const last = Math.min(words.length - 1, from + WORD_LOOKAHEAD);
+    for (let v = from + 1; v <= last; v++) {
+      if (spells(typed, start, end, words[v].text)) return v;
+    }
+    return -1;
+  }
+
+  function live_word(typed: string): string | null {
+    const end = typed.length;
+    if (end === 0 || is_whitespace_code(typed.charCodeAt(end - 1))) return null;
+    let start = end - 1;
+    while (start > 0 && !is_whitespace_code(typed.charCodeAt(start - 1))) start--;
+    return typed.slice(start, end);
+  }
+
+  return {
+    align(typed: string): WordAlignment {
+      if (typed === previous) return result;
+      const from = first_touched(common_prefix(previous, typed));
+      const old_u = reached[reached.length - 1];
+      let u = reached[from];
+      ends.length = from;
+      reached.length = from + 1;
+
+      let copied = false;
+      const own_arrays = () => {
+        if (copied) return;
+        statuses = statuses.slice();
+        aligned = aligned.slice();
+        copied = true;
+      };
+      // Only words re-aligned from here on wrote at or after `u`.
+      if (u < old_u) {
+        own_arrays();
+        statuses.fill("pending", u, old_u);
+        aligned.fill(null, u, old_u);
+      }
+
+      let position = from > 0 ? ends[from - 1] : 0;
+      while (u < words.length) {
+        while (position < typed.length && is_whitespace_code(typed.charCodeAt(position))) position++;
+        const start = position;
+        while (position < typed.length && !is_whitespace_code(typed.charCodeAt(position))) position++;
+        // A word running to the end of the text is still being typed.
+        if (position === typed.length) break;
+        own_arrays();
+        if (spells(typed, start, position, words[u].text)) {
+          statuses[u] = "correct";
+          aligned[u] = words[u].text;
+          u++;
+        } else {
+          const v = find_ahead(typed, start, position, u);
+          if (v >= 0) {
+            statuses.fill("skipped", u, v);
+            statuses[v] = "correct";
+            aligned[v] = words[v].text;
+            u = v + 1;
+          } else {
+            statuses[u] = "incorrect";
+            aligned[u] = typed.slice(start, position);
+            u++;
+          }
+        }
+        ends.push(position);
+        reached.push(u);
+      }
+
+      previous = typed;
+      result = { statuses, aligned, currentWordIndex: u, currentLiveWord: live_word(typed) };
+      return result;
+    },
+  };
+}
