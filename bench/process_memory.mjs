@@ -8,7 +8,11 @@ export function descendants(pid) {
   return child_pids(pid).flatMap((child) => [child, ...descendants(child)]);
 }
 
-/** One process's memory in MB (0 once it is gone): `pss`, and `private` (its own pages, what a leak grows). */
+/**
+ * One process's memory in MB (0 once it is gone): `pss`, and `written`: the pages it wrote itself (dirty private
+ * pages and their swapped-out part), which is what a leak grows. Clean private pages are left out: a library page
+ * becomes private when the last other program mapping it exits, so they move with the rest of the machine.
+ */
 export function memory_mb(pid) {
   let rollup = "";
   try {
@@ -17,7 +21,7 @@ export function memory_mb(pid) {
     // gone
   }
   const field = (name) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, "m").exec(rollup)?.[1] ?? 0) / 1024;
-  return { pss: field("Pss"), private: field("Private_Clean") + field("Private_Dirty") };
+  return { pss: field("Pss"), written: field("Private_Dirty") + field("Swap") };
 }
 
 /** One process's proportional set size in MB, or 0 once it is gone. */

@@ -33,8 +33,8 @@ function* keystrokes(paper) {
 }
 
 /**
- * Every process of the program: PSS in total and by process name, and the private total. Shared library pages move
- * PSS when other programs map the same libraries, so the private total shows growth of the program's own.
+ * Every process of the program: PSS and written memory, in total and by process name. Shared library pages move
+ * PSS when other programs map the same libraries or exit, so the written total shows growth of the program's own.
  */
 function sample_memory(app) {
   const pids = app.program_pids().flatMap((pid) => [pid, ...descendants(pid)]);
@@ -42,10 +42,12 @@ function sample_memory(app) {
   let total = 0;
   let own = 0;
   for (const pid of pids) {
-    const { pss, private: private_mb } = memory_mb(pid);
-    by_name[process_name(pid)] = (by_name[process_name(pid)] ?? 0) + pss;
+    const { pss, written } = memory_mb(pid);
+    const entry = (by_name[process_name(pid)] ??= { pss: 0, written: 0 });
+    entry.pss += pss;
+    entry.written += written;
     total += pss;
-    own += private_mb;
+    own += written;
   }
   return { total, own, by_name };
 }
@@ -89,11 +91,11 @@ try {
       const minute = (Date.now() - started) / 60000;
       samples.push({ minute, ...memory });
       const parts = Object.entries(memory.by_name)
-        .map(([name, mb]) => `${name} ${mb.toFixed(1)}`)
+        .map(([name, mb]) => `${name} ${mb.pss.toFixed(1)}/${mb.written.toFixed(1)}`)
         .join(", ");
       console.log(
-        `  ${minute.toFixed(1).padStart(5)} min: PSS ${memory.total.toFixed(1)} MB (${parts}), private ` +
-          `${memory.own.toFixed(1)} MB; ` +
+        `  ${minute.toFixed(1).padStart(5)} min: PSS ${memory.total.toFixed(1)} MB, written ` +
+          `${memory.own.toFixed(1)} MB (by process PSS/written: ${parts}); ` +
           `${pressed} keys, ${page.typed} characters typed, ${page.nodes} elements; load ${load_average()}`,
       );
       next_sample += SAMPLE_SECONDS * 1000;
@@ -106,7 +108,7 @@ try {
   const memory = sample_memory(app);
   samples.push({ minute: (Date.now() - started) / 60000, ...memory });
   console.log(
-    `  ${samples.at(-1).minute.toFixed(1).padStart(5)} min: PSS ${memory.total.toFixed(1)} MB, private ` +
+    `  ${samples.at(-1).minute.toFixed(1).padStart(5)} min: PSS ${memory.total.toFixed(1)} MB, written ` +
       `${memory.own.toFixed(1)} MB (end)`,
   );
 
@@ -115,16 +117,20 @@ try {
   const last = samples.at(-1);
   console.log(
     `PSS series (MB): ${samples.map((sample) => sample.total.toFixed(0)).join(" ")}\n` +
-      `private series (MB): ${samples.map((sample) => sample.own.toFixed(0)).join(" ")}\n` +
+      `written series (MB): ${samples.map((sample) => sample.own.toFixed(0)).join(" ")}\n` +
       `PSS: start ${start.total.toFixed(1)} MB at ${start.minute.toFixed(1)} min, end ${last.total.toFixed(1)} MB at ` +
-      `${last.minute.toFixed(1)} min: growth ${growth(start.total, last.total)}; private: ` +
+      `${last.minute.toFixed(1)} min: growth ${growth(start.total, last.total)}; written: ` +
       `${start.own.toFixed(1)} -> ${last.own.toFixed(1)} MB, growth ${growth(start.own, last.own)} ` +
       `(${pressed} keys, ${(pressed / (last.minute * 60) || 0).toFixed(2)} keys/s; compositing ${COMPOSITING}; ` +
       `load average ${load_average()})`,
   );
   for (const name of Object.keys(last.by_name)) {
-    const from = start.by_name[name] ?? 0;
-    console.log(`  ${name}: ${from.toFixed(1)} -> ${last.by_name[name].toFixed(1)} MB`);
+    const from = start.by_name[name] ?? { pss: 0, written: 0 };
+    const to = last.by_name[name];
+    console.log(
+      `  ${name}: PSS ${from.pss.toFixed(1)} -> ${to.pss.toFixed(1)} MB, ` +
+        `written ${from.written.toFixed(1)} -> ${to.written.toFixed(1)} MB`,
+    );
   }
 } finally {
   await app.close();
