@@ -1,5 +1,4 @@
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -7,8 +6,7 @@ import { after, before, describe, it } from "node:test";
 import { Key } from "selenium-webdriver";
 import { launch_app, wait_for_text } from "./harness.mjs";
 import { button, find, sign_in_admin, wait_for_path } from "./page_actions.mjs";
-
-const sqlite = (file, statement) => execFileSync("sqlite3", [file, statement]).toString().trim();
+import { sqlite } from "./sqlite_reader.mjs";
 
 /** The input that follows a label with this text, as a person finds a field. */
 async function field_after(driver, label, index = 0) {

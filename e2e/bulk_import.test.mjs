@@ -7,8 +7,7 @@ import { after, before, describe, it } from "node:test";
 import { launch_app, invoke_from_page, wait_for_text } from "./harness.mjs";
 import { button, find, go_in_page, sign_in_admin, type_into, wait_for_path } from "./page_actions.mjs";
 import { answer_save_dialog } from "./save_dialog.mjs";
-
-const sqlite = (file, statement) => execFileSync("sqlite3", [file, statement]).toString().trim();
+import { sqlite } from "./sqlite_reader.mjs";
 
 // Adds rows to the sample's Candidates sheet with openpyxl, as an admin would in a spreadsheet program.
 const ADD_ROWS = `

@@ -1,12 +1,10 @@
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { invoke_from_page, launch_app, wait_for_text } from "./harness.mjs";
 import { button, find, go_in_page, type_into, wait_for_path } from "./page_actions.mjs";
 import { sign_in_admin } from "./page_actions.mjs";
-
-const sqlite = (file, statement) => execFileSync("sqlite3", [file, statement]).toString().trim();
+import { sqlite } from "./sqlite_reader.mjs";
 
 // WebDriver's visible text of a choice's closed control reads empty in this engine; its text content does not.
 const text_of = async (element) => (await element.getAttribute("textContent")).trim();

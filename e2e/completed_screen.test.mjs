@@ -16,6 +16,7 @@ import {
   wait_for_path,
 } from "./page_actions.mjs";
 import { answer_save_dialog, cancel_save_dialog } from "./save_dialog.mjs";
+import { sqlite } from "./sqlite_reader.mjs";
 
 const IN_DIALOG = "//*[@role='dialog' or @role='alertdialog']";
 const SAVE_LABEL = "Save Answer Sheet (PDF)";
@@ -23,7 +24,6 @@ const SAVE_LABEL = "Save Answer Sheet (PDF)";
 // sheet has three pages.
 const TYPED_LINES = ["The first line.", ...Array(88).fill(""), "The last line."];
 
-const sqlite = (file, statement) => execFileSync("sqlite3", [file, statement]).toString().trim();
 const body_text = (driver) => driver.executeScript("return document.body.innerText");
 
 /** A test with a batch, two invigilators and an English paper, and one candidate assigned to it. */

@@ -6,6 +6,7 @@ import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { invoke_from_page, launch_app, run_executable, wait_for_text } from "./harness.mjs";
 import { answer_save_dialog } from "./save_dialog.mjs";
+import { sqlite } from "./sqlite_reader.mjs";
 
 describe("database and files", () => {
   let app;
@@ -23,13 +24,10 @@ describe("database and files", () => {
     await wait_for_text(app.driver, "Typing test and practice");
     const file = join(app.data_folder, "typingtest.db");
     assert.ok(existsSync(file));
-    const tables = execFileSync("sqlite3", [
+    const tables = sqlite(
       file,
       "SELECT name FROM sqlite_master WHERE type='table' AND name <> 'sqlite_sequence' ORDER BY name",
-    ])
-      .toString()
-      .trim()
-      .split("\n");
+    ).split("\n");
     assert.deepEqual(tables, [
       "candidate",
       "candidate_exam",

@@ -10,11 +10,11 @@ import {
   finish_early,
   remaining_on_screen,
   seed_exam,
-  sqlite,
   test_button_label,
   typing_area,
   wait_for_main_menu,
 } from "./exam_actions.mjs";
+import { sqlite } from "./sqlite_reader.mjs";
 import { log_in_candidate, sql } from "./candidate_session.mjs";
 
 const PAPER = "the quick brown fox jumps over the lazy dog";

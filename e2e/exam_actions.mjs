@@ -1,15 +1,12 @@
 // Steps of a candidate's exam in the program's window, shared by the exam tests and the kill soak.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { until } from "selenium-webdriver";
 import { wait_for_text } from "./harness.mjs";
 import { sql } from "./candidate_session.mjs";
 import { button, candidate_password_hash, find, wait_for_path } from "./page_actions.mjs";
+import { sqlite } from "./sqlite_reader.mjs";
 
 export const TYPING_AREA = { css: "textarea[aria-label='Typing area']" };
-
-/** Reads the database file with the sqlite3 program, one row per line, columns joined by "|". */
-export const sqlite = (file, statement) => execFileSync("sqlite3", [file, statement]).toString().trim();
 
 /** Waits for the main menu, which the program draws once its database is migrated. */
 export const wait_for_main_menu = (driver) => wait_for_text(driver, "Typing test and practice", 20000);

@@ -11,11 +11,11 @@ import {
   exam_screen_state,
   finish_early,
   seed_exam,
-  sqlite,
   test_button_label,
   typing_area,
   wait_for_main_menu,
 } from "./exam_actions.mjs";
+import { sqlite } from "./sqlite_reader.mjs";
 import { log_in_candidate } from "./candidate_session.mjs";
 
 const PAPER =

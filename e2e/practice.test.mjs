@@ -7,11 +7,11 @@ import { after, before, describe, it } from "node:test";
 import { launch_app, wait_for_text } from "./harness.mjs";
 import { button, find, type_into, wait_for_path } from "./page_actions.mjs";
 import { log_in_candidate, seed_candidate } from "./candidate_session.mjs";
+import { sqlite_rows } from "./sqlite_reader.mjs";
 
 const IN_DIALOG = "//*[@role='dialog']";
 const TYPING_BOX = { css: "[data-slot=practice-typing-box]" };
 const TITLE_FIELD = { css: "input[placeholder='e.g. Office letter 1']" };
-const sqlite = (file, statement) => execFileSync("sqlite3", ["-json", file, statement]).toString().trim();
 /** Real key presses to the program's window, so the clipboard keys reach its text editing as a person's would. */
 function press_keys(...keys) {
   const window_id = execFileSync("xdotool", ["search", "--name", "Kesto Typing Tool"]).toString().trim().split("\n")[0];
@@ -19,7 +19,6 @@ function press_keys(...keys) {
   execFileSync("xdotool", ["windowfocus", "--sync", window_id]);
   for (const key of keys) execFileSync("xdotool", ["key", "--window", window_id, key]);
 }
-const rows_of = (file, statement) => JSON.parse(sqlite(file, statement) || "[]");
 const field_value = (driver, locator) => find(driver, locator).then((field) => field.getAttribute("value"));
 
 async function selected_line(driver) {
@@ -51,7 +50,7 @@ describe("practice", () => {
     await (await button(driver, "Practice")).click();
     await wait_for_path(driver, "/candidate/practice");
     await driver.wait(async () => (await selected_line(driver)).startsWith("Selected: Daily Routine"), 10000);
-    const [{ content }] = rows_of(database, "SELECT content FROM practice_master WHERE title = 'Daily Routine'");
+    const [{ content }] = sqlite_rows(database, "SELECT content FROM practice_master WHERE title = 'Daily Routine'");
 
     await (await find(driver, { xpath: "//button[@role='combobox']" })).click();
     await (await find(driver, { xpath: "//*[@role='option'][normalize-space()='1 minute']" })).click();
@@ -98,11 +97,11 @@ describe("practice", () => {
     ]);
 
     await driver.wait(
-      () => rows_of(database, "SELECT id FROM practice_result").length === 1,
+      () => sqlite_rows(database, "SELECT id FROM practice_result").length === 1,
       5000,
       "the attempt was never stored",
     );
-    const [row] = rows_of(database, "SELECT * FROM practice_result");
+    const [row] = sqlite_rows(database, "SELECT * FROM practice_result");
     assert.deepEqual(
       {
         candidate_id: row.candidate_id,
@@ -142,7 +141,7 @@ describe("practice", () => {
     await wait_for_text(driver, "11 characters");
     await (await button(driver, "Add passage", IN_DIALOG)).click();
     await driver.wait(async () => (await selected_line(driver)) === "Selected: Office Memo 3 (11 characters)", 5000);
-    const [row] = rows_of(
+    const [row] = sqlite_rows(
       database,
       "SELECT title, language, difficulty_level, hex(content) AS hex FROM practice_master WHERE title = 'Office Memo 3'",
     );
@@ -175,11 +174,11 @@ describe("practice", () => {
     await (await button(driver, "Finish")).click();
     await wait_for_text(driver, "Practice complete", 30000);
     await driver.wait(
-      () => rows_of(database, "SELECT id FROM practice_result WHERE passage_title = 'Long read'").length === 1,
+      () => sqlite_rows(database, "SELECT id FROM practice_result WHERE passage_title = 'Long read'").length === 1,
       5000,
       "the attempt was never stored",
     );
-    const [row] = rows_of(
+    const [row] = sqlite_rows(
       database,
       "SELECT total_characters, correct_characters FROM practice_result WHERE passage_title = 'Long read'",
     );

@@ -8,6 +8,7 @@ import { after, before, describe, it } from "node:test";
 import { invoke_from_page, launch_app, wait_for_text } from "./harness.mjs";
 import { button, find, go_in_page, sign_in_admin, type_into, wait_for_path } from "./page_actions.mjs";
 import { answer_save_dialog, cancel_save_dialog } from "./save_dialog.mjs";
+import { sqlite } from "./sqlite_reader.mjs";
 
 const READ_WORKBOOK = join(import.meta.dirname, "../ui/testing/read_workbook.py");
 const IN_DIALOG = "//*[@role='dialog' or @role='alertdialog']";
@@ -49,7 +50,6 @@ const PRACTICE_HEADERS = [
 const read_workbook = (file) => JSON.parse(execFileSync("/usr/bin/python3", [READ_WORKBOOK, file]).toString());
 // SheetJS stores a width of n characters as OOXML's (n * 6 + 5) / 6 with 6 px per digit.
 const characters = (width) => Math.round(((width * 6 - 5) / 6) * 100) / 100;
-const sqlite = (file, statement) => execFileSync("sqlite3", [file, statement]).toString().trim();
 
 /** The stored form of a candidate password, as the program writes it. */
 function password_hash(password) {

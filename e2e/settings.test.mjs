@@ -1,5 +1,4 @@
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -8,6 +7,7 @@ import { Key } from "selenium-webdriver";
 import { APP_ORIGIN, launch_app, wait_for_text } from "./harness.mjs";
 import { button, count_of, find, go_in_page, type_into, wait_for_path } from "./page_actions.mjs";
 import { answer_save_dialog } from "./save_dialog.mjs";
+import { sqlite } from "./sqlite_reader.mjs";
 
 const IN_DIALOG = "//*[@role='dialog']";
 const ADMIN_PASSWORD_FIELD = { css: "input[placeholder='Admin password']" };
@@ -15,7 +15,6 @@ const NAME_FIELD = { css: "input[placeholder='e.g. District Court, Jaipur']" };
 const RESET_WORD_FIELD = { css: "input[placeholder='RESET']" };
 const FINAL_QUESTION = { css: "[role='alertdialog']" };
 
-const sqlite = (file, statement) => execFileSync("sqlite3", [file, statement]).toString().trim();
 const body_text = (driver) => driver.executeScript("return document.body.innerText");
 const card_titles = (driver) =>
   driver.executeScript("return [...document.querySelectorAll('[data-slot=card-title]')].map((t) => t.textContent)");

@@ -7,7 +7,8 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { log_in_candidate } from "./candidate_session.mjs";
-import { enter_exam, exam_screen_state, seed_exam, sqlite, test_button_label, typing_area } from "./exam_actions.mjs";
+import { enter_exam, exam_screen_state, seed_exam, test_button_label, typing_area } from "./exam_actions.mjs";
+import { sqlite } from "./sqlite_reader.mjs";
 import { APP_ORIGIN, invoke_from_page, launch_app, wait_for_text } from "./harness.mjs";
 import { button, count_of, find, go_in_page, sign_in_admin, wait_for_path } from "./page_actions.mjs";
 
