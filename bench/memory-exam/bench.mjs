@@ -1,8 +1,9 @@
 // The program's memory over a long exam: a candidate types at a steady pace on the real exam screen (countdown and
-// autosave running) while the proportional set size of all its processes is sampled every minute.
+// autosave running) while the memory of all its processes is sampled every minute, beside a bare WebKit text box
+// typed the same keys at the same time (the floor: what WebKit itself keeps).
 import { execFileSync } from "node:child_process";
 import { fileURLToPath } from "node:url";
-import { Key } from "selenium-webdriver";
+import { By, Key, until } from "selenium-webdriver";
 import { launch_app } from "../../e2e/harness.mjs";
 import { build_page_script } from "../../e2e/page_script.mjs";
 import { log_in_candidate } from "../../e2e/candidate_session.mjs";
@@ -58,9 +59,53 @@ const growth = (from, to) => `${((to / from - 1) * 100).toFixed(1)} %`;
 const COMPOSITING_VARIABLE = { off: "1", on: "0", shipped: undefined };
 if (!(COMPOSITING in COMPOSITING_VARIABLE)) throw new Error("COMPOSITING must be off, on or shipped");
 const env = { WEBKIT_DISABLE_COMPOSITING_MODE: COMPOSITING_VARIABLE[COMPOSITING] };
-const app = await launch_app({ env });
-const samples = [];
+const TYPING_BOX = "textarea[aria-label='Typing area']";
+const floor_binary = fileURLToPath(new URL("../../build/bench/textarea-window", import.meta.url));
+
+/** One window typed into: its name, the app handle, its typing box, and the memory samples taken of it. */
+const target = (name, app, area) => ({ name, app, area, samples: [] });
+
+async function sample(entry, minute, pressed) {
+  const memory = sample_memory(entry.app);
+  entry.samples.push({ minute, ...memory });
+  const typed = await entry.app.driver.executeScript(`return document.querySelector("${TYPING_BOX}").value.length`);
+  const parts = Object.entries(memory.by_name)
+    .map(([name, mb]) => `${name} ${mb.pss.toFixed(1)}/${mb.written.toFixed(1)}`)
+    .join(", ");
+  console.log(
+    `  ${entry.name.padEnd(7)} ${minute.toFixed(1).padStart(5)} min: PSS ${memory.total.toFixed(1)} MB, written ` +
+      `${memory.own.toFixed(1)} MB (by process PSS/written: ${parts}); ${pressed} keys, ${typed} characters typed; ` +
+      `load ${load_average()}`,
+  );
+}
+
+function report(entry, pressed) {
+  const { samples } = entry;
+  // The first minute warms up (the screen's code and the first autosaves settle), so growth counts from there.
+  const start = samples.find((s) => s.minute >= Math.min(1, MINUTES) * 0.99) ?? samples[0];
+  const last = samples.at(-1);
+  console.log(
+    `${entry.name}:\n` +
+      `  PSS series (MB): ${samples.map((s) => s.total.toFixed(0)).join(" ")}\n` +
+      `  written series (MB): ${samples.map((s) => s.own.toFixed(0)).join(" ")}\n` +
+      `  PSS ${start.total.toFixed(1)} -> ${last.total.toFixed(1)} MB (${growth(start.total, last.total)}); ` +
+      `written ${start.own.toFixed(1)} -> ${last.own.toFixed(1)} MB (${growth(start.own, last.own)}), ` +
+      `from ${start.minute.toFixed(1)} to ${last.minute.toFixed(1)} min, ${pressed} keys`,
+  );
+  for (const name of Object.keys(last.by_name)) {
+    const from = start.by_name[name] ?? { pss: 0, written: 0 };
+    const to = last.by_name[name];
+    console.log(
+      `    ${name}: PSS ${from.pss.toFixed(1)} -> ${to.pss.toFixed(1)} MB, ` +
+        `written ${from.written.toFixed(1)} -> ${to.written.toFixed(1)} MB`,
+    );
+  }
+}
+
+const targets = [];
 try {
+  const app = await launch_app({ env });
+  targets.push(target("program", app, null));
   const { driver } = app;
   await wait_for_main_menu(driver);
   await driver.executeScript(await build_page_script(fileURLToPath(new URL("./page.ts", import.meta.url))));
@@ -69,69 +114,40 @@ try {
   const candidate = await seed_exam(driver, { papers: { English: paper }, minutes: Math.max(75, MINUTES + 15) });
   await log_in_candidate(driver, candidate.roll, candidate.password);
   await enter_exam(driver, "Start test");
-  const area = await typing_area(driver);
+  targets[0].area = await typing_area(driver);
+
+  // The floor: WebKit's own text box in a bare window, typed the same keys at the same time.
+  const floor = await launch_app({ executable: floor_binary, env });
+  targets.push(target("floor", floor, null));
+  targets[1].area = await floor.driver.wait(until.elementLocated(By.css(TYPING_BOX)), 20000);
   await sleep(1000);
 
   console.log(
     `Memory over an exam: ${MINUTES} min at ${KEYS_PER_SECOND} keys/s, ${paper.length}-character English paper, ` +
-      `compositing ${COMPOSITING}, sample every ${SAMPLE_SECONDS} s; load average ${load_average()}`,
+      `compositing ${COMPOSITING}, sample every ${SAMPLE_SECONDS} s; load average ${load_average()}\n` +
+      "floor = a bare WebKitGTK window with only a text box, typed the same keys in the same run.",
   );
   const keys = keystrokes(paper);
   const started = Date.now();
   const end = started + MINUTES * 60000;
   let pressed = 0;
   let next_sample = started;
-  while (Date.now() < end) {
-    if (Date.now() >= next_sample) {
-      const memory = sample_memory(app);
-      const page = await driver.executeScript(
-        "return { typed: document.querySelector(\"textarea[aria-label='Typing area']\").value.length," +
-          " nodes: document.getElementsByTagName('*').length }",
-      );
-      const minute = (Date.now() - started) / 60000;
-      samples.push({ minute, ...memory });
-      const parts = Object.entries(memory.by_name)
-        .map(([name, mb]) => `${name} ${mb.pss.toFixed(1)}/${mb.written.toFixed(1)}`)
-        .join(", ");
-      console.log(
-        `  ${minute.toFixed(1).padStart(5)} min: PSS ${memory.total.toFixed(1)} MB, written ` +
-          `${memory.own.toFixed(1)} MB (by process PSS/written: ${parts}); ` +
-          `${pressed} keys, ${page.typed} characters typed, ${page.nodes} elements; load ${load_average()}`,
-      );
+  for (;;) {
+    const now = Date.now();
+    if (now >= next_sample || now >= end) {
+      const minute = (now - started) / 60000;
+      for (const entry of targets) await sample(entry, minute, pressed);
       next_sample += SAMPLE_SECONDS * 1000;
+      if (now >= end) break;
     }
     const due = started + (pressed * 1000) / KEYS_PER_SECOND;
     if (due > Date.now()) await sleep(due - Date.now());
-    await area.sendKeys(keys.next().value);
+    const key = keys.next().value;
+    await Promise.all(targets.map((entry) => entry.area.sendKeys(key)));
     pressed++;
   }
-  const memory = sample_memory(app);
-  samples.push({ minute: (Date.now() - started) / 60000, ...memory });
-  console.log(
-    `  ${samples.at(-1).minute.toFixed(1).padStart(5)} min: PSS ${memory.total.toFixed(1)} MB, written ` +
-      `${memory.own.toFixed(1)} MB (end)`,
-  );
-
-  // The first minute warms up (the screen's code and the first autosaves settle), so growth counts from there.
-  const start = samples.find((sample) => sample.minute >= Math.min(1, MINUTES) * 0.99) ?? samples[0];
-  const last = samples.at(-1);
-  console.log(
-    `PSS series (MB): ${samples.map((sample) => sample.total.toFixed(0)).join(" ")}\n` +
-      `written series (MB): ${samples.map((sample) => sample.own.toFixed(0)).join(" ")}\n` +
-      `PSS: start ${start.total.toFixed(1)} MB at ${start.minute.toFixed(1)} min, end ${last.total.toFixed(1)} MB at ` +
-      `${last.minute.toFixed(1)} min: growth ${growth(start.total, last.total)}; written: ` +
-      `${start.own.toFixed(1)} -> ${last.own.toFixed(1)} MB, growth ${growth(start.own, last.own)} ` +
-      `(${pressed} keys, ${(pressed / (last.minute * 60) || 0).toFixed(2)} keys/s; compositing ${COMPOSITING}; ` +
-      `load average ${load_average()})`,
-  );
-  for (const name of Object.keys(last.by_name)) {
-    const from = start.by_name[name] ?? { pss: 0, written: 0 };
-    const to = last.by_name[name];
-    console.log(
-      `  ${name}: PSS ${from.pss.toFixed(1)} -> ${to.pss.toFixed(1)} MB, ` +
-        `written ${from.written.toFixed(1)} -> ${to.written.toFixed(1)} MB`,
-    );
-  }
+  for (const entry of targets) report(entry, pressed);
+  console.log(`${(pressed / (MINUTES * 60)).toFixed(2)} keys/s; load average ${load_average()}`);
 } finally {
-  await app.close();
+  for (const entry of targets) await entry.app.close();
 }
