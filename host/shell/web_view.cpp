@@ -81,30 +81,11 @@ std::string string_property(JSCValue* object, const char* name) {
   return text ? std::string(text.get()) : std::string();
 }
 
-// Marks for WebKit's memory pressure handler in the web process: above half the limit it drops caches, above
-// three quarters it also collects all garbage. The exam screen works in about 100 MB; left to JavaScriptCore's own
-// heuristics, the garbage of an hour's keystrokes kept it growing for half an hour before a full collection.
-constexpr unsigned kWebProcessMemoryLimitMb = 150;
-constexpr double kReleaseCachesAt = 0.5;
-constexpr double kCollectGarbageAt = 0.75;
-constexpr double kMemoryCheckSeconds = 10;
-
-ObjectRef<WebKitWebContext> new_web_context() {
-  GHandle<WebKitMemoryPressureSettings, webkit_memory_pressure_settings_free> pressure(
-      webkit_memory_pressure_settings_new());
-  webkit_memory_pressure_settings_set_memory_limit(pressure.get(), kWebProcessMemoryLimitMb);
-  webkit_memory_pressure_settings_set_conservative_threshold(pressure.get(), kReleaseCachesAt);
-  webkit_memory_pressure_settings_set_strict_threshold(pressure.get(), kCollectGarbageAt);
-  webkit_memory_pressure_settings_set_poll_interval(pressure.get(), kMemoryCheckSeconds);
-  return ObjectRef<WebKitWebContext>::adopt(
-      WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", pressure.get(), nullptr)));
-}
-
 }  // namespace
 
 WebView::WebView(const config::AppContext& context, CommandRouter& router, UrlLauncher open_outside)
-    : context_(context), router_(router), open_outside_(std::move(open_outside)), web_context_(new_web_context()) {
-  WebKitWebContext* web_context = web_context_.get();
+    : context_(context), router_(router), open_outside_(std::move(open_outside)) {
+  WebKitWebContext* web_context = webkit_web_context_get_default();
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
   for (const char* scheme : {kAssetScheme, kIpcScheme}) {
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme);

@@ -3,7 +3,6 @@
 
 #include "config/app_context.hpp"
 #include "shell/command_router.hpp"
-#include "shell/glib_handle.hpp"
 #include "shell/system_launcher.hpp"
 
 namespace kesto::shell {
@@ -33,7 +32,6 @@ class WebView {
   const config::AppContext& context_;
   CommandRouter& router_;
   UrlLauncher open_outside_;
-  ObjectRef<WebKitWebContext> web_context_;
   WebKitWebView* view_ = nullptr;  // owned by the window it is put in
 };
 
