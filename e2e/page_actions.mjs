@@ -10,6 +10,12 @@ export const button = (driver, name, within = "", timeout = undefined) =>
 
 export const count_of = async (driver, locator) => (await driver.findElements(locator)).length;
 
+/** Waits until every dialog and its fading overlay has gone, so the next click reaches the screen beneath. */
+export async function wait_for_dialogs_closed(driver) {
+  const open = { css: "[role='dialog'], [role='alertdialog'], [data-slot$='dialog-overlay']" };
+  await driver.wait(async () => (await count_of(driver, open)) === 0, 10000, "a dialog stayed open");
+}
+
 export const path_of = async (driver) => new URL(await driver.getCurrentUrl()).pathname;
 
 export async function wait_for_path(driver, path) {

@@ -5,7 +5,15 @@ import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { Key } from "selenium-webdriver";
 import { APP_ORIGIN, launch_app, wait_for_text } from "./harness.mjs";
-import { button, count_of, find, go_in_page, type_into, wait_for_path } from "./page_actions.mjs";
+import {
+  button,
+  count_of,
+  find,
+  go_in_page,
+  type_into,
+  wait_for_dialogs_closed,
+  wait_for_path,
+} from "./page_actions.mjs";
 import { answer_save_dialog } from "./save_dialog.mjs";
 import { sqlite } from "./sqlite_reader.mjs";
 
@@ -39,6 +47,7 @@ async function reload_settings_unlocked(driver) {
   await wait_for_text(driver, "Admin settings");
   await unlock(driver, "quill");
   await wait_for_text(driver, "Typing screen");
+  await wait_for_dialogs_closed(driver);
 }
 
 const LOCKED_CARDS = ["User manual", "Software update", "Admin settings"];
