@@ -41,16 +41,16 @@ function sample_memory(app) {
   const pids = app.program_pids().flatMap((pid) => [pid, ...descendants(pid)]);
   const by_name = {};
   let total = 0;
-  let own = 0;
+  let written_total = 0;
   for (const pid of pids) {
     const { pss, written } = memory_mb(pid);
     const entry = (by_name[process_name(pid)] ??= { pss: 0, written: 0 });
     entry.pss += pss;
     entry.written += written;
     total += pss;
-    own += written;
+    written_total += written;
   }
-  return { total, own, by_name };
+  return { total, written: written_total, by_name };
 }
 
 const growth = (from, to) => `${((to / from - 1) * 100).toFixed(1)} %`;
@@ -74,7 +74,7 @@ async function sample(entry, minute, pressed) {
     .join(", ");
   console.log(
     `  ${entry.name.padEnd(7)} ${minute.toFixed(1).padStart(5)} min: PSS ${memory.total.toFixed(1)} MB, written ` +
-      `${memory.own.toFixed(1)} MB (by process PSS/written: ${parts}); ${pressed} keys, ${typed} characters typed; ` +
+      `${memory.written.toFixed(1)} MB (by process PSS/written: ${parts}); ${pressed} keys, ${typed} characters typed; ` +
       `load ${load_average()}`,
   );
 }
@@ -87,9 +87,9 @@ function report(entry, pressed) {
   console.log(
     `${entry.name}:\n` +
       `  PSS series (MB): ${samples.map((s) => s.total.toFixed(0)).join(" ")}\n` +
-      `  written series (MB): ${samples.map((s) => s.own.toFixed(0)).join(" ")}\n` +
+      `  written series (MB): ${samples.map((s) => s.written.toFixed(0)).join(" ")}\n` +
       `  PSS ${start.total.toFixed(1)} -> ${last.total.toFixed(1)} MB (${growth(start.total, last.total)}); ` +
-      `written ${start.own.toFixed(1)} -> ${last.own.toFixed(1)} MB (${growth(start.own, last.own)}), ` +
+      `written ${start.written.toFixed(1)} -> ${last.written.toFixed(1)} MB (${growth(start.written, last.written)}), ` +
       `from ${start.minute.toFixed(1)} to ${last.minute.toFixed(1)} min, ${pressed} keys`,
   );
   for (const name of Object.keys(last.by_name)) {

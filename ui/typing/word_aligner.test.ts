@@ -7,13 +7,18 @@ import {
   WORD_LOOKAHEAD,
   type WordAlignment,
 } from "./word_aligner";
+import { create_incremental_aligner } from "./incremental_aligner";
 
 function words_of(passage: string) {
   return passage_words(tokenize_passage(passage));
 }
 
+/** The full alignment, checked against the incremental one the passage view draws from. */
 function align(passage: string, typed: string): WordAlignment {
-  return align_typed_words(words_of(passage), typed);
+  const words = words_of(passage);
+  const result = align_typed_words(words, typed);
+  expect(create_incremental_aligner(words).align(typed)).toEqual(result);
+  return result;
 }
 
 describe("tokenize_passage", () => {
