@@ -28,12 +28,20 @@ describe("the bridge's trust boundary and bad input", () => {
       const frame = document.createElement("iframe");
       frame.id = "intruder";
       frame.setAttribute("sandbox", "allow-scripts");
-      frame.srcdoc = "<p>inside</p>";
+      frame.addEventListener("load", () => { frame.dataset.loaded = "yes"; });
       document.body.append(frame);`);
-    await driver.wait(async () => (await driver.findElements({ id: "intruder" })).length === 1, 5000);
+    // The frame stays on its own blank document: content of any other kind is a
+    // navigation the window refuses, and a driver switched in while that refusal
+    // is pending can lose the frame.
+    await driver.wait(
+      async () => await driver.executeScript(`return document.getElementById("intruder")?.dataset.loaded === "yes"`),
+      5000,
+    );
     await driver.switchTo().frame(await driver.findElement({ id: "intruder" }));
-    const seen = await driver.executeAsyncScript(
-      `const [path, done] = arguments;
+    let seen;
+    try {
+      seen = await driver.executeAsyncScript(
+        `const [path, done] = arguments;
        (async () => {
          const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.kesto;
          let message = null;
@@ -48,9 +56,12 @@ describe("the bridge's trust boundary and bad input", () => {
          }
          return { handler: !!handler, bridge: !!window.__KESTO_HOST__, message, fetched };
        })().then(done);`,
-      victim,
-    );
-    await driver.switchTo().defaultContent();
+        victim,
+      );
+    } finally {
+      // Later tests speak to the page, not the frame.
+      await driver.switchTo().defaultContent();
+    }
     assert.equal(seen.handler, false);
     assert.equal(seen.bridge, false);
     assert.match(seen.fetched, /^failed: /); // the answer is not for this origin to read
