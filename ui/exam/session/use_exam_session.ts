@@ -23,6 +23,7 @@ import { DEFAULT_TYPING_CONDUCT, type TypingConduct } from "@/typing/conduct/typ
 import { EXAM_CLOSE_QUESTION, save_exam_before_close } from "./exam_close_save";
 import { useCloseGuard } from "@/foundation/closing/use_close_guard";
 import { read_assignment_open } from "./exam_entry";
+import { usePauseControl, type PauseControl } from "./use_pause_control";
 
 const COUNTDOWN_INTERVAL_MS = 1000;
 
@@ -52,6 +53,8 @@ export interface ExamSession {
   submitted: SubmittedAttempt | null;
   submitError: string | null;
   autosaveFailing: boolean;
+  /** The test's pause rules, the pauses taken and the pause notices. */
+  pause: PauseControl;
   /** The typing area's content and caret after an edit. */
   edit(text: string, caret: number): void;
   togglePause(): void;
@@ -78,7 +81,6 @@ export function useExamSession(candidate: CandidateExamRow): ExamSession {
   const [remaining_seconds, set_remaining_seconds] = useState(0);
   const [typed_text, set_typed_text] = useState("");
   const [resumed, set_resumed] = useState(false);
-  const [paused, set_paused] = useState(false);
   const [submitted, set_submitted] = useState<SubmittedAttempt | null>(null);
   const completed = submitted !== null;
   const [autosave_failing, set_autosave_failing] = useState(false);
@@ -92,10 +94,27 @@ export function useExamSession(candidate: CandidateExamRow): ExamSession {
   const remaining = useRef(0);
   const typed = useRef("");
   const caret = useRef(0);
-  const paused_now = useRef(false);
   // Set from the start of a submit until it fails, and for good once it succeeds.
   const submit_guard = useRef(false);
   const submit_running = useRef<Promise<boolean> | null>(null);
+
+  // A write that finds its session gone ends the attempt on screen; every other failure is the caller's to report.
+  const unless_lost = useCallback(
+    (report: (failure: unknown) => void) => (failure: unknown) => {
+      if (failure instanceof ExamSessionLostError) set_lost(true);
+      else report(failure);
+    },
+    [],
+  );
+
+  const running = !preparing && fatal === null && !completed && !lost && !refused;
+  const pause = usePauseControl({
+    running,
+    session: () => session_id.current,
+    remainingSeconds: () => remaining.current,
+    onWriteFailure: unless_lost(log_failure("Pause/resume update failed:")),
+  });
+  const { paused, prepare: prepare_pauses, pausedNow: paused_now } = pause;
 
   const set_remaining = useCallback((seconds: number) => {
     remaining.current = seconds;
@@ -142,6 +161,7 @@ export function useExamSession(candidate: CandidateExamRow): ExamSession {
             total.current,
           );
         }
+        await prepare_pauses(candidate.test_id, session_id.current);
         await set_candidate_exam_status(candidate.exam_id, "In Progress");
       } catch (failure) {
         console.error("Failed to initialize exam:", failure);
@@ -150,7 +170,7 @@ export function useExamSession(candidate: CandidateExamRow): ExamSession {
         set_preparing(false);
       }
     })();
-  }, [candidate, set_remaining]);
+  }, [candidate, set_remaining, prepare_pauses]);
 
   const submit = useCallback(() => {
     const session = session_id.current;
@@ -187,16 +207,6 @@ export function useExamSession(candidate: CandidateExamRow): ExamSession {
     submit();
   }, [set_submit_error, submit]);
 
-  // A write that finds its session gone ends the attempt on screen; every other failure is the caller's to report.
-  const unless_lost = useCallback(
-    (report: (failure: unknown) => void) => (failure: unknown) => {
-      if (failure instanceof ExamSessionLostError) set_lost(true);
-      else report(failure);
-    },
-    [],
-  );
-
-  const running = !preparing && fatal === null && !completed && !lost && !refused;
   // A close waits for a submit under way; otherwise it saves the text and time as they stand.
   useCloseGuard(running, EXAM_CLOSE_QUESTION, async () => {
     if (submit_guard.current) {
@@ -251,18 +261,6 @@ export function useExamSession(candidate: CandidateExamRow): ExamSession {
     set_typed_text(text);
   }, []);
 
-  const togglePause = useCallback(() => {
-    const next = !paused_now.current;
-    paused_now.current = next;
-    set_paused(next);
-    const session = session_id.current;
-    if (session === null) return;
-    // The typed text is not saved by a pause.
-    update_session_progress(session, remaining.current, next ? "Paused" : "In Progress").catch(
-      unless_lost(log_failure("Pause/resume update failed:")),
-    );
-  }, [unless_lost]);
-
   return {
     preparing,
     fatal,
@@ -280,8 +278,10 @@ export function useExamSession(candidate: CandidateExamRow): ExamSession {
     submitted,
     submitError: submit_action.error,
     autosaveFailing: autosave_failing,
+    pause,
     edit,
-    togglePause,
+    // The typed text is not saved by a pause.
+    togglePause: pause.toggle,
     submit,
     retrySubmit,
   };
