@@ -4,24 +4,12 @@ import reactHooks from "eslint-plugin-react-hooks";
 import importPlugin from "eslint-plugin-import";
 
 // Page layers, lowest first: a layer may import only from the layers before it.
-const LAYERS = ["platform", "kit", "foundation", "typing", "setup", "exam", "app"];
-
-// The migrations seed the built-in passages and the settings screen offers the typing languages and practice times:
-// these leaf modules of ui/typing import nothing above ui/platform, so the foundation may use them.
-const TYPING_MODULES_FOR_FOUNDATION = [
-  "./passage_catalogue.ts",
-  "./practice_passage.ts",
-  "./builtin_english_passages.ts",
-  "./builtin_hindi_passages.ts",
-  "./languages.ts",
-  "./practice_time_choices.ts",
-];
+const LAYERS = ["platform", "kit", "content", "foundation", "typing", "setup", "exam", "app"];
 
 const layer_zones = LAYERS.flatMap((layer, index) =>
   [...LAYERS.slice(index + 1), "testing"].map((higher) => ({
     target: `./ui/${layer}`,
     from: `./ui/${higher}`,
-    except: layer === "foundation" && higher === "typing" ? TYPING_MODULES_FOR_FOUNDATION : [],
     message: `ui/${layer} may import only from ${LAYERS.slice(0, index).join(", ") || "no other layer"}.`,
   })),
 );
