@@ -2,6 +2,7 @@ import js from "@eslint/js";
 import tseslint from "typescript-eslint";
 import reactHooks from "eslint-plugin-react-hooks";
 import importPlugin from "eslint-plugin-import";
+import { file_name_rule } from "./tools/lint/file_name_rule.js";
 
 // Page layers, lowest first: a layer may import only from the layers before it.
 const LAYERS = ["platform", "kit", "content", "foundation", "typing", "setup", "exam", "app"];
@@ -20,7 +21,7 @@ export default tseslint.config(
   ...tseslint.configs.recommended,
   {
     files: ["ui/**/*.{ts,tsx}"],
-    plugins: { "react-hooks": reactHooks, import: importPlugin },
+    plugins: { "react-hooks": reactHooks, import: importPlugin, kesto: { rules: { "file-name": file_name_rule } } },
     settings: {
       "import/resolver": { typescript: { project: "./tsconfig.json" } },
     },
@@ -28,6 +29,7 @@ export default tseslint.config(
       "react-hooks/rules-of-hooks": "error",
       "react-hooks/exhaustive-deps": "error",
       "import/no-cycle": "error",
+      "kesto/file-name": "error",
       "@typescript-eslint/no-unused-vars": ["error", { argsIgnorePattern: "^_", varsIgnorePattern: "^_" }],
     },
   },

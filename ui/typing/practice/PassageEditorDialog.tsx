@@ -1,6 +1,6 @@
 import { useId, useState, type ChangeEvent, type FormEvent } from "react";
 import { AlertBanner } from "@/kit/AlertBanner";
-import { useBusyAction } from "@/kit/busy_action";
+import { useBusyAction } from "@/kit/use_busy_action";
 import { Button } from "@/kit/Button";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/kit/Dialog";
 import { FormField } from "@/kit/FormField";
