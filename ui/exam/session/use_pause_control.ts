@@ -9,6 +9,7 @@ import {
   settle_pause_history,
   type PauseHistory,
 } from "./exam_pause_log";
+import type { LiveAttempt } from "./live_attempt";
 import { pause_refusal, PAUSE_TIME_USED_UP } from "./pause_allowance";
 
 // How often a pause checks the test's allowance of pause time.
@@ -22,8 +23,6 @@ export interface PauseNotice {
 export interface PauseControl {
   rules: PauseRules;
   paused: boolean;
-  /** The pause state as it is now, for timers and the close save. */
-  pausedNow: RefObject<boolean>;
   /** The pauses taken, the one running included, and the paused time of those ended. */
   history: PauseHistory;
   /** A refused pause, or a pause the test ended by itself. */
@@ -34,38 +33,40 @@ export interface PauseControl {
   dismissNotice(): void;
 }
 
-export interface PauseControlOptions {
-  /** Whether the exam runs (not preparing, not finished). */
-  running: boolean;
-  session(): ExamSessionKey | null;
-  remainingSeconds(): number;
-  /** A pause or resume that could not be stored; the screen goes on either way. */
-  onWriteFailure(failure: unknown): void;
-}
-
 /**
  * Pause and resume under the test's rules: a refused pause says why, a pause that uses up the test's pause time
- * ends by itself, and every pause is logged with its start and end.
+ * ends by itself, and every pause is logged with its start and end together with the session's status.
  */
-export function usePauseControl({ running, session, remainingSeconds, onWriteFailure }: PauseControlOptions) {
+export function usePauseControl(
+  live: RefObject<LiveAttempt>,
+  /** A pause or resume that could not be stored; the screen goes on either way. */
+  onWriteFailure: (failure: unknown) => void,
+): PauseControl {
   const [rules, set_rules] = useState<PauseRules>(DEFAULT_PAUSE_RULES);
   const [paused, set_paused] = useState(false);
   const [history, set_history] = useState<PauseHistory>(NO_PAUSES);
   const [notice, set_notice] = useState<PauseNotice | null>(null);
   const rules_now = useRef(DEFAULT_PAUSE_RULES);
   const history_now = useRef(NO_PAUSES);
-  const paused_now = useRef(false);
   // When the running pause began, as stored.
   const paused_at = useRef("");
-  const latest = useRef({ session, remainingSeconds, onWriteFailure });
+  const report = useRef(onWriteFailure);
   useEffect(() => {
-    latest.current = { session, remainingSeconds, onWriteFailure };
+    report.current = onWriteFailure;
   });
 
   const keep_history = useCallback((next: PauseHistory) => {
     history_now.current = next;
     set_history(next);
   }, []);
+
+  const set_paused_now = useCallback(
+    (next: boolean) => {
+      live.current.paused = next;
+      set_paused(next);
+    },
+    [live],
+  );
 
   const prepare = useCallback(
     async (test_id: number, key: ExamSessionKey) => {
@@ -77,30 +78,32 @@ export function usePauseControl({ running, session, remainingSeconds, onWriteFai
     [keep_history],
   );
 
-  const store = useCallback((status: "Paused" | "In Progress", at: string) => {
-    const { session: current, remainingSeconds: left, onWriteFailure: report } = latest.current;
-    const key = current();
-    if (key === null) return;
-    const log = status === "Paused" ? begin_pause_statement(key.id, at) : end_pause_statement(key.id, at);
-    update_session_progress(key, left(), status, [log]).catch(report);
-  }, []);
+  const store = useCallback(
+    (status: "Paused" | "In Progress", at: string) => {
+      const { session: key, remainingSeconds } = live.current;
+      if (key === null) return;
+      const log = status === "Paused" ? begin_pause_statement(key.id, at) : end_pause_statement(key.id, at);
+      update_session_progress(key, remainingSeconds, status, [log]).catch((failure: unknown) =>
+        report.current(failure),
+      );
+    },
+    [live],
+  );
 
   const resume = useCallback(
     (at: Date, by_itself: boolean) => {
-      if (!paused_now.current) return;
-      paused_now.current = false;
-      set_paused(false);
-      const ended = at.toISOString();
+      if (!live.current.paused) return;
+      set_paused_now(false);
       const span = Math.max(0, at.getTime() - Date.parse(paused_at.current));
       keep_history({ ...history_now.current, pausedMs: history_now.current.pausedMs + span });
       set_notice(by_itself ? { tone: "info", text: PAUSE_TIME_USED_UP } : null);
-      store("In Progress", ended);
+      store("In Progress", at.toISOString());
     },
-    [keep_history, store],
+    [live, keep_history, set_paused_now, store],
   );
 
   const toggle = useCallback(() => {
-    if (paused_now.current) {
+    if (live.current.paused) {
       resume(new Date(), false);
       return;
     }
@@ -109,35 +112,27 @@ export function usePauseControl({ running, session, remainingSeconds, onWriteFai
       set_notice({ tone: "caution", text: refusal });
       return;
     }
-    paused_now.current = true;
-    set_paused(true);
+    set_paused_now(true);
     set_notice(null);
     paused_at.current = new Date().toISOString();
     keep_history({ ...history_now.current, count: history_now.current.count + 1 });
     store("Paused", paused_at.current);
-  }, [keep_history, resume, store]);
+  }, [live, keep_history, resume, set_paused_now, store]);
 
   // The test resumes by itself where its pause time runs out; the log ends the pause at that very moment.
   useEffect(() => {
-    if (!running || !paused || rules.max_minutes === null) return;
+    if (!paused || rules.max_minutes === null) return;
     const check = setInterval(() => {
+      // A submit under way, or done, ends the pause itself.
+      if (live.current.submitting) return;
       const started = Date.parse(paused_at.current);
       const left = pause_time_left_ms(rules_now.current, history_now.current.pausedMs);
       if (Date.now() - started >= left) resume(new Date(started + left), true);
     }, ALLOWANCE_CHECK_MS);
     return () => clearInterval(check);
-  }, [running, paused, rules.max_minutes, resume]);
+  }, [live, paused, rules.max_minutes, resume]);
 
   const dismissNotice = useCallback(() => set_notice(null), []);
 
-  return {
-    rules,
-    paused,
-    pausedNow: paused_now,
-    history,
-    notice,
-    prepare,
-    toggle,
-    dismissNotice,
-  } satisfies PauseControl;
+  return { rules, paused, history, notice, prepare, toggle, dismissNotice };
 }
