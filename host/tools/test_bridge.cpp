@@ -25,7 +25,7 @@
 #include "groups/updater_group.hpp"
 #include "shell/command_router.hpp"
 #include "shell/data_folder.hpp"
-#include "shell/glib_handle.hpp"
+#include "shell/gtk/glib_handle.hpp"
 #include "shell/page_json.hpp"
 
 using kesto::Json;

@@ -1,6 +1,6 @@
-#include "shell/active_window.hpp"
+#include "shell/gtk/active_window.hpp"
 
-#include "shell/glib_handle.hpp"
+#include "shell/gtk/glib_handle.hpp"
 
 namespace kesto::shell {
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "shell/active_window.hpp"
-#include "shell/glib_handle.hpp"
-#include "shell/main_thread.hpp"
+#include "shell/gtk/active_window.hpp"
+#include "shell/gtk/glib_handle.hpp"
+#include "shell/gtk/main_thread.hpp"
 
 namespace kesto::shell {
 namespace {
