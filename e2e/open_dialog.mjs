@@ -27,11 +27,25 @@ function enter_location(text) {
   xdo("key", "Return");
 }
 
-/** Chooses one file, or in a folder dialog one folder, by its path. */
+/** Presses `keys` until the dialog closes: keys that come while the dialog is still busy are taken by it. */
+async function press_until_closed(title, keys) {
+  const deadline = Date.now() + 10000;
+  while (visible_windows("--name", `^${title}$`).length > 0) {
+    if (Date.now() > deadline) throw new Error(`the "${title}" dialog did not close`);
+    for (const key of keys) xdo("key", key);
+    await until_closed(title, 1000).catch(() => undefined);
+  }
+}
+
+/**
+ * Chooses one file, or in a folder dialog one folder, by its path. A Return that the field's completion takes is
+ * followed by another.
+ */
 export async function answer_open_dialog(title, path) {
   await focus_dialog(title);
   enter_location(path);
-  await until_closed(title);
+  await until_closed(title, 1000).catch(() => undefined);
+  await press_until_closed(title, ["Return"]);
 }
 
 /**
@@ -42,11 +56,5 @@ export async function answer_open_dialog(title, path) {
 export async function answer_open_dialog_with_all_in(title, folder) {
   await focus_dialog(title);
   enter_location(folder.endsWith("/") ? folder : `${folder}/`);
-  const deadline = Date.now() + 10000;
-  while (visible_windows("--name", `^${title}$`).length > 0) {
-    if (Date.now() > deadline) throw new Error(`the "${title}" dialog did not close`);
-    xdo("key", "ctrl+a");
-    xdo("key", "Return");
-    await until_closed(title, 1000).catch(() => undefined);
-  }
+  await press_until_closed(title, ["ctrl+a", "Return"]);
 }
