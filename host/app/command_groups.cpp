@@ -4,6 +4,7 @@
 #include "groups/dialog_group.hpp"
 #include "groups/fs_group.hpp"
 #include "groups/opener_group.hpp"
+#include "groups/packs/packs_group.hpp"
 #include "groups/process_group.hpp"
 #include "groups/sql/sql_group.hpp"
 #include "groups/updater_group.hpp"
@@ -22,6 +23,7 @@ void register_command_groups(shell::AppBuilder& builder) {
       .plugin(std::make_unique<groups::FsGroup>(admitted))
       .plugin(std::make_unique<groups::sql::SqlGroup>(admitted))
       .plugin(std::make_unique<groups::OpenerGroup>(&shell::open_with_system_handler))
+      .plugin(std::make_unique<groups::packs::PacksGroup>(admitted))
       .invoke_handler(own_command_handler(admitted));
 }
 
