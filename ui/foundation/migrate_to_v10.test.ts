@@ -45,7 +45,7 @@ describe("the step that gives rows global ids and the database its seat", () => 
     const all = Object.values(first).flat();
     expect(all.every((id) => GLOBAL_ID.test(String(id)))).toBe(true);
     expect(new Set(all).size).toBe(all.length);
-    for (const table of ["exam_session", "result"]) {
+    for (const table of ["exam_session", "result", "practice_result"]) {
       expect(await db.select(`SELECT DISTINCT seat_id FROM ${table}`)).toEqual([{ seat_id: seat!.seat_id }]);
     }
     expect(await db.select("SELECT DISTINCT revision FROM exam_session")).toEqual([{ revision: 1 }]);

@@ -118,7 +118,12 @@ describe("ensure_database_ready", () => {
       "seat_id",
       "revision",
     ]);
-    expect((await columns(db, "practice_result")).slice(-3)).toEqual(["candidate_id", "global_id", "revision"]);
+    expect((await columns(db, "practice_result")).slice(-4)).toEqual([
+      "candidate_id",
+      "global_id",
+      "seat_id",
+      "revision",
+    ]);
     expect((await passages(db)).filter((p) => p.language === "English")).toHaveLength(3);
   });
 

@@ -190,7 +190,7 @@ export const REVISED_TABLES: readonly string[] = [
 ];
 
 /** Tables whose rows name the seat that made them. */
-export const SEAT_STAMPED_TABLES: readonly string[] = ["exam_session", "result"];
+export const SEAT_STAMPED_TABLES: readonly string[] = ["exam_session", "result", "practice_result"];
 
 export const TABLE_NAMES: readonly string[] = TABLE_DEFINITIONS.map(([name]) => name);
 
