@@ -20,7 +20,9 @@ describe("the step that adds the Hindi keyboard of a test", () => {
         "duration_minutes INTEGER, time_display_mode TEXT, question_paper_id INTEGER, backspace_mode TEXT, " +
         "highlight_current_word INTEGER, colour_mistakes INTEGER, lock_after_last_word INTEGER)",
     );
-    await db.execute("INSERT INTO test_master (test_name, duration_minutes, backspace_mode) VALUES ('Old', 10, 'none')");
+    await db.execute(
+      "INSERT INTO test_master (test_name, duration_minutes, backspace_mode) VALUES ('Old', 10, 'none')",
+    );
     await db.execute("PRAGMA user_version = 8");
 
     await ensure_database_ready();

@@ -4,6 +4,7 @@ import { set_candidate_exam_status } from "@/setup/candidates/candidate_records"
 import { error_text } from "@/platform/error_text";
 import { useScreenAction } from "@/kit/use_screen_action";
 import { compute_typing_result } from "@/typing/scorer";
+import { passage_for_keyboard } from "@/typing/unicode_hindi";
 import { evaluate_submission } from "../evaluation/evaluate_submission";
 import {
   AUTOSAVE_INTERVAL_MS,
@@ -122,6 +123,8 @@ export function useExamSession(candidate: CandidateExamRow): ExamSession {
         paper.current = loaded.question_paper.content ?? "";
         const terms = await load_exam_terms(candidate.test_id, candidate.id);
         set_conduct(terms.conduct);
+        // A Unicode Hindi keyboard is typed, scored and evaluated against the paper in Unicode.
+        paper.current = passage_for_keyboard(paper.current, candidate.language, terms.conduct.hindi_keyboard);
         total.current = (loaded.duration_minutes + terms.extraMinutes) * 60;
         set_total_seconds(total.current);
         const found = await find_resumable_session(candidate.id, candidate.test_id);

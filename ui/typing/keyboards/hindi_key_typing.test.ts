@@ -131,3 +131,31 @@ describe("every built-in Hindi passage typed key by key", () => {
     },
   );
 });
+
+describe("a resumed answer", () => {
+  it.each(["inscript", "remington-gail"] as const)(
+    "%s: typing continues after the saved text, and backspace takes it back a character at a time",
+    (keyboard) => {
+      const typing = new HindiKeyTyping(keyboard);
+      typing.resume("भारत ");
+      typing.press({ code: keyboard === "inscript" ? "KeyK" : "KeyD" });
+      expect(typing.text).toBe("भारत क");
+      for (const expected of ["भारत ", "भारत", "भार"]) {
+        expect(typing.text_after_backspace()).toBe(expected);
+        expect(typing.backspace()).toBe(true);
+        expect(typing.text).toBe(expected);
+      }
+    },
+  );
+
+  it("the text a backspace would leave is the text it leaves, across word ends", () => {
+    const typing = new HindiKeyTyping("remington-gail");
+    for (const press of remington_presses_of('fd o"kZ') ?? []) typing.press(press);
+    while (typing.text !== "") {
+      const expected = typing.text_after_backspace();
+      typing.backspace();
+      expect(typing.text).toBe(expected);
+    }
+    expect(typing.backspace()).toBe(false);
+  });
+});

@@ -2,7 +2,7 @@ import type { KeyLayers } from "./hindi_keyboards";
 
 export const INSCRIPT_SOURCE =
   "The INSCRIPT Devanagari layout standardised by the Government of India, as Windows ships it as " +
-  "\"Devanagari - INSCRIPT\" (Microsoft keyboard layout kbdindev, all four layers; the layer table is also " +
+  '"Devanagari - INSCRIPT" (Microsoft keyboard layout kbdindev, all four layers; the layer table is also ' +
   "published in Mottie/Keyboard layouts/ms-Devanagari.js): ASCII digits plain and the Devanagari digits on AltGr, " +
   "the nukta letters on AltGr and Shift+AltGr (given as letter and nukta, the form the converted papers hold). Slash gives य and य़ as on the Linux INSCRIPT layout (Klavaro " +
   "Inscript chart). The Vedic accent marks of the AltGr layer are left out: Hindi does not use them.";
