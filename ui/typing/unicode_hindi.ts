@@ -1,5 +1,5 @@
 import { legacy_to_unicode } from "./legacy_to_unicode";
-import { is_hindi } from "./languages";
+import { is_hindi, LEGACY_HINDI_FONT_STACK } from "./languages";
 import type { HindiKeyboard } from "./keyboards/hindi_keyboards";
 
 /** Unicode Devanagari is drawn with the font shipped with the page, so every machine shows the same shapes. */
@@ -80,4 +80,9 @@ export function split_aksharas(text: string): string[] {
 /** The number of letters a rule counts: aksharas in Unicode Hindi, characters otherwise. */
 export function letter_count(text: string): number {
   return has_unicode_devanagari(text) ? split_aksharas(text).length : text.length;
+}
+
+/** The font list for Hindi text as stored: Unicode Devanagari in the Unicode font, legacy codes in the legacy fonts. */
+export function hindi_font_for(text: string): string {
+  return has_unicode_devanagari(text) ? UNICODE_HINDI_FONT_STACK : LEGACY_HINDI_FONT_STACK;
 }
