@@ -1,5 +1,5 @@
 import { legacy_to_unicode } from "./legacy_to_unicode";
-import { is_hindi, LEGACY_HINDI_FONT_STACK } from "./languages";
+import { is_hindi, LEGACY_HINDI_FONT_STACK } from "@/content/languages";
 import type { HindiKeyboard } from "./keyboards/hindi_keyboards";
 
 /** Unicode Devanagari is drawn with the font shipped with the page, so every machine shows the same shapes. */

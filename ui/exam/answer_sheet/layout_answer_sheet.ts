@@ -1,4 +1,4 @@
-import { is_hindi } from "@/typing/languages";
+import { is_hindi } from "@/content/languages";
 import { hindi_font_for } from "@/typing/unicode_hindi";
 import { PRODUCT_TITLE } from "@/platform/product";
 import { ANSWER_SHEET_LABELS } from "./answer_sheet_labels";

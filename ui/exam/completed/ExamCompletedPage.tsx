@@ -4,7 +4,7 @@ import { CircleCheckIcon, DownloadIcon, FileTextIcon, TriangleAlertIcon } from "
 import { WorkingIcon } from "@/kit/WorkingIcon";
 import { AdminPasswordDialog } from "@/foundation/AdminPasswordDialog";
 import { useSettings } from "@/foundation/settings/settings";
-import { is_hindi } from "@/typing/languages";
+import { is_hindi } from "@/content/languages";
 import { hindi_font_for } from "@/typing/unicode_hindi";
 import { AlertBanner } from "@/kit/AlertBanner";
 import { Button } from "@/kit/Button";
