@@ -16,7 +16,8 @@ struct GroupGrants {
 const GroupGrants kGranted[] = {
     {"app", {"bundle_type", "identifier", "name", "register_listener", "remove_listener", "supports_multiple_windows",
              "version", "shell_version"}},
-    {"dialog", {"save"}},
+    {"centre", {"folder", "list", "set_folder", "write_notice"}},
+    {"dialog", {"open", "save"}},
     {"event", {"emit", "emit_to", "listen", "unlisten"}},
     {"fs", {"open", "write", "write_file"}},
     {"image", {"from_bytes", "from_path", "new", "rgba", "size"}},
@@ -26,7 +27,7 @@ const GroupGrants kGranted[] = {
               "set_text", "text"}},
     {"opener", {"open_url", "reveal_item_in_dir"}},
     {"packs", {"seat_info", "export_centre_pack", "import_centre_pack", "export_results_pack", "import_results_pack",
-               "open_pack_upgrade", "pack_upgrade_execute", "pack_upgrade_select", "close_pack_upgrade"}},
+               "pack_upgrade_execute", "pack_upgrade_select", "close_pack_upgrade"}},
     {"path", {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve", "resolve_directory",
               "resolve_external_bin"}},
     {"process", {"restart"}},
