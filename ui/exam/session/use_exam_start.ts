@@ -8,6 +8,7 @@ import {
   find_resumable_session,
   load_exam_setup,
   update_session_progress,
+  type ExamSessionKey,
   type ExamSetup,
 } from "./exam_records";
 import { load_exam_terms } from "./exam_terms";
@@ -29,6 +30,8 @@ export interface ExamStart {
 export interface StartOutlets {
   setRemaining(seconds: number): void;
   showTyped(text: string): void;
+  /** Reads the test's pause rules and the attempt's earlier pauses. */
+  preparePauses(test_id: number, session: ExamSessionKey): Promise<void>;
 }
 
 /**
@@ -48,7 +51,7 @@ export function useExamStart(
   const [total_seconds, set_total_seconds] = useState(0);
   const [resumed, set_resumed] = useState(false);
   const started = useRef(false);
-  const { setRemaining, showTyped } = outlets;
+  const { setRemaining, showTyped, preparePauses } = outlets;
 
   useEffect(() => {
     // Once per visit, also when a development render mounts the screen twice.
@@ -91,6 +94,7 @@ export function useExamStart(
             attempt.totalSeconds,
           );
         }
+        await preparePauses(candidate.test_id, attempt.session);
         await set_candidate_exam_status(candidate.exam_id, "In Progress");
       } catch (failure) {
         console.error("Failed to initialize exam:", failure);
@@ -99,7 +103,7 @@ export function useExamStart(
         set_preparing(false);
       }
     })();
-  }, [candidate, live, setRemaining, showTyped]);
+  }, [candidate, live, setRemaining, showTyped, preparePauses]);
 
   return { preparing, fatal, refused, setup, conduct, totalSeconds: total_seconds, resumed };
 }
