@@ -14,6 +14,7 @@ import {
 import { load_exam_terms } from "./exam_terms";
 import { read_assignment_open } from "./exam_entry";
 import type { LiveAttempt } from "./live_attempt";
+import { passage_for_keyboard } from "@/typing/unicode_hindi";
 
 export interface ExamStart {
   preparing: boolean;
@@ -74,6 +75,8 @@ export function useExamStart(
         attempt.paper = loaded.question_paper.content ?? "";
         const terms = await load_exam_terms(candidate.test_id, candidate.id);
         set_conduct(terms.conduct);
+        // A Unicode Hindi keyboard is typed, scored and evaluated against the paper in Unicode.
+        attempt.paper = passage_for_keyboard(attempt.paper, candidate.language, terms.conduct.hindi_keyboard);
         attempt.totalSeconds = (loaded.duration_minutes + terms.extraMinutes) * 60;
         set_total_seconds(attempt.totalSeconds);
         const found = await find_resumable_session(candidate.id, candidate.test_id);
