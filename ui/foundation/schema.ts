@@ -23,6 +23,9 @@ export const TEST_PAUSE_COLUMNS = [
   "pause_max_minutes INTEGER",
 ];
 
+/** How a test's Hindi candidates type, and whether they may see the keyboard's chart before starting. */
+export const TEST_KEYBOARD_COLUMNS = ["hindi_keyboard TEXT DEFAULT 'legacy'", "keyboard_chart_before_exam INTEGER"];
+
 export const TABLE_DEFINITIONS: ReadonlyArray<readonly [string, readonly string[]]> = [
   ["settings", ["setting_key TEXT PRIMARY KEY", "setting_value TEXT"]],
   ["question_paper", [ID_COLUMN, "paper_name TEXT", "language TEXT", "content TEXT", "created_at TEXT"]],
@@ -42,6 +45,7 @@ export const TABLE_DEFINITIONS: ReadonlyArray<readonly [string, readonly string[
       "highlight_current_word INTEGER",
       "colour_mistakes INTEGER",
       "lock_after_last_word INTEGER",
+      ...TEST_KEYBOARD_COLUMNS,
     ],
   ],
   ["test_batch", [ID_COLUMN, "test_id INTEGER", "batch_name TEXT", "batch_start_time TEXT", "batch_end_time TEXT"]],
@@ -134,7 +138,63 @@ export const TABLE_DEFINITIONS: ReadonlyArray<readonly [string, readonly string[
   ],
   // Every pause of an exam attempt: when it began and, once resumed, when it ended.
   ["exam_pause", [ID_COLUMN, "session_id INTEGER", "paused_at TEXT", "resumed_at TEXT"]],
+  // This database's own seat: one row, made with the database; the host adds its machine identity and key.
+  [
+    "seat_identity",
+    ["seat_id TEXT PRIMARY KEY", "seat_name TEXT", "machine_id TEXT", "public_key TEXT", "created_at TEXT"],
+  ],
+  // Seats whose packs this database has taken in, with the key each was first seen with.
+  [
+    "known_seat",
+    [
+      "seat_id TEXT PRIMARY KEY",
+      "seat_name TEXT",
+      "public_key TEXT",
+      "first_seen_at TEXT",
+      "last_pack_at TEXT",
+      "results_count INTEGER",
+    ],
+  ],
 ];
+
+/** Tables whose rows travel between seats in packs, each row known everywhere by its `global_id`. */
+export const TRAVELLING_TABLES: readonly string[] = [
+  "question_paper",
+  "test_master",
+  "test_batch",
+  "test_invigilator",
+  "candidate",
+  "candidate_exam",
+  "exam_session",
+  "exam_autosave",
+  "result",
+  "result_evaluation",
+  "exam_pause",
+  "practice_result",
+];
+
+/** The set-up a centre pack carries: each row remembers the centre seat it came from (empty when made here). */
+export const CENTRE_TABLES: readonly string[] = [
+  "question_paper",
+  "test_master",
+  "test_batch",
+  "test_invigilator",
+  "candidate",
+  "candidate_exam",
+];
+
+/** Travelling tables a seat keeps changing (results and their trail): each change raises the row's `revision`. */
+export const REVISED_TABLES: readonly string[] = [
+  "exam_session",
+  "exam_autosave",
+  "result",
+  "result_evaluation",
+  "exam_pause",
+  "practice_result",
+];
+
+/** Tables whose rows name the seat that made them. */
+export const SEAT_STAMPED_TABLES: readonly string[] = ["exam_session", "result", "practice_result"];
 
 export const TABLE_NAMES: readonly string[] = TABLE_DEFINITIONS.map(([name]) => name);
 

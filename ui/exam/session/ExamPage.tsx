@@ -12,6 +12,8 @@ import { is_hindi } from "@/content/languages";
 import { conduct_summary } from "@/typing/conduct/typing_conduct";
 import { count_words } from "@/typing/conduct/edit_rules";
 import { passage_marks } from "@/typing/passage_marks";
+import { HindiKeyboardHint } from "@/typing/keyboards/HindiKeyboardHint";
+import { passage_for_keyboard, types_unicode_hindi, UNICODE_HINDI_FONT_STACK } from "@/typing/unicode_hindi";
 import type { CompletedPageState } from "@/exam/completed/completed_state";
 import { ExamBanners } from "./ExamBanners";
 import { ExamCompletedDialog } from "./ExamCompletedDialog";
@@ -55,7 +57,13 @@ function ExamScreen({ candidate }: { candidate: CandidateExamRow }) {
     was_paused.current = exam.paused;
   }, [exam.paused]);
 
-  const paper_content = exam.setup?.question_paper?.content ?? "";
+  const keyboard = exam.conduct.hindi_keyboard;
+  const unicode_hindi = types_unicode_hindi(candidate.language, keyboard);
+  const stored_paper = exam.setup?.question_paper?.content ?? "";
+  const paper_content = useMemo(
+    () => passage_for_keyboard(stored_paper, candidate.language, keyboard),
+    [stored_paper, candidate.language, keyboard],
+  );
   const passage_words = useMemo(() => count_words(paper_content), [paper_content]);
   // Blind typing shows its colours once the exam is over.
   const marks = passage_marks(exam.conduct.highlight_current_word, exam.conduct.colour_mistakes || exam.completed);
@@ -126,16 +134,18 @@ function ExamScreen({ candidate }: { candidate: CandidateExamRow }) {
             typed={exam.typedText}
             hindi={hindi}
             hindiFontSize={settings.hindi_font_size}
+            hindiFontFamily={unicode_hindi ? UNICODE_HINDI_FONT_STACK : undefined}
             englishFontSize={settings.english_font_size}
             marks={marks}
           />
           <Card className="flex-1 py-4 short:py-2">
             <CardContent className="flex flex-1 flex-col gap-2 px-4">
-              {hindi && (
+              {hindi && !unicode_hindi && (
                 <p className="text-sm text-muted-foreground">
                   Type in Devlys 010 — the question above shows the Devanagari target.
                 </p>
               )}
+              {unicode_hindi && <HindiKeyboardHint keyboard={keyboard} />}
               {rules_line && (
                 <p className="text-sm font-medium text-slate-700" data-testid="conduct-rules">
                   {rules_line}

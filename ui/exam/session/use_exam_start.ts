@@ -15,6 +15,7 @@ import { load_exam_terms } from "./exam_terms";
 import { read_assignment_open } from "./exam_entry";
 import type { LiveAttempt } from "./live_attempt";
 import { attempt_moved_away, MOVED_AWAY_TEXT, take_over_attempt } from "./seat_move";
+import { passage_for_keyboard } from "@/typing/unicode_hindi";
 
 export interface ExamStart {
   preparing: boolean;
@@ -75,6 +76,8 @@ export function useExamStart(
         attempt.paper = loaded.question_paper.content ?? "";
         const terms = await load_exam_terms(candidate.test_id, candidate.id);
         set_conduct(terms.conduct);
+        // A Unicode Hindi keyboard is typed, scored and evaluated against the paper in Unicode.
+        attempt.paper = passage_for_keyboard(attempt.paper, candidate.language, terms.conduct.hindi_keyboard);
         attempt.totalSeconds = (loaded.duration_minutes + terms.extraMinutes) * 60;
         set_total_seconds(attempt.totalSeconds);
         // An attempt taken over by a spare seat goes on there, never here as well.

@@ -8,6 +8,7 @@ import { Label } from "@/kit/Label";
 import { ChoiceSelect } from "@/kit/ChoiceSelect";
 import { BatchCards } from "./BatchCards";
 import { CountField } from "./CountField";
+import { HindiKeyboardFields } from "./HindiKeyboardFields";
 import { InvigilatorCards } from "./InvigilatorCards";
 import { TestConductFields } from "./TestConductFields";
 import { PauseRulesFields } from "./PauseRulesFields";
@@ -93,6 +94,10 @@ export function TestFormCard({ form, onChange, message, saving, onSubmit, onCanc
           </div>
           {extraFields}
           <TestConductFields
+            conduct={form.conduct}
+            onChange={(conduct) => onChange((current) => ({ ...current, conduct }))}
+          />
+          <HindiKeyboardFields
             conduct={form.conduct}
             onChange={(conduct) => onChange((current) => ({ ...current, conduct }))}
           />
