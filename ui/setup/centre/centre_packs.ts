@@ -6,7 +6,7 @@ import {
   export_results_pack,
   import_centre_pack,
   import_results_pack,
-} from "@/foundation/packs/seat_packs";
+} from "@/foundation/centre/pack_transfer";
 import { pack_import_progress, type PackImportOutcome } from "./pack_import_summary";
 
 export const PACK_FILTER = { name: "Kesto pack", extensions: ["kestopack"] };

@@ -1,7 +1,8 @@
 import { useEffect, useState } from "react";
 import { invoke_host } from "@/platform/host";
 import type { ScreenAction } from "@/kit/use_screen_action";
-import { export_centre_pack, get_seat_info, import_centre_pack } from "@/foundation/packs/seat_packs";
+import { get_seat_info } from "@/foundation/packs/seat_packs";
+import { export_centre_pack, import_centre_pack } from "@/foundation/centre/pack_transfer";
 import { useCentreFolder, type CentreFolderState } from "@/foundation/centre/use_centre_folder";
 import {
   CENTRE_PACK_NAME,
@@ -37,11 +38,14 @@ export function useCentreFolderActions(action: ScreenAction): CentreFolderAction
 
   useEffect(() => {
     // Neither is needed to show the screen: without them the folder's offers wait.
-    get_seat_info().then(
-      (seat) => set_seat_id(seat.seat_id),
-      () => undefined,
-    );
-    read_centre_pack_seen().then(set_seen, () => undefined);
+    void (async () => {
+      try {
+        set_seat_id((await get_seat_info()).seat_id);
+        set_seen(await read_centre_pack_seen());
+      } catch {
+        // the offers stay hidden
+      }
+    })();
   }, []);
 
   const files = centre.listing?.files ?? [];
