@@ -25,8 +25,8 @@ std::unique_ptr<shell::CommandRouter> make_router() {
 
 TEST(Grants, TableHoldsTheGrantedCommandsAndDoubleGrants) {
   const auto& capability = *test_support::app_context().capability;
-  EXPECT_EQ(capability.command_count(), 119u);
-  EXPECT_EQ(capability.grant_count(), 122u);
+  EXPECT_EQ(capability.command_count(), 127u);
+  EXPECT_EQ(capability.grant_count(), 130u);
   using config::ContentKind;
   for (const char* granted : {"plugin:sql|load", "plugin:sql|execute", "plugin:sql|batch", "plugin:fs|write_file",
                               "plugin:dialog|save", "plugin:dialog|open", "plugin:centre|list", "plugin:window|title",

@@ -15,7 +15,7 @@ TEST(Startup, RegistersTheGroupsInTheirFixedOrder) {
   shell::AppBuilder builder;
   app::register_command_groups(builder);
   EXPECT_EQ(builder.plugin_names(),
-            (std::vector<std::string>{"updater", "process", "dialog", "fs", "sql", "opener", "centre"}));
+            (std::vector<std::string>{"updater", "process", "dialog", "fs", "sql", "opener", "centre", "packs"}));
 }
 
 TEST(Startup, ContextIsBuiltOnItsOwnThread) {
