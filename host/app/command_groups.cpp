@@ -4,6 +4,7 @@
 #include "groups/dialog_group.hpp"
 #include "groups/fs_group.hpp"
 #include "groups/opener_group.hpp"
+#include "groups/password_group.hpp"
 #include "groups/process_group.hpp"
 #include "groups/sql/sql_group.hpp"
 #include "groups/updater_group.hpp"
@@ -21,6 +22,7 @@ void register_command_groups(shell::AppBuilder& builder) {
       .plugin(std::make_unique<groups::DialogGroup>(admitted, &shell::ask_save_path))
       .plugin(std::make_unique<groups::FsGroup>(admitted))
       .plugin(std::make_unique<groups::sql::SqlGroup>(admitted))
+      .plugin(std::make_unique<groups::PasswordGroup>())
       .plugin(std::make_unique<groups::OpenerGroup>(&shell::open_with_system_handler))
       .invoke_handler(own_command_handler(admitted));
 }

@@ -25,6 +25,7 @@ const GroupGrants kGranted[] = {
               "set_as_window_menu", "set_as_windows_menu_for_nsapp", "set_checked", "set_enabled", "set_icon",
               "set_text", "text"}},
     {"opener", {"open_url", "reveal_item_in_dir"}},
+    {"password", {"hash", "verify"}},
     {"path", {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve", "resolve_directory",
               "resolve_external_bin"}},
     {"process", {"restart"}},
