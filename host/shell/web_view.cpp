@@ -76,6 +76,12 @@ void finish(WebKitURISchemeRequest* request, HttpResponse response) {
   webkit_uri_scheme_request_finish_with_response(request, answer.get());
 }
 
+bool true_property(JSCValue* object, const char* name) {
+  if (!jsc_value_is_object(object)) return false;
+  auto value = ObjectRef<JSCValue>::adopt(jsc_value_object_get_property(object, name));
+  return value && jsc_value_is_boolean(value.get()) && jsc_value_to_boolean(value.get());
+}
+
 std::string string_property(JSCValue* object, const char* name) {
   if (!jsc_value_is_object(object)) return {};
   auto value = ObjectRef<JSCValue>::adopt(jsc_value_object_get_property(object, name));
@@ -87,7 +93,7 @@ std::string string_property(JSCValue* object, const char* name) {
 }  // namespace
 
 WebView::WebView(const config::AppContext& context, CommandRouter& router, UrlLauncher open_outside)
-    : context_(context), router_(router), open_outside_(std::move(open_outside)) {
+    : context_(context), router_(router), open_outside_(std::move(open_outside)), bridge_key_(new_bridge_key()) {
   WebKitWebContext* web_context = webkit_web_context_get_default();
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
   for (const char* scheme : {kAssetScheme, kIpcScheme}) {
@@ -109,16 +115,17 @@ WebView::WebView(const config::AppContext& context, CommandRouter& router, UrlLa
   g_signal_connect(scripts.get(), "script-message-with-reply-received::kesto", G_CALLBACK(&WebView::on_script_message),
                    this);
   struct Injected {
-    const char* source;
+    std::string source;
     const char* world;  // nullptr: the page's own
   };
-  for (const auto& [source, world] : {Injected{kBridgeRelayScript, kBridgeWorld}, Injected{kBridgeScript, nullptr},
-                                      Injected{groups::kLinkInterceptionScript, nullptr}}) {
+  for (const auto& [source, world] :
+       {Injected{kBridgeRelayScript, kBridgeWorld}, Injected{bridge_script(bridge_key_), nullptr},
+        Injected{groups::kLinkInterceptionScript, nullptr}}) {
     constexpr auto kFrames = WEBKIT_USER_CONTENT_INJECT_TOP_FRAME;
     constexpr auto kTime = WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
     GHandle<WebKitUserScript, webkit_user_script_unref> script(
-        world ? webkit_user_script_new_for_world(source, kFrames, kTime, world, nullptr, nullptr)
-              : webkit_user_script_new(source, kFrames, kTime, nullptr, nullptr));
+        world ? webkit_user_script_new_for_world(source.c_str(), kFrames, kTime, world, nullptr, nullptr)
+              : webkit_user_script_new(source.c_str(), kFrames, kTime, nullptr, nullptr));
     webkit_user_content_manager_add_script(scripts.get(), script.get());
   }
 
@@ -158,7 +165,7 @@ void WebView::on_asset_request(WebKitURISchemeRequest* request, gpointer self) {
 
 void WebView::on_ipc_request(WebKitURISchemeRequest* raw_request, gpointer self) {
   auto* web_view = static_cast<WebView*>(self);
-  auto parsed = parse_ipc_request(read_request(raw_request));
+  auto parsed = parse_ipc_request(read_request(raw_request), web_view->bridge_key_);
   if (auto* answer = std::get_if<HttpResponse>(&parsed)) {
     finish(raw_request, std::move(*answer));
     return;
@@ -188,7 +195,8 @@ gboolean WebView::on_script_message(WebKitUserContentManager*, JSCValue* message
     webkit_script_message_reply_return_value(reply.get(), value.get());
   };
 
-  auto parsed = parse_script_message(string_property(message, "call"), string_property(message, "origin"));
+  auto parsed = parse_script_message(string_property(message, "call"), string_property(message, "origin"),
+                                     true_property(message, "bridge"));
   if (auto* refused = std::get_if<Reply>(&parsed)) {
     answer(*refused);
     return TRUE;
@@ -253,7 +261,8 @@ gboolean WebView::on_key_press(GtkWidget*, GdkEventKey* event, gpointer self) {
   const auto state = event->state & gtk_accelerator_get_default_mod_mask();
   switch (shortcut_for(event->keyval, (state & GDK_CONTROL_MASK) != 0, (state & GDK_MOD1_MASK) != 0)) {
     case Shortcut::reload:
-      webkit_web_view_reload(web_view->view_);
+      // Refused: a reload would take a candidate off the completed screen or the exam without the invigilator's
+      // password. The page reloads itself where it means to (the error screen's way back).
       return TRUE;
     case Shortcut::print: {
       auto print = ObjectRef<WebKitPrintOperation>::adopt(webkit_print_operation_new(web_view->view_));

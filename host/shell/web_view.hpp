@@ -8,7 +8,7 @@
 namespace kesto::shell {
 
 // The WebKit side of the window: the web view, its two schemes (kesto: the page, ipc: byte-body calls), the
-// script-message road of JSON calls, where the view may go, and the view's reload and print keys.
+// script-message road of JSON calls, where the view may go, and the view's keys (print; reload refused).
 // What goes over the wire is bridge_wire's and what may load is navigation's; this only talks to WebKit.
 class WebView {
  public:
@@ -35,6 +35,7 @@ class WebView {
   CommandRouter& router_;
   UrlLauncher open_outside_;
   WebKitWebView* view_ = nullptr;  // owned by the window it is put in
+  std::string bridge_key_;         // what the top frame's bridge presents on the ipc road
 };
 
 }  // namespace kesto::shell
