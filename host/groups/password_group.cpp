@@ -24,7 +24,7 @@ Json hash_all(const Invocation& call) {
   std::vector<std::string> hashes(secrets.size());
   run_spread(secrets.size(), hashing_threads(),
              [&](std::size_t i) { hashes[i] = hash_password_secret(secrets[i].get_ref<const std::string&>()); });
-  return Json(hashes);
+  return hashes;
 }
 
 Json verify_all(const Invocation& call) {
