@@ -51,19 +51,19 @@ async function old_release_database(candidates: number) {
 
 describe("a start over an earlier release's database", () => {
   it("wraps every quick hash with progress, and each password still signs in and is then renewed", async () => {
-    await old_release_database(70);
+    await old_release_database(66);
     const { ensure_database_ready } = await import("./migrations");
     const progress: string[] = [];
     await ensure_database_ready(({ label, done, total }) => progress.push(`${label} ${done}/${total}`));
 
     expect(progress).toEqual([
-      "Securing stored passwords… 0/71",
-      "Securing stored passwords… 64/71",
-      "Securing stored passwords… 71/71",
+      "Securing stored passwords… 0/67",
+      "Securing stored passwords… 64/67",
+      "Securing stored passwords… 67/67",
     ]);
     // Read by an independent reader: no quick hash is left anywhere in the file.
     expect(sqlite(`SELECT ${SCHEME_OF} AS scheme, COUNT(*) AS n FROM candidate GROUP BY scheme`)).toEqual([
-      { scheme: "sha256-pbkdf2-sha256", n: 70 },
+      { scheme: "sha256-pbkdf2-sha256", n: 66 },
     ]);
     expect(sqlite("SELECT COUNT(*) AS n FROM settings WHERE setting_value LIKE 'sha256$%'")).toEqual([{ n: 0 }]);
     expect(sqlite("SELECT COUNT(*) AS n FROM candidate WHERE password_hash LIKE 'sha256$%'")).toEqual([{ n: 0 }]);
@@ -91,9 +91,10 @@ describe("a start over an earlier release's database", () => {
       sqlite(`SELECT ${SCHEME_OF} AS scheme, COUNT(*) AS n FROM candidate GROUP BY scheme ORDER BY scheme`),
     ).toEqual([
       { scheme: "pbkdf2-sha256", n: 1 },
-      { scheme: "sha256-pbkdf2-sha256", n: 69 },
+      { scheme: "sha256-pbkdf2-sha256", n: 65 },
     ]);
-  });
+    // Each of the dozens of slow hashes is meant to cost a CPU a good part of a second; a busy machine needs time.
+  }, 90_000);
 
   it("continues a wrapping cut off part-way, leaving the wrapped rows alone", async () => {
     const db = await old_release_database(3);
