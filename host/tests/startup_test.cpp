@@ -11,11 +11,11 @@
 
 using namespace kesto;
 
-TEST(Startup, RegistersTheSevenGroupsInTheirFixedOrder) {
+TEST(Startup, RegistersTheGroupsInTheirFixedOrder) {
   shell::AppBuilder builder;
   app::register_command_groups(builder);
   EXPECT_EQ(builder.plugin_names(),
-            (std::vector<std::string>{"updater", "process", "dialog", "fs", "sql", "password", "opener"}));
+            (std::vector<std::string>{"updater", "process", "dialog", "fs", "sql", "password", "opener", "centre"}));
 }
 
 TEST(Startup, ContextIsBuiltOnItsOwnThread) {

@@ -7,6 +7,8 @@ import {
 } from "@/content/passage_catalogue";
 import { create_tables } from "./schema";
 import { migrate_to_v7 } from "./migrate_to_v7";
+import { migrate_to_v9 } from "./migrate_to_v9";
+import { migrate_to_v11 } from "./migrate_to_v11";
 import { migrate_to_v13, type MigrationProgressListener } from "./migrate_to_v13";
 import { get_database, type DatabaseHandle } from "@/platform/database";
 
@@ -17,6 +19,7 @@ export const RESET_IN_PROGRESS_VERSION = -1;
 /** Exam tables first, `settings` last: a failed deletion leaves the settings in place. */
 export const ALL_TABLES_IN_DELETE_ORDER: readonly string[] = [
   "exam_autosave",
+  "exam_pause",
   "result_evaluation",
   "result",
   "exam_session",
@@ -66,6 +69,8 @@ export async function run_migrations(on_progress?: MigrationProgressListener): P
   if (version < 6) await migrate_to_v6(db);
   if (version < 7) await migrate_to_v7(db);
   if (version < 8) await migrate_to_v8(db);
+  if (version < 9) await migrate_to_v9(db);
+  if (version < 11) await migrate_to_v11(db);
   if (version < 13) await migrate_to_v13(db, on_progress);
   if (version < SCHEMA_VERSION) await db.execute(`PRAGMA user_version = ${SCHEMA_VERSION}`);
 }
