@@ -38,7 +38,7 @@ export function BulkCandidatesPage() {
   const [inputKey, setInputKey] = useState(0);
   const reader = useBulkReader();
   const action = useScreenAction();
-  const { setError, clearMessages } = action;
+  const { setError, setSuccess, clearMessages } = action;
   const importing = action.running === "import";
   const counts = useMemo(() => count_bulk_rows(rows), [rows]);
 
@@ -103,9 +103,12 @@ export function BulkCandidatesPage() {
     return action.run(
       "sample",
       async () => {
-        await write_bulk_sample_workbook(await latest_test_summary());
+        setSuccess(null);
+        const path = await write_bulk_sample_workbook(await latest_test_summary());
+        if (path !== null) return `Sample workbook saved to ${path}`;
       },
-      { failureLead: "Could not create the sample file: " },
+      // A file or load error already shown stays: the admin may want the sample to fix that very file.
+      { failureLead: "Could not create the sample file: ", keepMessages: true },
     );
   }
 
@@ -116,6 +119,7 @@ export function BulkCandidatesPage() {
       subtitle="Upload an Excel file to import multiple candidates at once."
       backTo="/candidate-details"
       width="72rem"
+      backdrop="slate"
       actions={
         <Button type="button" variant="outline" disabled={action.running === "sample"} onClick={download_sample}>
           {action.running === "sample" ? <LoaderCircleIcon className="animate-spin" /> : <DownloadIcon />}
