@@ -6,6 +6,7 @@
 #include "groups/dialog_group.hpp"
 #include "groups/fs_group.hpp"
 #include "groups/opener_group.hpp"
+#include "groups/packs/packs_group.hpp"
 #include "groups/password_group.hpp"
 #include "groups/process_group.hpp"
 #include "groups/sql/sql_group.hpp"
@@ -30,6 +31,7 @@ void register_command_groups(shell::AppBuilder& builder) {
       .plugin(std::make_unique<groups::OpenerGroup>(&shell::open_with_system_handler))
       .plugin(std::make_unique<groups::CentreFolderGroup>(
           admitted, [] { return shell::app_data_folder_path(std::string(config::kAppIdentifier)); }))
+      .plugin(std::make_unique<groups::packs::PacksGroup>(admitted))
       .invoke_handler(own_command_handler(admitted));
 }
 

@@ -26,6 +26,8 @@ const GroupGrants kGranted[] = {
               "set_as_window_menu", "set_as_windows_menu_for_nsapp", "set_checked", "set_enabled", "set_icon",
               "set_text", "text"}},
     {"opener", {"open_url", "reveal_item_in_dir"}},
+    {"packs", {"seat_info", "export_centre_pack", "import_centre_pack", "export_results_pack", "import_results_pack",
+               "pack_upgrade_execute", "pack_upgrade_select", "close_pack_upgrade"}},
     {"password", {"hash", "verify"}},
     {"path", {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve", "resolve_directory",
               "resolve_external_bin"}},

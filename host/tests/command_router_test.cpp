@@ -25,8 +25,8 @@ std::unique_ptr<shell::CommandRouter> make_router() {
 
 TEST(Grants, TableHoldsTheGrantedCommandsAndDoubleGrants) {
   const auto& capability = *test_support::app_context().capability;
-  EXPECT_EQ(capability.command_count(), 121u);
-  EXPECT_EQ(capability.grant_count(), 124u);
+  EXPECT_EQ(capability.command_count(), 129u);
+  EXPECT_EQ(capability.grant_count(), 132u);
   using config::ContentKind;
   for (const char* granted :
        {"plugin:sql|load", "plugin:sql|execute", "plugin:sql|batch", "plugin:fs|write_file", "plugin:dialog|save",

@@ -8,6 +8,7 @@ import {
 import { create_tables } from "./schema";
 import { migrate_to_v7 } from "./migrate_to_v7";
 import { migrate_to_v9 } from "./migrate_to_v9";
+import { migrate_to_v10 } from "./migrate_to_v10";
 import { migrate_to_v11 } from "./migrate_to_v11";
 import { migrate_to_v13, type MigrationProgressListener } from "./migrate_to_v13";
 import { get_database, type DatabaseHandle } from "@/platform/database";
@@ -31,6 +32,7 @@ export const ALL_TABLES_IN_DELETE_ORDER: readonly string[] = [
   "question_paper",
   "practice_result",
   "practice_master",
+  "known_seat",
   "settings",
 ];
 
@@ -70,6 +72,7 @@ export async function run_migrations(on_progress?: MigrationProgressListener): P
   if (version < 7) await migrate_to_v7(db);
   if (version < 8) await migrate_to_v8(db);
   if (version < 9) await migrate_to_v9(db);
+  if (version < 10) await migrate_to_v10(db);
   if (version < 11) await migrate_to_v11(db);
   if (version < 13) await migrate_to_v13(db, on_progress);
   if (version < SCHEMA_VERSION) await db.execute(`PRAGMA user_version = ${SCHEMA_VERSION}`);
