@@ -5,7 +5,7 @@ import { PASSAGE_PAGE_WORDS, PassageView, type PassageViewProps } from "./Passag
 import { CHARACTER_COLOUR_CLASSES, type CharacterColour } from "./passage_colours";
 import { LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "./languages";
 import { TimerRing } from "./TimerRing";
-import { CARET_OWN_BLINK_MS } from "./use_caret_blink";
+import { CARET_BLINK_MS } from "./use_caret_blink";
 
 const DEVLYS = { fontFamily: LEGACY_HINDI_FONT_STACK, fontSize: 36 };
 
@@ -197,7 +197,7 @@ describe("PassageView caret blink", () => {
     act(() => vi.advanceTimersByTime(1500));
     expect(look(container)).toBe("dim");
     // Resting: solid for good, and no timer left waking the page.
-    act(() => vi.advanceTimersByTime(CARET_OWN_BLINK_MS));
+    act(() => vi.advanceTimersByTime(CARET_BLINK_MS));
     expect(look(container)).toBe("solid");
     expect(vi.getTimerCount()).toBe(0);
     // Done: no caret, and nothing left flipping anything.
@@ -205,14 +205,14 @@ describe("PassageView caret blink", () => {
     expect(vi.getTimerCount()).toBe(0);
   });
 
-  it("with a clock flips only as the clock shows a new second, and keeps blinking with it", () => {
+  it("with a clock flips only as the clock shows a new second, then rests solid without waking the page", () => {
     vi.useFakeTimers();
     const { container, rerender } = render(with_clock("a", 600));
     // The clock's seconds fall 400 ms after the key, out of step with any timer of the caret's own.
     act(() => vi.advanceTimersByTime(400));
     rerender(with_clock("a", 599));
     const seen: string[] = [];
-    for (let remaining = 598; remaining > 584; remaining--) {
+    for (let remaining = 598; remaining > 589; remaining--) {
       act(() => vi.advanceTimersByTime(999));
       seen.push(look(container));
       act(() => vi.advanceTimersByTime(1));
@@ -220,7 +220,14 @@ describe("PassageView caret blink", () => {
       seen.push(look(container));
     }
     const cycle = ["solid", "dim", "dim", "solid"];
-    expect(seen).toEqual(Array.from({ length: 28 }, (_, i) => cycle[i % 4]));
+    expect(seen).toEqual(Array.from({ length: 18 }, (_, i) => cycle[i % 4]));
+    // Ten seconds after the key it rests solid, whatever the clock does, and keeps no timer.
+    for (let remaining = 589; remaining > 585; remaining--) {
+      act(() => vi.advanceTimersByTime(1000));
+      rerender(with_clock("a", remaining));
+      expect(look(container)).toBe("solid");
+    }
+    expect(vi.getTimerCount()).toBe(0);
   });
 
   it("with a clock, a key just before a second keeps the caret solid through it", () => {
