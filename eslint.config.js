@@ -2,26 +2,15 @@ import js from "@eslint/js";
 import tseslint from "typescript-eslint";
 import reactHooks from "eslint-plugin-react-hooks";
 import importPlugin from "eslint-plugin-import";
+import { file_name_rule } from "./tools/lint/file_name_rule.js";
 
 // Page layers, lowest first: a layer may import only from the layers before it.
-const LAYERS = ["platform", "kit", "foundation", "typing", "setup", "exam", "app"];
-
-// The migrations seed the built-in passages and the settings screen offers the typing languages and practice times:
-// these leaf modules of ui/typing import nothing above ui/platform, so the foundation may use them.
-const TYPING_MODULES_FOR_FOUNDATION = [
-  "./passage_catalogue.ts",
-  "./practice_passage.ts",
-  "./builtin_english_passages.ts",
-  "./builtin_hindi_passages.ts",
-  "./languages.ts",
-  "./practice_time_choices.ts",
-];
+const LAYERS = ["platform", "kit", "content", "foundation", "typing", "setup", "exam", "app"];
 
 const layer_zones = LAYERS.flatMap((layer, index) =>
   [...LAYERS.slice(index + 1), "testing"].map((higher) => ({
     target: `./ui/${layer}`,
     from: `./ui/${higher}`,
-    except: layer === "foundation" && higher === "typing" ? TYPING_MODULES_FOR_FOUNDATION : [],
     message: `ui/${layer} may import only from ${LAYERS.slice(0, index).join(", ") || "no other layer"}.`,
   })),
 );
@@ -32,7 +21,7 @@ export default tseslint.config(
   ...tseslint.configs.recommended,
   {
     files: ["ui/**/*.{ts,tsx}"],
-    plugins: { "react-hooks": reactHooks, import: importPlugin },
+    plugins: { "react-hooks": reactHooks, import: importPlugin, kesto: { rules: { "file-name": file_name_rule } } },
     settings: {
       "import/resolver": { typescript: { project: "./tsconfig.json" } },
     },
@@ -40,6 +29,7 @@ export default tseslint.config(
       "react-hooks/rules-of-hooks": "error",
       "react-hooks/exhaustive-deps": "error",
       "import/no-cycle": "error",
+      "kesto/file-name": "error",
       "@typescript-eslint/no-unused-vars": ["error", { argsIgnorePattern: "^_", varsIgnorePattern: "^_" }],
     },
   },

@@ -6,7 +6,7 @@ export default defineConfig({
   plugins: [react()],
   resolve: { alias: { "@": fileURLToPath(new URL("./ui", import.meta.url)) } },
   test: {
-    include: ["ui/**/*.test.{ts,tsx}"],
+    include: ["ui/**/*.test.{ts,tsx}", "tools/**/*.test.ts"],
     environment: "node",
     setupFiles: ["ui/testing/wait_timeout.ts", "ui/testing/layout_stubs.ts"],
     testTimeout: 20000,

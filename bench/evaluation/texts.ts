@@ -1,7 +1,7 @@
 // A 3,000-word passage from the built-in English passages and a candidate's answer to it with the slips a typist
 // makes (a misspelling, a dropped or doubled word, two words run together, a capital, a lost full stop) about every
 // 25 words, made from a fixed seed so every run compares the same texts.
-import { BUILTIN_ENGLISH_PASSAGES } from "@/typing/builtin_english_passages";
+import { BUILTIN_ENGLISH_PASSAGES } from "@/content/builtin_english_passages";
 
 export const PASSAGE_WORDS = 3000;
 

@@ -1,5 +1,5 @@
 // Runs in the program's web view: a long question paper of real English prose from the built-in passages.
-import { BUILTIN_ENGLISH_PASSAGES } from "@/typing/builtin_english_passages";
+import { BUILTIN_ENGLISH_PASSAGES } from "@/content/builtin_english_passages";
 
 declare global {
   interface Window {

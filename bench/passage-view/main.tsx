@@ -3,7 +3,7 @@ import { createRoot } from "react-dom/client";
 import { flushSync } from "react-dom";
 import "./bench.css";
 import { PassageView } from "@/typing/PassageView";
-import { LEGACY_HINDI_FONT_STACK } from "@/typing/languages";
+import { LEGACY_HINDI_FONT_STACK } from "@/content/languages";
 import { make_passage, typed_after } from "./passage";
 import { ready_box, time_keystroke } from "../keystroke_timing";
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/app_builder.hpp"
+#include "shell/gtk/app_builder.hpp"
 
 namespace kesto::app {
 

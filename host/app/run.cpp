@@ -8,10 +8,10 @@
 
 #include "app/command_groups.hpp"
 #include "app/context_thread.hpp"
-#include "shell/application.hpp"
 #include "shell/data_folder.hpp"
 #include "shell/data_folder_lock.hpp"
-#include "shell/single_instance.hpp"
+#include "shell/gtk/application.hpp"
+#include "shell/gtk/single_instance.hpp"
 
 namespace kesto::app {
 namespace {

@@ -42,7 +42,7 @@
 //     { event: "Started",  data: { contentLength?: number } }   // missing when the server gives no size
 //     { event: "Progress", data: { chunkLength: number } }      // bytes received since the last event
 //     { event: "Finished" }                                     // download complete, before verification
-// In the program the host delivers them by evaluating a script in the web view (shell/event_channel.hpp);
+// In the program the host delivers them by evaluating a script in the web view (shell/gtk/event_channel.hpp);
 // messages for a channel the page has not registered are dropped. The test bridge (tools/test_bridge.cpp)
 // writes each event as an extra line on standard output, before the call's answer line:
 //     {"channel": <id>, "event": { "event": "Progress", "data": { "chunkLength": 16384 } }}

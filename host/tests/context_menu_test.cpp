@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/context_menu.hpp"
+#include "shell/gtk/context_menu.hpp"
 
 using namespace kesto;
 

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "shell/data_folder_lock.hpp"
-#include "shell/single_instance.hpp"
+#include "shell/gtk/single_instance.hpp"
 #include "test_support.hpp"
 
 extern char** environ;

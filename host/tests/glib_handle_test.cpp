@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "shell/glib_handle.hpp"
+#include "shell/gtk/glib_handle.hpp"
 
 using namespace kesto;
 

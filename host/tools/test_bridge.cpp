@@ -22,7 +22,7 @@
 #include "groups/sql/sql_group.hpp"
 #include "groups/updater_group.hpp"
 #include "shell/command_router.hpp"
-#include "shell/glib_handle.hpp"
+#include "shell/gtk/glib_handle.hpp"
 #include "shell/page_json.hpp"
 
 using kesto::Json;

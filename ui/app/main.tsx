@@ -1,7 +1,7 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "@/assets/styles.css";
-import { preload_legacy_hindi_font } from "@/typing/languages";
+import { preload_legacy_hindi_font } from "@/content/languages";
 import { AppRoot } from "./AppRoot";
 
 preload_legacy_hindi_font();

@@ -9,7 +9,7 @@ import { ReportsPage } from "@/exam/reports/ReportsPage";
 import { RequireAdmin, RequireCandidate } from "@/foundation/session";
 import { SettingsPage } from "@/foundation/settings/SettingsPage";
 import { BulkCandidatesPage } from "@/setup/bulk/BulkCandidatesPage";
-import { UserManualPage } from "@/foundation/manual/UserManual";
+import { UserManualPage } from "@/foundation/manual/UserManualPage";
 import { CandidateDetailsPage } from "@/setup/candidates/CandidateDetailsPage";
 import { CandidateDashboard } from "@/setup/candidate_home/CandidateDashboard";
 import { CandidateEditPage } from "@/setup/candidate_home/CandidateEditPage";

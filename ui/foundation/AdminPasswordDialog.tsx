@@ -2,7 +2,7 @@ import { useRef, useState, type FormEvent } from "react";
 import { LockIcon } from "lucide-react";
 import { verify_admin_password } from "./admin_credentials";
 import { AlertBanner } from "@/kit/AlertBanner";
-import { useBusyAction } from "@/kit/busy_action";
+import { useBusyAction } from "@/kit/use_busy_action";
 import { error_text } from "@/platform/error_text";
 import { Button } from "@/kit/Button";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/kit/Dialog";

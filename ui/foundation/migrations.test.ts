@@ -1,9 +1,9 @@
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { BUILTIN_ENGLISH_PASSAGES } from "@/typing/builtin_english_passages";
-import { BUILTIN_HINDI_PASSAGES } from "@/typing/builtin_hindi_passages";
-import { RETIRED_HINDI_PASSAGE_TITLES } from "@/typing/passage_catalogue";
+import { BUILTIN_ENGLISH_PASSAGES } from "@/content/builtin_english_passages";
+import { BUILTIN_HINDI_PASSAGES } from "@/content/builtin_hindi_passages";
+import { RETIRED_HINDI_PASSAGE_TITLES } from "@/content/passage_catalogue";
 import type { DatabaseHandle } from "@/platform/database";
 import { install_test_host, type TestHost } from "@/testing/test_host";
 import { SCHEMA_VERSION } from "./migrations";

@@ -4,7 +4,7 @@ import {
   renew_builtin_hindi_passages,
   seed_english_passages_when_empty,
   seed_hindi_passages_when_none,
-} from "@/typing/passage_catalogue";
+} from "@/content/passage_catalogue";
 import { create_tables } from "./schema";
 import { migrate_to_v7 } from "./migrate_to_v7";
 import { get_database, type DatabaseHandle } from "@/platform/database";

@@ -9,7 +9,7 @@ import {
   AlertDialogHeader,
   AlertDialogTitle,
 } from "./AlertDialog";
-import { useBusyAction } from "./busy_action";
+import { useBusyAction } from "./use_busy_action";
 
 export interface ConfirmDialogProps {
   open: boolean;

@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { act, cleanup, render } from "@testing-library/react";
 import { PASSAGE_PAGE_WORDS, PassageView, type PassageViewProps } from "./PassageView";
 import { CHARACTER_COLOUR_CLASSES, type CharacterColour } from "./passage_colours";
-import { LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "./languages";
+import { LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "@/content/languages";
 import { TimerRing } from "./TimerRing";
 import { CARET_BLINK_MS } from "./use_caret_blink";
 

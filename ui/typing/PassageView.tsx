@@ -5,7 +5,7 @@ import { caret_position, group_passage_pieces, type CaretPosition } from "./pass
 import { centred_scroll_top, content_box } from "./caret_geometry";
 import { PassageGap } from "./PassageWordPiece";
 import { PassageChunk, PASSAGE_CHUNK_WORDS } from "./PassageChunk";
-import { MONOSPACE_FONT_STACK } from "./languages";
+import { MONOSPACE_FONT_STACK } from "@/content/languages";
 import { FULL_PASSAGE_MARKS, type PassageMarks } from "./passage_marks";
 import { useCaretBlink } from "./use_caret_blink";
 import "./passage_caret.css";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { BUILTIN_HINDI_PASSAGES } from "./builtin_hindi_passages";
+import { BUILTIN_HINDI_PASSAGES } from "@/content/builtin_hindi_passages";
 import { hindi_text_from_file, unicode_to_legacy_in_steps } from "./hindi_text_import";
 import { ConversionError } from "./legacy_hindi_codes";
 import { legacy_to_unicode } from "./legacy_to_unicode";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { BUILTIN_HINDI_PASSAGES } from "./builtin_hindi_passages";
+import { BUILTIN_HINDI_PASSAGES } from "@/content/builtin_hindi_passages";
 import { ConversionError, LEGACY_CODES } from "./legacy_hindi_codes";
 import { legacy_to_unicode } from "./legacy_to_unicode";
 import { unicode_to_legacy } from "./unicode_to_legacy";

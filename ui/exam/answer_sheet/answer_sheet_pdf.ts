@@ -1,5 +1,5 @@
 import { jsPDF } from "jspdf";
-import { LEGACY_HINDI_OWN_FONT } from "@/typing/languages";
+import { LEGACY_HINDI_OWN_FONT } from "@/content/languages";
 import { save_bytes_with_dialog } from "@/platform/save_file";
 import { draw_answer_sheet, type AnswerSheetData } from "./layout_answer_sheet";
 import { CanvasPageWriter } from "./page_writer";

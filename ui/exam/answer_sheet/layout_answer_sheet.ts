@@ -1,4 +1,4 @@
-import { is_hindi, LEGACY_HINDI_FONT_STACK } from "@/typing/languages";
+import { is_hindi, LEGACY_HINDI_FONT_STACK } from "@/content/languages";
 import { PRODUCT_TITLE } from "@/platform/product";
 import { ANSWER_SHEET_LABELS } from "./answer_sheet_labels";
 import { ANSWER_SHEET_FONT_STACK, ANSWER_SHEET_MONOSPACE_STACK } from "./page_geometry";

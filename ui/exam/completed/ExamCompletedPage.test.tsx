@@ -4,7 +4,7 @@ import { cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
 import type { CandidateExamRow } from "@/foundation/candidate_exam_row";
 import { DEFAULT_ADMIN_PASSWORD } from "@/foundation/admin_credentials";
 import type { SqlValue } from "@/platform/database";
-import { LEGACY_HINDI_FONT_STACK } from "@/typing/languages";
+import { LEGACY_HINDI_FONT_STACK } from "@/content/languages";
 import { current_path, current_session, go_to, login_candidate, render_routes } from "@/testing/render_routes";
 import { use_ready_database } from "@/testing/ready_database";
 import type { CompletedPageState } from "./completed_state";

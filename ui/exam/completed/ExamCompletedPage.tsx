@@ -4,7 +4,7 @@ import { CircleCheckIcon, DownloadIcon, FileTextIcon, TriangleAlertIcon } from "
 import { WorkingIcon } from "@/kit/WorkingIcon";
 import { AdminPasswordDialog } from "@/foundation/AdminPasswordDialog";
 import { useSettings } from "@/foundation/settings/settings";
-import { is_hindi, LEGACY_HINDI_FONT_STACK } from "@/typing/languages";
+import { is_hindi, LEGACY_HINDI_FONT_STACK } from "@/content/languages";
 import { AlertBanner } from "@/kit/AlertBanner";
 import { Button } from "@/kit/Button";
 import { Card, CardContent, CardHeader, CardTitle } from "@/kit/Card";

@@ -2,7 +2,7 @@ import { PRODUCT_TITLE } from "@/platform/product";
 import { find_evaluation_rules } from "@/typing/evaluation/builtin_evaluation_rules";
 import type { RuleMistake } from "@/typing/evaluation/evaluation_rules";
 import { MISTAKE_KIND_LABELS, weight_text } from "@/typing/evaluation/mistake_kind_labels";
-import { is_hindi, LEGACY_HINDI_FONT_STACK } from "@/typing/languages";
+import { is_hindi, LEGACY_HINDI_FONT_STACK } from "@/content/languages";
 import {
   ANSWER_SHEET_COLORS,
   ANSWER_SHEET_FONT_STACK,

@@ -8,7 +8,7 @@ import { Button } from "@/kit/Button";
 import { Card, CardContent } from "@/kit/Card";
 import { CenteredScreen } from "@/kit/CenteredScreen";
 import { ConfirmDialog } from "@/kit/ConfirmDialog";
-import { is_hindi } from "@/typing/languages";
+import { is_hindi } from "@/content/languages";
 import { conduct_summary } from "@/typing/conduct/typing_conduct";
 import { count_words } from "@/typing/conduct/edit_rules";
 import { passage_marks } from "@/typing/passage_marks";

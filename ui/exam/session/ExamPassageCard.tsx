@@ -1,6 +1,6 @@
 import { memo, useMemo } from "react";
 import { Card, CardContent } from "@/kit/Card";
-import { LEGACY_HINDI_FONT_STACK } from "@/typing/languages";
+import { LEGACY_HINDI_FONT_STACK } from "@/content/languages";
 import { PassageView } from "@/typing/PassageView";
 import type { PassageMarks } from "@/typing/passage_marks";
 

@@ -1,6 +1,6 @@
 import { memo, useCallback, useLayoutEffect, type DragEvent, type RefObject } from "react";
 import { Textarea } from "@/kit/Textarea";
-import { LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "@/typing/languages";
+import { LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "@/content/languages";
 import type { TypingConduct } from "@/typing/conduct/typing_conduct";
 import { useTypingGuard } from "@/typing/conduct/use_typing_guard";
 

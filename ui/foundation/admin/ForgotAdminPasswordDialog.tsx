@@ -2,7 +2,7 @@ import { Fragment, useEffect, useRef, useState, type FormEvent } from "react";
 import { CopyIcon, KeyRoundIcon, LoaderCircleIcon } from "lucide-react";
 import { redeem_admin_reset, request_admin_reset, type AdminResetRequestResult } from "@/foundation/admin_reset";
 import { AlertBanner } from "@/kit/AlertBanner";
-import { useBusyAction } from "@/kit/busy_action";
+import { useBusyAction } from "@/kit/use_busy_action";
 import { copy_to_clipboard } from "@/platform/clipboard";
 import { error_text } from "@/platform/error_text";
 import { Button } from "@/kit/Button";

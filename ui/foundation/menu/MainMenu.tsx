@@ -7,7 +7,7 @@ import { asks_logout } from "@/platform/navigation_state";
 import { PRODUCT_TITLE } from "@/platform/product";
 import { useSession } from "@/foundation/session";
 import { useSettings } from "@/foundation/settings/settings";
-import { useUpdateInstall } from "@/foundation/update/update_install";
+import { useUpdateInstall } from "@/foundation/update/use_update_install";
 import { is_update_pending, useUpdate } from "@/foundation/update/update_state";
 
 const DEFAULT_SUBTITLE = "Typing test and practice";

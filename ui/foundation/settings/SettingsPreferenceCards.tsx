@@ -1,6 +1,6 @@
 import { useId } from "react";
-import { LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "@/typing/languages";
-import { PRACTICE_TIME_CHOICES, PRACTICE_TIME_SELECT_CHOICES } from "@/typing/practice_time_choices";
+import { LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "@/content/languages";
+import { PRACTICE_TIME_CHOICES, PRACTICE_TIME_SELECT_CHOICES } from "@/content/practice_time_choices";
 import { FontSizeField } from "./FontSizeField";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/Card";
 import { Input } from "@/kit/Input";

@@ -2,7 +2,7 @@ import { DownloadIcon, RefreshCwIcon } from "lucide-react";
 import { class_names } from "@/kit/class_names";
 import { Button } from "@/kit/Button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/Card";
-import { useUpdateInstall } from "@/foundation/update/update_install";
+import { useUpdateInstall } from "@/foundation/update/use_update_install";
 import { is_update_pending, useUpdate, type UpdateState } from "@/foundation/update/update_state";
 
 function update_card_text(update: UpdateState, installedVersion: string | null): string {

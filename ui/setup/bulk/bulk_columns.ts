@@ -1,15 +1,7 @@
-/** The header keys of a candidate workbook, as typed into its first row. */
-export const BULK_REQUIRED_COLUMNS = [
-  "roll_number",
-  "name_english",
-  "name_hindi",
-  "mobile_number",
-  "place_name",
-  "language",
-  "test_name",
-  "batch",
-  "password",
-] as const;
+import { CANDIDATE_DETAIL_FIELDS } from "@/setup/candidates/candidate_details";
+
+/** The header keys of a candidate workbook, as typed into its first row: the candidate's details by their names. */
+export const BULK_REQUIRED_COLUMNS = [...CANDIDATE_DETAIL_FIELDS, "test_name", "batch", "password"] as const;
 
 export const BULK_OPTIONAL_COLUMNS = ["remark", "extra_minutes"] as const;
 

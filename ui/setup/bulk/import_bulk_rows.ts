@@ -1,3 +1,4 @@
+import { candidate_details_of } from "@/setup/candidates/candidate_details";
 import { add_candidate } from "@/setup/candidates/candidate_records";
 import { error_text } from "@/platform/error_text";
 import type { BulkImportRow } from "./validate_bulk_rows";
@@ -20,12 +21,7 @@ export async function import_bulk_rows(
     }
     try {
       await add_candidate({
-        roll_number: row.roll_number,
-        name_english: row.name_english,
-        name_hindi: row.name_hindi,
-        mobile_number: row.mobile_number,
-        place_name: row.place_name,
-        language: row.language,
+        ...candidate_details_of(row),
         test_id: row.test_id,
         batch_id: row.batch_id,
         password: row.password,

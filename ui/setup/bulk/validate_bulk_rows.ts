@@ -1,4 +1,5 @@
 import { validate_candidate_password } from "@/foundation/passwords";
+import { CANDIDATE_DETAIL_FIELDS, type CandidateDetails } from "@/setup/candidates/candidate_details";
 import type { BatchWithTestRow } from "@/setup/candidates/candidate_records";
 import { read_extra_minutes } from "@/setup/candidates/extra_minutes";
 import { normalize_roll_number, validate_roll_number } from "@/setup/candidates/roll_numbers";
@@ -7,14 +8,8 @@ import type { BulkHeader } from "./bulk_columns";
 export type BulkRowStatus = "pending" | "success" | "error";
 
 /** One data row of the workbook as checked and shown in the preview. */
-export interface BulkImportRow {
+export interface BulkImportRow extends CandidateDetails {
   rowNum: number;
-  roll_number: string;
-  name_english: string;
-  name_hindi: string;
-  mobile_number: string;
-  place_name: string;
-  language: string;
   test_name: string;
   batch_name: string;
   password: string;
@@ -69,14 +64,11 @@ export function validate_bulk_rows(
       const at = header.get(key);
       return at === undefined ? "" : (cells[at] ?? "").trim();
     };
+    const details = Object.fromEntries(CANDIDATE_DETAIL_FIELDS.map((field) => [field, cell(field)]));
     const row: BulkImportRow = {
+      ...(details as CandidateDetails),
       rowNum: index + 2,
       roll_number: normalize_roll_number(cell("roll_number")),
-      name_english: cell("name_english"),
-      name_hindi: cell("name_hindi"),
-      mobile_number: cell("mobile_number"),
-      place_name: cell("place_name"),
-      language: cell("language"),
       test_name: cell("test_name"),
       batch_name: cell("batch"),
       password: cell("password"),

@@ -6,7 +6,7 @@ import { class_names } from "@/kit/class_names";
 import { Input } from "@/kit/Input";
 import { Label } from "@/kit/Label";
 import { ChoiceSelect } from "@/kit/ChoiceSelect";
-import { LANGUAGE_CHOICES } from "@/typing/languages";
+import { LANGUAGE_CHOICES } from "@/content/languages";
 import type { BatchWithTestRow, TestBriefRow } from "./candidate_records";
 import { batches_of_test, CANDIDATE_PASSWORD_DIGITS, digits_only_password, type CandidateForm } from "./candidate_form";
 import { RollNumberInput } from "./RollNumberInput";

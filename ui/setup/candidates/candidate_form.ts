@@ -1,22 +1,13 @@
+import { CANDIDATE_DETAIL_FIELDS, candidate_details_of, type CandidateDetails } from "./candidate_details";
 import type { BatchWithTestRow, CandidateInput, CandidateListRow } from "./candidate_records";
 import { read_extra_minutes } from "./extra_minutes";
 import { normalize_roll_number, validate_roll_number } from "./roll_numbers";
 
-/** The admin's candidate form; every field is text as typed, test and batch as ids in text. */
-export interface CandidateForm {
-  roll_number: string;
-  name_english: string;
-  name_hindi: string;
-  mobile_number: string;
-  place_name: string;
-  language: string;
-  password: string;
-  remark: string;
-  test_id: string;
-  batch_id: string;
-  /** As typed; empty is 0. */
-  extra_minutes: string;
-}
+/**
+ * The admin's candidate form: the candidate input with every field as typed text, test and batch as ids in text,
+ * extra minutes empty for 0.
+ */
+export type CandidateForm = { [Field in keyof CandidateInput]-?: string };
 
 export const EMPTY_CANDIDATE_FORM: CandidateForm = {
   roll_number: "",
@@ -59,12 +50,8 @@ export function check_candidate_form(form: CandidateForm, editing: boolean): str
 
 export function candidate_input_from_form(form: CandidateForm): CandidateInput {
   return {
+    ...candidate_details_of(form),
     roll_number: normalize_roll_number(form.roll_number),
-    name_english: form.name_english,
-    name_hindi: form.name_hindi,
-    mobile_number: form.mobile_number,
-    place_name: form.place_name,
-    language: form.language,
     remark: form.remark.trim(),
     password: form.password === "" ? null : form.password,
     test_id: Number.parseInt(form.test_id, 10),
@@ -83,12 +70,9 @@ const text_of = (value: string | number | null) => (value === null ? "" : String
 
 /** The form filled from a listed row for editing; the password starts empty. */
 export function candidate_form_from_row(row: CandidateListRow): CandidateForm {
+  const details = Object.fromEntries(CANDIDATE_DETAIL_FIELDS.map((field) => [field, text_of(row[field])]));
   return {
-    roll_number: text_of(row.roll_number),
-    name_english: text_of(row.name_english),
-    name_hindi: text_of(row.name_hindi),
-    mobile_number: text_of(row.mobile_number),
-    place_name: text_of(row.place_name),
+    ...(details as CandidateDetails),
     language: row.language ?? "English",
     password: "",
     remark: text_of(row.remark),

@@ -7,6 +7,7 @@ import {
   type BatchStatement,
   type SqlValue,
 } from "@/platform/database";
+import { CANDIDATE_DETAIL_FIELDS, type CandidateDetails } from "./candidate_details";
 import { checked_extra_minutes } from "./extra_minutes";
 import { normalize_roll_number, validate_roll_number } from "./roll_numbers";
 
@@ -22,14 +23,7 @@ export const EXAM_STATUS_SORT_ORDER: Readonly<Record<ExamStatus, number>> = {
 };
 
 /** What the form and the bulk import hand to `add_candidate` and `update_candidate`. */
-export interface CandidateInput {
-  /** As entered; the writers normalise it. */
-  roll_number: string;
-  name_english: string;
-  name_hindi: string;
-  mobile_number: string;
-  place_name: string;
-  language: string;
+export interface CandidateInput extends CandidateDetails {
   remark?: string | null;
   /** Required on add; on edit an empty or missing one keeps the stored password. */
   password?: string | null;
@@ -223,6 +217,16 @@ export async function ensure_roll_number_free(roll: string, test_id: number, exc
   if (holder) throw new Error(`Roll number ${roll} is already used by ${holder.name_english} in this test.`);
 }
 
+// The detail columns carry the fields' own names and come first in both writes, in the fields' order.
+const INSERT_COLUMNS = [...CANDIDATE_DETAIL_FIELDS, "batch_id", "remark", "password_hash", "extra_minutes"];
+const INSERT_CANDIDATE = `INSERT INTO candidate (${INSERT_COLUMNS.join(", ")}) VALUES (${INSERT_COLUMNS.map((_, index) => `$${index + 1}`).join(", ")})`;
+const UPDATE_COLUMNS = [...CANDIDATE_DETAIL_FIELDS, "batch_id", "remark", "extra_minutes"];
+const UPDATE_CANDIDATE = `UPDATE candidate SET ${UPDATE_COLUMNS.map((column, index) => `${column}=$${index + 1}`).join(", ")} WHERE id=$${UPDATE_COLUMNS.length + 1}`;
+
+function detail_values(input: CandidateInput, roll: string): string[] {
+  return CANDIDATE_DETAIL_FIELDS.map((field) => (field === "roll_number" ? roll : input[field]));
+}
+
 function checked_password(password: string): string {
   const trimmed = password.trim();
   const message = validate_candidate_password(trimmed);
@@ -240,21 +244,8 @@ export async function add_candidate(input: CandidateInput): Promise<void> {
   const db = await get_database();
   await db.batch([
     {
-      query:
-        "INSERT INTO candidate (roll_number, name_english, name_hindi, mobile_number, place_name, batch_id, " +
-        "language, remark, password_hash, extra_minutes) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
-      values: [
-        roll,
-        input.name_english,
-        input.name_hindi,
-        input.mobile_number,
-        input.place_name,
-        input.batch_id,
-        input.language,
-        input.remark ?? "",
-        password_hash,
-        extra_minutes,
-      ],
+      query: INSERT_CANDIDATE,
+      values: [...detail_values(input, roll), input.batch_id, input.remark ?? "", password_hash, extra_minutes],
     },
     { query: INSERT_ASSIGNMENT, values: [insert_id_of(0), input.test_id, input.batch_id, NOT_STARTED] },
   ]);
@@ -275,21 +266,8 @@ export async function update_candidate(
   const extra_minutes = checked_extra_minutes(input.extra_minutes);
   const statements: BatchStatement[] = [
     {
-      query:
-        "UPDATE candidate SET roll_number=$1, name_english=$2, name_hindi=$3, mobile_number=$4, place_name=$5, " +
-        "batch_id=$6, language=$7, remark=$8, extra_minutes=$9 WHERE id=$10",
-      values: [
-        roll,
-        input.name_english,
-        input.name_hindi,
-        input.mobile_number,
-        input.place_name,
-        input.batch_id,
-        input.language,
-        input.remark ?? "",
-        extra_minutes,
-        candidate_id,
-      ],
+      query: UPDATE_CANDIDATE,
+      values: [...detail_values(input, roll), input.batch_id, input.remark ?? "", extra_minutes, candidate_id],
     },
   ];
   if (new_password !== null) {

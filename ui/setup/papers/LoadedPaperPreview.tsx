@@ -1,6 +1,6 @@
 import { AlertBanner } from "@/kit/AlertBanner";
 import { CONVERTED_FROM_UNICODE } from "@/typing/hindi_text_import";
-import { is_hindi } from "@/typing/languages";
+import { is_hindi } from "@/content/languages";
 import { class_names } from "@/kit/class_names";
 import { paper_text_style, preview_of } from "./paper_text";
 

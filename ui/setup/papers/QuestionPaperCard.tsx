@@ -7,7 +7,7 @@ import { Label } from "@/kit/Label";
 import { Textarea } from "@/kit/Textarea";
 import { useScreenAction } from "@/kit/use_screen_action";
 import { hindi_text_for_storage } from "@/typing/hindi_text_import";
-import { is_hindi } from "@/typing/languages";
+import { is_hindi } from "@/content/languages";
 import { paper_text_style, preview_of } from "./paper_text";
 import { paper_saved_message, update_question_paper, type QuestionPaperRow } from "./question_papers";
 

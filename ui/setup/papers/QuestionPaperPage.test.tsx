@@ -4,7 +4,7 @@ import { cleanup, fireEvent, screen, waitFor, within } from "@testing-library/re
 import { login_admin, go_to, render_routes } from "@/testing/render_routes";
 import { use_ready_database } from "@/testing/ready_database";
 import { choose_option } from "@/testing/choose_option";
-import { LEGACY_HINDI_FONT_STACK } from "@/typing/languages";
+import { LEGACY_HINDI_FONT_STACK } from "@/content/languages";
 import { control_character_message, MAX_TYPING_TEXT_CHARACTERS, too_long_message } from "@/typing/text_limits";
 
 afterEach(cleanup);

@@ -8,7 +8,7 @@ import { PageShell } from "@/kit/PageShell";
 import { ChoiceSelect } from "@/kit/ChoiceSelect";
 import { useScreenAction } from "@/kit/use_screen_action";
 import { error_text } from "@/platform/error_text";
-import { is_hindi, LANGUAGE_CHOICES } from "@/typing/languages";
+import { is_hindi, LANGUAGE_CHOICES } from "@/content/languages";
 import { read_typing_text_file } from "@/typing/text_limits";
 import { useHindiFileText } from "@/typing/use_hindi_file_text";
 import { LoadedPaperPreview } from "./LoadedPaperPreview";

@@ -1,5 +1,5 @@
 import type { CSSProperties } from "react";
-import { is_hindi, LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "@/typing/languages";
+import { is_hindi, LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "@/content/languages";
 
 /** Hindi papers are legacy-encoded, so only the legacy fonts draw them as Hindi; English reads best in monospace. */
 export function paper_text_style(language: string): CSSProperties {

@@ -3,7 +3,7 @@ import { align_for_evaluation, type AlignmentStep } from "./evaluation_alignment
 import { round_to, rule_figures } from "./rule_figures";
 import { separator_before, text_words, type TextWord } from "./text_words";
 import { is_punctuation_only, punctuation_set } from "./word_similarity";
-import { is_hindi } from "../languages";
+import { is_hindi } from "@/content/languages";
 import { compute_typing_result } from "../scorer";
 
 const LINE_FEED = "\n";

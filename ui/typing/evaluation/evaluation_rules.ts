@@ -1,4 +1,4 @@
-import type { Language } from "../languages";
+import type { Language } from "@/content/languages";
 
 /** Every kind of mistake an exam body names, in the order the evaluation sheet lists them. */
 export const MISTAKE_KINDS = [

@@ -1,6 +1,6 @@
 import type { EvaluationContext, EvaluationRules } from "./evaluation_rules";
 import { has_limits } from "./evaluation_rules";
-import { is_hindi } from "../languages";
+import { is_hindi } from "@/content/languages";
 
 /** The counts an evaluation is figured from. */
 export interface EvaluationTally {

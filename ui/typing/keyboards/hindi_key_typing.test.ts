@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { BUILTIN_HINDI_PASSAGES } from "../builtin_hindi_passages";
+import { BUILTIN_HINDI_PASSAGES } from "@/content/builtin_hindi_passages";
 import { legacy_to_unicode } from "../legacy_to_unicode";
 import { HindiKeyTyping, type_keys } from "./hindi_key_engine";
 import { HINDI_KEYBOARDS, type HindiKeyboard, type KeyPress } from "./hindi_keyboards";

@@ -2,7 +2,7 @@
 import { useState } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { act, cleanup, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
-import type { PracticePassage } from "@/typing/practice_passage";
+import type { PracticePassage } from "@/content/practice_passage";
 import { button_named } from "@/testing/button_named";
 import { use_ready_database } from "@/testing/ready_database";
 import { control_character_message, MAX_TYPING_TEXT_CHARACTERS, too_long_message } from "@/typing/text_limits";

@@ -1,6 +1,6 @@
 import { useId, useState, type ChangeEvent, type FormEvent } from "react";
 import { AlertBanner } from "@/kit/AlertBanner";
-import { useBusyAction } from "@/kit/busy_action";
+import { useBusyAction } from "@/kit/use_busy_action";
 import { Button } from "@/kit/Button";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/kit/Dialog";
 import { FormField } from "@/kit/FormField";
@@ -9,8 +9,8 @@ import { Label } from "@/kit/Label";
 import { ChoiceSelect } from "@/kit/ChoiceSelect";
 import { Textarea } from "@/kit/Textarea";
 import { error_text } from "@/platform/error_text";
-import { is_hindi, LANGUAGE_CHOICES, LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "@/typing/languages";
-import type { PracticePassage } from "@/typing/practice_passage";
+import { is_hindi, LANGUAGE_CHOICES, LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "@/content/languages";
+import type { PracticePassage } from "@/content/practice_passage";
 import { read_typing_text_file } from "@/typing/text_limits";
 import { ConversionError } from "@/typing/legacy_hindi_codes";
 import {

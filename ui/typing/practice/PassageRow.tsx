@@ -2,8 +2,8 @@ import { memo, type KeyboardEvent, type MouseEvent } from "react";
 import { FileTextIcon, PencilIcon, Trash2Icon } from "lucide-react";
 import { Button } from "@/kit/Button";
 import { class_names } from "@/kit/class_names";
-import { is_hindi, LEGACY_HINDI_FONT_STACK } from "@/typing/languages";
-import type { PracticePassage } from "@/typing/practice_passage";
+import { is_hindi, LEGACY_HINDI_FONT_STACK } from "@/content/languages";
+import type { PracticePassage } from "@/content/practice_passage";
 import { DifficultyBadge } from "./DifficultyBadge";
 
 /** Enough text for two lines at any width; a long passage is never laid out whole just to be clipped. */

@@ -1,8 +1,8 @@
 import { PlusIcon } from "lucide-react";
 import { Button } from "@/kit/Button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/Card";
-import { LANGUAGE_CHOICES } from "@/typing/languages";
-import type { PracticePassage } from "@/typing/practice_passage";
+import { LANGUAGE_CHOICES } from "@/content/languages";
+import type { PracticePassage } from "@/content/practice_passage";
 import { PassageRow } from "./PassageRow";
 
 export interface PassagesCardProps {

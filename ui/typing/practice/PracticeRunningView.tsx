@@ -1,12 +1,12 @@
 import { useCallback, useMemo, useRef, type CSSProperties } from "react";
 import { Card, CardContent } from "@/kit/Card";
-import { MONOSPACE_FONT_STACK } from "@/typing/languages";
+import { MONOSPACE_FONT_STACK } from "@/content/languages";
 import { PassageView, type PassageFontStyle } from "@/typing/PassageView";
 import { passage_marks } from "@/typing/passage_marks";
 import { count_words } from "@/typing/conduct/edit_rules";
 import { conduct_summary, type TypingConduct } from "@/typing/conduct/typing_conduct";
 import { useTypingGuard } from "@/typing/conduct/use_typing_guard";
-import type { PracticePassage } from "@/typing/practice_passage";
+import type { PracticePassage } from "@/content/practice_passage";
 import { compute_typing_result } from "@/typing/scorer";
 import { PracticeControls } from "./PracticeControls";
 import { PracticeStat } from "./PracticeStat";

@@ -4,8 +4,8 @@ import { Button } from "@/kit/Button";
 import { Card, CardContent, CardHeader, CardTitle } from "@/kit/Card";
 import { Label } from "@/kit/Label";
 import { ChoiceSelect } from "@/kit/ChoiceSelect";
-import type { PracticePassage } from "@/typing/practice_passage";
-import { PRACTICE_TIME_SELECT_CHOICES } from "@/typing/practice_time_choices";
+import type { PracticePassage } from "@/content/practice_passage";
+import { PRACTICE_TIME_SELECT_CHOICES } from "@/content/practice_time_choices";
 
 export interface SessionCardProps {
   /** Minutes; 0 is no limit. */

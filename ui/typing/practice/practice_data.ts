@@ -1,7 +1,7 @@
 // Practice passages (shared by every candidate) and the stored practice attempts.
 import { get_database } from "@/platform/database";
 import type { TypingResult } from "@/typing/scorer";
-import type { PracticePassage } from "@/typing/practice_passage";
+import type { PracticePassage } from "@/content/practice_passage";
 import { check_typing_text } from "@/typing/text_limits";
 import { is_whitespace_code } from "@/typing/word_aligner";
 

@@ -1,4 +1,4 @@
-#include "shell/web_view.hpp"
+#include "shell/gtk/web_view.hpp"
 
 #include <libsoup/soup.h>
 
@@ -11,11 +11,11 @@
 #include "shell/asset_server.hpp"
 #include "shell/bridge_script.hpp"
 #include "shell/bridge_wire.hpp"
-#include "shell/context_menu.hpp"
-#include "shell/event_channel.hpp"
-#include "shell/glib_handle.hpp"
+#include "shell/gtk/context_menu.hpp"
+#include "shell/gtk/event_channel.hpp"
+#include "shell/gtk/glib_handle.hpp"
+#include "shell/gtk/main_thread.hpp"
 #include "shell/hop_trace.hpp"
-#include "shell/main_thread.hpp"
 #include "shell/navigation.hpp"
 
 namespace kesto::shell {

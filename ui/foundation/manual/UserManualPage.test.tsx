@@ -2,7 +2,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { cleanup, render, screen } from "@testing-library/react";
 import { MemoryRouter } from "react-router";
-import { UserManualPage } from "./UserManual";
+import { UserManualPage } from "./UserManualPage";
 
 afterEach(cleanup);
 

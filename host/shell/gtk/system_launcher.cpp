@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "shell/glib_handle.hpp"
+#include "shell/gtk/glib_handle.hpp"
 
 namespace kesto::shell {
 

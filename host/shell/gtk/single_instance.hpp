@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/glib_handle.hpp"
+#include "shell/gtk/glib_handle.hpp"
 
 namespace kesto::shell {
 

@@ -1,13 +1,13 @@
-#include "shell/app_builder.hpp"
+#include "shell/gtk/app_builder.hpp"
 
 #include <gtk/gtk.h>
 
 #include "groups/app_group.hpp"
 #include "groups/path_group.hpp"
 #include "groups/window_group.hpp"
-#include "shell/application.hpp"
-#include "shell/glib_handle.hpp"
-#include "shell/main_thread.hpp"
+#include "shell/gtk/application.hpp"
+#include "shell/gtk/glib_handle.hpp"
+#include "shell/gtk/main_thread.hpp"
 
 namespace kesto::shell {
 

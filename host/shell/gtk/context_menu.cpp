@@ -1,4 +1,4 @@
-#include "shell/context_menu.hpp"
+#include "shell/gtk/context_menu.hpp"
 
 #include <vector>
 

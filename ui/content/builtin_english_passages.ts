@@ -21,6 +21,6 @@ export const BUILTIN_ENGLISH_PASSAGES: readonly BuiltinPassage[] = [
     language: "English",
     difficulty_level: "Hard",
     content:
-      "No. ADM/IT/2024/117 dated 12 March 2024. Sub: Approval for the purchase of computer equipment. With reference to your letter No. EST/45/2023-24 dated 28 February 2024, I am directed to convey the sanction of the competent authority for the purchase of 25 desktop computers, 10 laser printers and 5 flatbed scanners for the training centres, at a total cost not exceeding Rs. 18,75,000 (Rupees Eighteen Lakh Seventy-Five Thousand only). The expenditure shall be met from the budget head \"Office Expenses - Computerisation\" for the current financial year. The equipment shall be bought after inviting quotations.",
+      'No. ADM/IT/2024/117 dated 12 March 2024. Sub: Approval for the purchase of computer equipment. With reference to your letter No. EST/45/2023-24 dated 28 February 2024, I am directed to convey the sanction of the competent authority for the purchase of 25 desktop computers, 10 laser printers and 5 flatbed scanners for the training centres, at a total cost not exceeding Rs. 18,75,000 (Rupees Eighteen Lakh Seventy-Five Thousand only). The expenditure shall be met from the budget head "Office Expenses - Computerisation" for the current financial year. The equipment shall be bought after inviting quotations.',
   },
 ];

@@ -1,4 +1,4 @@
-#include "shell/application.hpp"
+#include "shell/gtk/application.hpp"
 
 #include <glib-unix.h>
 

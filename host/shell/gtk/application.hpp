@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "config/app_context.hpp"
-#include "shell/close_requests.hpp"
 #include "shell/command_router.hpp"
-#include "shell/glib_handle.hpp"
-#include "shell/web_view.hpp"
+#include "shell/gtk/close_requests.hpp"
+#include "shell/gtk/glib_handle.hpp"
+#include "shell/gtk/web_view.hpp"
 
 namespace kesto::shell {
 

@@ -1,6 +1,6 @@
-#include "shell/event_channel.hpp"
+#include "shell/gtk/event_channel.hpp"
 
-#include "shell/glib_handle.hpp"
+#include "shell/gtk/glib_handle.hpp"
 
 namespace kesto::shell {
 

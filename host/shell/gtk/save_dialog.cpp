@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "shell/glib_handle.hpp"
-#include "shell/main_thread.hpp"
+#include "shell/gtk/glib_handle.hpp"
+#include "shell/gtk/main_thread.hpp"
 
 namespace kesto::shell {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/close_requests.hpp"
+#include "shell/gtk/close_requests.hpp"
 
 namespace kesto::shell {
 
