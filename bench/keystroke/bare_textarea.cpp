@@ -13,7 +13,8 @@ int main() {
   const char* size = std::getenv("FLOOR_SIZE");
   static const std::string html =
       std::string(
-          "<!doctype html><title>floor</title><div id=\"root\"><textarea aria-label=\"Typing area\" spellcheck=\"false\" "
+          "<!doctype html><title>floor</title><div id=\"root\"><textarea aria-label=\"Typing area\" "
+          "spellcheck=\"false\" "
           "style=\"position: absolute; left: 40px; top: 300px; width: 1100px; height: 300px; font-family: ") +
       (font ? font : "monospace") + "; font-size: " + (size ? size : "16px") + "\"></textarea></div>";
   floor_window::show({"floor", "kesto-typing-tool", html.c_str()});
