@@ -1,11 +1,12 @@
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
+import { createInterface } from "node:readline";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, describe, it } from "node:test";
 import { launch_app, wait_for_text } from "./harness.mjs";
-import { log_in_candidate } from "./candidate_session.mjs";
+import { log_in_candidate, seed_candidate } from "./candidate_session.mjs";
 import {
   enter_exam,
   exam_screen_state,
@@ -15,8 +16,8 @@ import {
   wait_for_main_menu,
 } from "./exam_actions.mjs";
 import { windows_of } from "./desktop_session.mjs";
-import { dialogs_closed, press_button } from "./page_actions.mjs";
-import { sqlite } from "./sqlite_reader.mjs";
+import { dialogs_closed, find, path_is, press_button, text_shown } from "./page_actions.mjs";
+import { sqlite, sqlite_rows } from "./sqlite_reader.mjs";
 
 const PAPER = "Candidates copy this passage line by line while the clock runs down. ".repeat(20);
 const QUESTION = "The test is still running. Your typing will be saved and the test can be resumed. Close anyway?";
@@ -113,4 +114,65 @@ describe("nothing typed is lost on a normal close", () => {
       await app.close();
     }
   });
+  /**
+   * Holds the database's write lock from outside, as a slow disk would hold up a write; `release()` lets the program's
+   * waiting write through.
+   */
+  async function hold_write_lock(database) {
+    const holder = spawn("sqlite3", [database], { stdio: ["pipe", "pipe", "inherit"] });
+    holder.stdin.write("BEGIN IMMEDIATE;\nSELECT 'held';\n");
+    await new Promise((resolve) => createInterface({ input: holder.stdout }).once("line", resolve));
+    return {
+      release: () =>
+        new Promise((resolve) => {
+          holder.on("exit", resolve);
+          holder.stdin.end("COMMIT;\n");
+        }),
+    };
+  }
+
+  /**
+   * A practice attempt finished with "Finish" after typing `typed` while its result cannot be written yet, then the
+   * program told to close: the write is let through only once the page has the close request in hand.
+   */
+  async function finish_practice_and_close(home, typed, close) {
+    const app = await launch_app({ data_home: home });
+    const database = join(home, "com.kestotypingtool.app", "typingtest.db");
+    try {
+      await wait_for_main_menu(app.driver);
+      await seed_candidate(app.driver, { roll: "007", password: "4321", name: "Asha Verma" });
+      await log_in_candidate(app.driver, "007", "4321");
+      await press_button(app.driver, "Practice", path_is("/candidate/practice"));
+      await press_button(app.driver, "Start practice", text_shown("The clock starts when you type the first letter."));
+      await (await find(app.driver, { css: "[data-slot=practice-typing-box]" })).sendKeys(typed);
+      const [pid] = app.program_pids();
+      await app.driver.executeScript(
+        'window.__close_seen = false; addEventListener("kesto-close-request", () => { window.__close_seen = true; });',
+      );
+      const lock = await hold_write_lock(database);
+      await press_button(app.driver, "Finish", text_shown("Practice complete"));
+      close(pid);
+      // A page that closes without waiting for its save may be gone before this sees anything.
+      await app.driver.wait(() => app.driver.executeScript("return window.__close_seen"), 5000).catch(() => undefined);
+      await lock.release();
+      await ended(pid, 4000);
+    } finally {
+      await app.close();
+    }
+    return database;
+  }
+
+  for (const [how, close] of [
+    ["a window close", close_window],
+    ["SIGTERM", (pid) => process.kill(pid, "SIGTERM")],
+  ]) {
+    it(`a practice run finished just before ${how} keeps its result`, async () => {
+      const typed = "A cup of tea";
+      const database = await finish_practice_and_close(new_home(), typed, close);
+      const rows = sqlite_rows(database, "SELECT typist_name, total_characters, elapsed_seconds FROM practice_result");
+      assert.equal(rows.length, 1, "the finished practice result was lost on close");
+      assert.equal(rows[0].typist_name, "Asha Verma");
+      assert.equal(rows[0].total_characters, typed.length);
+    });
+  }
 });

@@ -20,7 +20,10 @@ const SCREENS = [
   {
     name: "dashboard",
     path: "/admin",
-    drawn: `[...document.querySelectorAll("p")].some((p) => /^(Setup is complete|Complete the three)/.test(p.textContent))`,
+    // The set-up marks and the live view of the candidates taking the test.
+    drawn: `[...document.querySelectorAll("p")].some((p) => /^(Setup is complete|Complete the three)/.test(p.textContent))
+      && (document.querySelector("[data-testid='now-card'] tbody tr") !== null
+        || document.body.innerText.includes("No candidate is taking the test right now."))`,
   },
   {
     name: "candidate details",

@@ -1,12 +1,13 @@
 // A busy centre, written with the sqlite3 program into a migrated typingtest.db: 12 tests of three batches, 2,000
 // candidates each assigned to 5 tests (10,000 assignments), every assignment completed with a stored result whose
-// typed text runs to 2,500 characters, and an English and a Hindi paper.
+// typed text runs to 2,500 characters, an English and a Hindi paper, and 40 retakes under way with their autosaves.
 import { execFileSync } from "node:child_process";
 
 const TESTS = 12;
 const CANDIDATES = 2000;
 const TESTS_PER_CANDIDATE = 5;
 const TYPED_CHARS = 2500;
+const LIVE_SESSIONS = 40;
 
 const quote = (value) => `'${value.replaceAll("'", "''")}'`;
 const text = (length) =>
@@ -42,6 +43,13 @@ INSERT INTO result (session_id, gross_wpm, net_wpm, total_characters, correct_ch
     accuracy_percentage, completed_on, typed_text)
   SELECT id, 30 + id % 40 + 2.5, 30 + id % 40, ${TYPED_CHARS}, ${TYPED_CHARS - 100}, 100, 85 + id % 15,
     '2026-03-05T04:10:00.000Z', ${quote(text(TYPED_CHARS))} FROM exam_session;
+-- Forty candidates in the middle of a retake, as the dashboard's live view finds them.
+INSERT INTO exam_session (candidate_id, test_id, batch_id, start_time, end_time, remaining_seconds, status)
+  SELECT id, 1, 1, '2026-03-06T04:00:00.000Z', NULL, 300 + id, CASE id % 4 WHEN 0 THEN 'Paused' ELSE 'In Progress' END
+  FROM candidate WHERE id <= ${LIVE_SESSIONS};
+INSERT INTO exam_autosave (session_id, typed_text, cursor_position, remaining_seconds, saved_at)
+  SELECT id, ${quote(text(TYPED_CHARS))}, ${TYPED_CHARS}, remaining_seconds - 5, '2026-03-06T04:05:00.000Z'
+  FROM exam_session WHERE status <> 'Completed';
 COMMIT;`;
 
 /** Runs the seed on the database file (the program must have migrated it already). */

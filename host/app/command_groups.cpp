@@ -1,12 +1,16 @@
 #include "app/command_groups.hpp"
 
 #include "app/dispatch_command.hpp"
+#include "config/app_config.hpp"
+#include "groups/centre_folder_group.hpp"
 #include "groups/dialog_group.hpp"
 #include "groups/fs_group.hpp"
 #include "groups/opener_group.hpp"
 #include "groups/process_group.hpp"
 #include "groups/sql/sql_group.hpp"
 #include "groups/updater_group.hpp"
+#include "shell/data_folder.hpp"
+#include "shell/open_dialog.hpp"
 #include "shell/save_dialog.hpp"
 #include "shell/system_launcher.hpp"
 
@@ -18,10 +22,12 @@ void register_command_groups(shell::AppBuilder& builder) {
   const auto executable = groups::started_executable();
   builder.plugin(std::make_unique<groups::UpdaterGroup>(groups::updater_options_for(executable)))
       .plugin(std::make_unique<groups::ProcessGroup>(executable))
-      .plugin(std::make_unique<groups::DialogGroup>(admitted, &shell::ask_save_path))
+      .plugin(std::make_unique<groups::DialogGroup>(admitted, &shell::ask_save_path, &shell::ask_open_paths))
       .plugin(std::make_unique<groups::FsGroup>(admitted))
       .plugin(std::make_unique<groups::sql::SqlGroup>(admitted))
       .plugin(std::make_unique<groups::OpenerGroup>(&shell::open_with_system_handler))
+      .plugin(std::make_unique<groups::CentreFolderGroup>(
+          admitted, [] { return shell::app_data_folder_path(std::string(config::kAppIdentifier)); }))
       .invoke_handler(own_command_handler(admitted));
 }
 

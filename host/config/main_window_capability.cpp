@@ -16,7 +16,8 @@ struct GroupGrants {
 const GroupGrants kGranted[] = {
     {"app", {"bundle_type", "identifier", "name", "register_listener", "remove_listener", "supports_multiple_windows",
              "version", "shell_version"}},
-    {"dialog", {"save"}},
+    {"centre", {"folder", "list", "set_folder", "write_notice"}},
+    {"dialog", {"open", "save"}},
     {"event", {"emit", "emit_to", "listen", "unlisten"}},
     {"fs", {"open", "write", "write_file"}},
     {"image", {"from_bytes", "from_path", "new", "rgba", "size"}},

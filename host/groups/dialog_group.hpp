@@ -3,14 +3,18 @@
 
 #include "groups/admitted_paths.hpp"
 #include "groups/command_group.hpp"
+#include "shell/open_dialog.hpp"
 #include "shell/save_dialog.hpp"
 
 namespace kesto::groups {
 
-// The save dialog, which the shell supplies. Every path it answers may then be written by the file group.
+// The save and open dialogs, which the shell supplies. Every path they answer may then be used by the other groups:
+// a chosen file by itself, a chosen folder for the files directly inside it. Without an open dialog, "open" is
+// not offered.
 class DialogGroup : public CommandGroup {
  public:
-  DialogGroup(std::shared_ptr<AdmittedPaths> admitted, shell::SaveDialog ask_save_path);
+  DialogGroup(std::shared_ptr<AdmittedPaths> admitted, shell::SaveDialog ask_save_path,
+              shell::OpenDialog ask_open_paths = {});
 };
 
 }  // namespace kesto::groups

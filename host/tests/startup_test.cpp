@@ -11,10 +11,11 @@
 
 using namespace kesto;
 
-TEST(Startup, RegistersTheSixGroupsInTheirFixedOrder) {
+TEST(Startup, RegistersTheGroupsInTheirFixedOrder) {
   shell::AppBuilder builder;
   app::register_command_groups(builder);
-  EXPECT_EQ(builder.plugin_names(), (std::vector<std::string>{"updater", "process", "dialog", "fs", "sql", "opener"}));
+  EXPECT_EQ(builder.plugin_names(),
+            (std::vector<std::string>{"updater", "process", "dialog", "fs", "sql", "opener", "centre"}));
 }
 
 TEST(Startup, ContextIsBuiltOnItsOwnThread) {

@@ -12,9 +12,11 @@
 #include <string>
 
 #include "app/dispatch_command.hpp"
+#include "config/app_config.hpp"
 #include "config/app_context.hpp"
 #include "groups/admitted_paths.hpp"
 #include "groups/app_group.hpp"
+#include "groups/centre_folder_group.hpp"
 #include "groups/dialog_group.hpp"
 #include "groups/fs_group.hpp"
 #include "groups/path_group.hpp"
@@ -22,6 +24,7 @@
 #include "groups/sql/sql_group.hpp"
 #include "groups/updater_group.hpp"
 #include "shell/command_router.hpp"
+#include "shell/data_folder.hpp"
 #include "shell/gtk/glib_handle.hpp"
 #include "shell/page_json.hpp"
 
@@ -75,7 +78,13 @@ int main() try {
   if (const char* dialog = std::getenv("KESTO_TEST_SAVE_DIALOG"); dialog != nullptr && std::string(dialog) == "accept")
     router.add_group(std::make_unique<groups::DialogGroup>(
         admitted,
-        [](shell::SaveDialogOptions options, const shell::SavePathAnswer& answer) { answer(options.default_path); }));
+        [](shell::SaveDialogOptions options, const shell::SavePathAnswer& answer) { answer(options.default_path); },
+        // and a stand-in open dialog chooses the folder or file it was told to start at
+        [](const shell::OpenDialogOptions& options, const shell::OpenPathsAnswer& answer) {
+          answer(options.default_path.empty() ? std::vector<std::string>{} : std::vector{options.default_path});
+        }));
+  router.add_group(std::make_unique<groups::CentreFolderGroup>(
+      admitted, [] { return shell::app_data_folder_path(std::string(config::kAppIdentifier)); }));
   router.add_group(std::make_unique<groups::AppGroup>());
   router.add_group(std::make_unique<groups::PathGroup>());
   try {

@@ -7,15 +7,18 @@ import {
 } from "@/content/passage_catalogue";
 import { create_tables } from "./schema";
 import { migrate_to_v7 } from "./migrate_to_v7";
+import { migrate_to_v9 } from "./migrate_to_v9";
+import { migrate_to_v11 } from "./migrate_to_v11";
 import { get_database, type DatabaseHandle } from "@/platform/database";
 
-export const SCHEMA_VERSION = 8;
+export const SCHEMA_VERSION = 11;
 /** `user_version` while a full reset empties the tables: a start that finds it finishes the reset first. */
 export const RESET_IN_PROGRESS_VERSION = -1;
 
 /** Exam tables first, `settings` last: a failed deletion leaves the settings in place. */
 export const ALL_TABLES_IN_DELETE_ORDER: readonly string[] = [
   "exam_autosave",
+  "exam_pause",
   "result_evaluation",
   "result",
   "exam_session",
@@ -62,6 +65,8 @@ export async function run_migrations(): Promise<void> {
   if (version < 6) await migrate_to_v6(db);
   if (version < 7) await migrate_to_v7(db);
   if (version < 8) await migrate_to_v8(db);
+  if (version < 9) await migrate_to_v9(db);
+  if (version < 11) await migrate_to_v11(db);
   if (version < SCHEMA_VERSION) await db.execute(`PRAGMA user_version = ${SCHEMA_VERSION}`);
 }
 

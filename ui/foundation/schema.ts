@@ -23,6 +23,9 @@ export const TEST_PAUSE_COLUMNS = [
   "pause_max_minutes INTEGER",
 ];
 
+/** How a test's Hindi candidates type, and whether they may see the keyboard's chart before starting. */
+export const TEST_KEYBOARD_COLUMNS = ["hindi_keyboard TEXT DEFAULT 'legacy'", "keyboard_chart_before_exam INTEGER"];
+
 export const TABLE_DEFINITIONS: ReadonlyArray<readonly [string, readonly string[]]> = [
   ["settings", ["setting_key TEXT PRIMARY KEY", "setting_value TEXT"]],
   ["question_paper", [ID_COLUMN, "paper_name TEXT", "language TEXT", "content TEXT", "created_at TEXT"]],
@@ -42,6 +45,7 @@ export const TABLE_DEFINITIONS: ReadonlyArray<readonly [string, readonly string[
       "highlight_current_word INTEGER",
       "colour_mistakes INTEGER",
       "lock_after_last_word INTEGER",
+      ...TEST_KEYBOARD_COLUMNS,
     ],
   ],
   ["test_batch", [ID_COLUMN, "test_id INTEGER", "batch_name TEXT", "batch_start_time TEXT", "batch_end_time TEXT"]],

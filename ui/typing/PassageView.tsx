@@ -43,7 +43,9 @@ export interface PassageViewProps {
 
 function caret_character(text: HTMLElement | null, caret: CaretPosition | null): Element | undefined {
   if (!text || !caret) return undefined;
-  return text.querySelector(`[data-word-index="${caret.wordIndex}"]`)?.children[caret.characterIndex];
+  const word = text.querySelector(`[data-word-index="${caret.wordIndex}"]`);
+  // A Unicode Hindi letter spans several characters: the piece marked as the caret's is the one to cover.
+  return word?.querySelector("[data-caret]") ?? word?.children[caret.characterIndex];
 }
 
 /**

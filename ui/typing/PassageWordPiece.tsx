@@ -2,6 +2,7 @@ import { memo, type ReactNode } from "react";
 import type { PassageToken } from "./word_aligner";
 import { CHARACTER_COLOUR_CLASSES, type WordDisplay } from "./passage_colours";
 import { character_class, type PassageMarks } from "./passage_marks";
+import { has_unicode_devanagari, split_aksharas } from "./unicode_hindi";
 
 export interface PassageWordPieceProps {
   index: number;
@@ -30,6 +31,21 @@ export const PassageGap = memo(function PassageGap({ tokens }: { tokens: readonl
 });
 
 /**
+ * Where each drawn letter of a word starts and ends: a code unit for English and legacy Hindi, an akshara for
+ * Unicode Hindi, whose vowel signs and conjuncts must stay in one piece of text to be shaped.
+ */
+function letter_spans(word: string): Array<readonly [number, number]> {
+  if (!has_unicode_devanagari(word)) return Array.from({ length: word.length }, (_, i) => [i, i + 1] as const);
+  const spans: Array<readonly [number, number]> = [];
+  let start = 0;
+  for (const letter of split_aksharas(word)) {
+    spans.push([start, start + letter.length]);
+    start += letter.length;
+  }
+  return spans;
+}
+
+/**
  * One passage word and the whitespace after it. Memoised on plain values, so a keystroke
  * re-renders only the words whose status, typed text or caret changed.
  */
@@ -43,14 +59,15 @@ export const PassageWordPiece = memo(function PassageWordPiece({
   marks,
 }: PassageWordPieceProps) {
   const characters: ReactNode[] = [];
-  for (let i = 0; i < word.length; i++) {
+  for (const [start, end] of letter_spans(word)) {
+    let className = character_class(marks, display, word, typedWord, end - 1);
+    for (let i = start; i < end - 1; i++) {
+      const here = character_class(marks, display, word, typedWord, i);
+      if (here === CHARACTER_COLOUR_CLASSES.wrong) className = here;
+    }
     characters.push(
-      <span
-        key={i}
-        className={character_class(marks, display, word, typedWord, i)}
-        data-caret={i === caretIndex ? "" : undefined}
-      >
-        {word[i]}
+      <span key={start} className={className} data-caret={caretIndex >= start && caretIndex < end ? "" : undefined}>
+        {word.slice(start, end)}
       </span>,
     );
   }

@@ -1,3 +1,5 @@
+import { has_unicode_devanagari, split_aksharas } from "./unicode_hindi";
+
 /** One typing attempt's score; the keys double as the result tables' column names. */
 export interface TypingResult {
   gross_wpm: number;
@@ -15,16 +17,38 @@ export function round_to_hundredths(x: number): number {
   return Math.round(x * 100) / 100;
 }
 
-/**
- * Scores typed text against the passage, UTF-16 unit by unit at the same position.
- * The texts are never realigned: after a dropped character the rest counts only where it happens to match.
- */
-export function compute_typing_result(passage: string, typed: string, seconds: number): TypingResult {
-  const total = typed.length;
-  const compared = Math.min(total, passage.length);
+/** Typed letters equal to the passage's letter at the same position. */
+function correct_by_position(passage: ArrayLike<unknown>, typed: ArrayLike<unknown>): number {
+  const compared = Math.min(typed.length, passage.length);
   let correct = 0;
   for (let i = 0; i < compared; i++) {
-    if (typed.charCodeAt(i) === passage.charCodeAt(i)) correct++;
+    if (typed[i] === passage[i]) correct++;
+  }
+  return correct;
+}
+
+// The live figures score the same passage on every keystroke: it is split once.
+let split_passage: { text: string; letters: string[] } = { text: "", letters: [] };
+
+function passage_aksharas(passage: string): string[] {
+  if (split_passage.text !== passage) split_passage = { text: passage, letters: split_aksharas(passage) };
+  return split_passage.letters;
+}
+
+/**
+ * Scores typed text against the passage, UTF-16 unit by unit at the same position; Unicode Hindi letter by letter
+ * (akshara), so a conjunct or a vowel sign counts once. The texts are never realigned: after a dropped character the
+ * rest counts only where it happens to match.
+ */
+export function compute_typing_result(passage: string, typed: string, seconds: number): TypingResult {
+  let total = typed.length;
+  let correct: number;
+  if (has_unicode_devanagari(typed) || has_unicode_devanagari(passage)) {
+    const typed_letters = split_aksharas(typed);
+    total = typed_letters.length;
+    correct = correct_by_position(passage_aksharas(passage), typed_letters);
+  } else {
+    correct = correct_by_position(passage, typed);
   }
   // Anything under one second (and a missing value) counts as one second.
   const minutes = (seconds > 1 ? seconds : 1) / 60;

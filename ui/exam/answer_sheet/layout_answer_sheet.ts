@@ -1,4 +1,5 @@
-import { is_hindi, LEGACY_HINDI_FONT_STACK } from "@/content/languages";
+import { is_hindi } from "@/content/languages";
+import { hindi_font_for } from "@/typing/unicode_hindi";
 import { PRODUCT_TITLE } from "@/platform/product";
 import { ANSWER_SHEET_LABELS } from "./answer_sheet_labels";
 import { ANSWER_SHEET_FONT_STACK, ANSWER_SHEET_MONOSPACE_STACK } from "./page_geometry";
@@ -86,9 +87,9 @@ export function draw_answer_sheet(writer: CanvasPageWriter, data: AnswerSheetDat
 
   writer.text(labels.typed, { size: 15, weight: 700, gapAfter: 4 });
   const typed = data.typedText !== "";
-  // Legacy-encoded Hindi shows as Devanagari only in its own font; the Hindi placeholder is Unicode.
+  // Legacy-encoded Hindi shows as Devanagari only in its own font; Unicode Hindi and the placeholder in Unicode fonts.
   const typed_font = hindi
-    ? { size: 22, family: typed ? LEGACY_HINDI_FONT_STACK : ANSWER_SHEET_FONT_STACK }
+    ? { size: 22, family: typed ? hindi_font_for(data.typedText) : ANSWER_SHEET_FONT_STACK }
     : { size: 15, family: ANSWER_SHEET_MONOSPACE_STACK };
   // Legacy Hindi text is left to its font, which may need its own substitutions.
   const typed_text = hindi ? data.typedText : without_ligatures(data.typedText);

@@ -4,7 +4,8 @@ import { CircleCheckIcon, DownloadIcon, FileTextIcon, TriangleAlertIcon } from "
 import { WorkingIcon } from "@/kit/WorkingIcon";
 import { AdminPasswordDialog } from "@/foundation/AdminPasswordDialog";
 import { useSettings } from "@/foundation/settings/settings";
-import { is_hindi, LEGACY_HINDI_FONT_STACK } from "@/content/languages";
+import { is_hindi } from "@/content/languages";
+import { hindi_font_for } from "@/typing/unicode_hindi";
 import { AlertBanner } from "@/kit/AlertBanner";
 import { Button } from "@/kit/Button";
 import { Card, CardContent, CardHeader, CardTitle } from "@/kit/Card";
@@ -111,7 +112,7 @@ export function ExamCompletedPage() {
               <div
                 data-testid="typed-text"
                 className={`max-h-64 overflow-y-auto rounded-md border bg-muted/40 p-3 whitespace-pre-wrap [overflow-wrap:anywhere] ${hindi ? "" : "font-mono text-sm"}`}
-                style={hindi ? { fontFamily: LEGACY_HINDI_FONT_STACK, fontSize: "1.25rem" } : undefined}
+                style={hindi ? { fontFamily: hindi_font_for(typedText), fontSize: "1.25rem" } : undefined}
               >
                 {typedText}
               </div>

@@ -2,7 +2,8 @@ import { PRODUCT_TITLE } from "@/platform/product";
 import { find_evaluation_rules } from "@/typing/evaluation/builtin_evaluation_rules";
 import type { RuleMistake } from "@/typing/evaluation/evaluation_rules";
 import { MISTAKE_KIND_LABELS, weight_text } from "@/typing/evaluation/mistake_kind_labels";
-import { is_hindi, LEGACY_HINDI_FONT_STACK } from "@/content/languages";
+import { is_hindi } from "@/content/languages";
+import { hindi_font_for } from "@/typing/unicode_hindi";
 import {
   ANSWER_SHEET_COLORS,
   ANSWER_SHEET_FONT_STACK,
@@ -99,7 +100,7 @@ export function draw_evaluation_sheet(writer: CanvasPageWriter, data: Evaluation
   const { subject, evaluation } = data;
   const rules = find_evaluation_rules(evaluation.rules_id);
   const hindi = is_hindi(evaluation.language);
-  const typed_family = hindi ? LEGACY_HINDI_FONT_STACK : ANSWER_SHEET_MONOSPACE_STACK;
+  const typed_family = hindi ? hindi_font_for(evaluation.passage_text + data.typedText) : ANSWER_SHEET_MONOSPACE_STACK;
   const typed_size = hindi ? 20 : 13;
 
   if (data.organizationName)

@@ -9,6 +9,7 @@ import { format_date_time } from "./date_format";
 import type { ExamResultReportRow } from "./exam_results";
 import { one_decimal } from "./results_summary";
 import { ReportTable } from "./ReportTable";
+import { PAUSE_COLUMN_COUNT, PauseCells, PauseHeads } from "./PauseCells";
 import { EVALUATION_COLUMN_COUNT, EvaluationCells, EvaluationHeads } from "@/exam/evaluation/EvaluationCells";
 import type { ReportEvaluations } from "@/exam/evaluation/use_report_evaluations";
 
@@ -24,6 +25,7 @@ const HEADER = (
     <TableHead className="text-right">Gross WPM</TableHead>
     <TableHead className="text-right">Net WPM</TableHead>
     <TableHead className="text-right">Accuracy</TableHead>
+    <PauseHeads />
     <EvaluationHeads />
     <TableHead>Completed</TableHead>
     <TableHead className="text-right">Answer sheet</TableHead>
@@ -52,7 +54,7 @@ export function ResultsTable(props: ResultsTableProps) {
   return (
     <ReportTable
       header={HEADER}
-      columnCount={10 + EVALUATION_COLUMN_COUNT}
+      columnCount={10 + PAUSE_COLUMN_COUNT + EVALUATION_COLUMN_COUNT}
       rows={rows}
       rowHeight={53}
       message={table_message(props)}
@@ -81,6 +83,7 @@ export function ResultsTable(props: ResultsTableProps) {
             <TableCell className={NUMBER_CELL}>{one_decimal(row.gross_wpm)}</TableCell>
             <TableCell className={`${NUMBER_CELL} font-semibold`}>{one_decimal(row.net_wpm)}</TableCell>
             <TableCell className={NUMBER_CELL}>{one_decimal(row.accuracy_percentage)}%</TableCell>
+            <PauseCells pauseCount={row.pause_count} pausedSeconds={row.paused_seconds} />
             <EvaluationCells
               figures={evaluations.figures.get(row.result_id)}
               busy={evaluations.making.has(row.result_id)}

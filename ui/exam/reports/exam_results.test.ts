@@ -84,7 +84,31 @@ describe("report data against the real host", () => {
         has_typed_text: 0,
         extra_minutes: 0,
         superseded: 0,
+        pause_count: 0,
+        paused_seconds: 0,
       },
+    ]);
+  });
+
+  it("gives each result its attempt's number of pauses and paused time, a pause never ended counting none", async () => {
+    const test = await seed_test("T", ["Batch One"]);
+    const paused = await seed_result({ test_id: test.test_id, batch_id: test.batch_ids[0], roll_number: "001" });
+    await seed_result({ test_id: test.test_id, batch_id: test.batch_ids[0], roll_number: "002" });
+    for (const [paused_at, resumed_at] of [
+      ["2026-03-05T04:01:00.000Z", "2026-03-05T04:02:00.400Z"],
+      ["2026-03-05T04:05:10.000Z", "2026-03-05T04:05:40.000Z"],
+      ["2026-03-05T04:08:00.000Z", null],
+    ]) {
+      await fixture.db.execute("INSERT INTO exam_pause (session_id, paused_at, resumed_at) VALUES ($1, $2, $3)", [
+        paused.session_id,
+        paused_at,
+        resumed_at,
+      ]);
+    }
+    const rows = await list_exam_results();
+    expect(rows.map((row) => [row.roll_number, row.pause_count, row.paused_seconds])).toEqual([
+      ["001", 3, 90],
+      ["002", 0, 0],
     ]);
   });
 

@@ -28,6 +28,9 @@ export interface ExamResultReportRow extends Omit<ExamResultRow, "id" | "typed_t
   extra_minutes: number;
   /** 1 when the attempt was re-opened and this result set aside; it is then listed only on request. */
   superseded: 0 | 1;
+  /** How often the attempt was paused, and for how many seconds in all. */
+  pause_count: number;
+  paused_seconds: number;
 }
 
 export interface ExamStatusCount {
@@ -50,6 +53,11 @@ const exact_real = (column: string) =>
   `CASE WHEN ${column} IS NULL THEN NULL WHEN CAST(printf('%!.15g', ${column}) AS REAL) = ${column} THEN ${column} ` +
   `ELSE printf('%!.17g', ${column}) END`;
 
+// Per session with pauses: their number and their paused seconds (a pause never ended counts none).
+const PAUSES_BY_SESSION = `(SELECT json_group_object(session_id, json_array(n, seconds)) FROM (SELECT session_id,
+    COUNT(*) AS n, CAST(ROUND(SUM(COALESCE(julianday(resumed_at) - julianday(paused_at), 0)) * 86400) AS INTEGER) AS seconds
+    FROM exam_pause GROUP BY session_id))`;
+
 // Thousands of rows cross the bridge several times faster as one JSON text than as records, and faster still without
 // the test's and batch's texts repeated on every row: those come once each, in two small maps by id. One statement,
 // so rows and maps are read at one moment. The aggregate keeps the order of its subquery.
@@ -71,12 +79,14 @@ const EXAM_RESULTS_SELECT = `SELECT
       LEFT JOIN test_batch tb ON tb.id = s.batch_id
       ORDER BY tm.id DESC, tb.id ASC, c.roll_number ASC)) AS results,
   (SELECT json_group_object(id, json_array(test_name, test_date)) FROM test_master) AS tests,
-  (SELECT json_group_object(id, json_array(batch_name, batch_start_time, batch_end_time)) FROM test_batch) AS batches`;
+  (SELECT json_group_object(id, json_array(batch_name, batch_start_time, batch_end_time)) FROM test_batch) AS batches,
+  ${PAUSES_BY_SESSION} AS pauses`;
 
 interface ExamResultsText {
   results: string;
   tests: string;
   batches: string;
+  pauses: string;
 }
 
 const score = (value: SqlValue) => (typeof value === "string" ? Number(value) : value) as number;
@@ -87,6 +97,7 @@ export async function list_exam_results(): Promise<ExamResultReportRow[]> {
   const [text] = await db.select<ExamResultsText>(EXAM_RESULTS_SELECT);
   const tests = JSON.parse(text.tests) as Record<string, [string | null, string | null] | undefined>;
   const batches = JSON.parse(text.batches) as Record<string, [string | null, string | null, string | null] | undefined>;
+  const pauses = JSON.parse(text.pauses) as Record<string, [number, number | null] | undefined>;
   // A literal of one shape per row: much quicker to make and to read than a row filled in a loop.
   return (JSON.parse(text.results) as SqlValue[][]).map((v) => {
     const [test_name, test_date] = (v[8] !== null && tests[String(v[8])]) || [null, null];
@@ -122,6 +133,8 @@ export async function list_exam_results(): Promise<ExamResultReportRow[]> {
       has_typed_text: v[18] as 0 | 1,
       extra_minutes: Number(v[19] ?? 0),
       superseded: v[20] as 0 | 1,
+      pause_count: pauses[String(v[1])]?.[0] ?? 0,
+      paused_seconds: Math.max(0, pauses[String(v[1])]?.[1] ?? 0),
     };
   });
 }

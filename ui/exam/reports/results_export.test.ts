@@ -35,6 +35,8 @@ const ROW: ExamResultReportRow = {
   has_typed_text: 0,
   extra_minutes: 0,
   superseded: 0,
+  pause_count: 0,
+  paused_seconds: 0,
 };
 
 describe("export file names", () => {
@@ -62,7 +64,16 @@ describe("results_export_records", () => {
     process.env.TZ = "Asia/Kolkata";
     const records = results_export_records([
       ROW,
-      { ...ROW, test_name: "T", test_date: "2026-03-05", batch_name: "Batch One", remark: "late", place_name: "Kota" },
+      {
+        ...ROW,
+        test_name: "T",
+        test_date: "2026-03-05",
+        batch_name: "Batch One",
+        remark: "late",
+        place_name: "Kota",
+        pause_count: 2,
+        paused_seconds: 95,
+      },
     ]);
     expect(records[0]).toEqual({
       "Roll No.": "007",
@@ -81,6 +92,8 @@ describe("results_export_records", () => {
       "Total Chars": 500,
       Correct: 480,
       Incorrect: 20,
+      Pauses: 0,
+      "Paused Time": "00:00",
       "Evaluation Rules": "",
       Mistakes: "",
       "Error %": "",
@@ -105,6 +118,8 @@ describe("results_export_records", () => {
       "Total Chars",
       "Correct",
       "Incorrect",
+      "Pauses",
+      "Paused Time",
       "Evaluation Rules",
       "Mistakes",
       "Error %",
@@ -118,6 +133,8 @@ describe("results_export_records", () => {
       "Test Date": "5/3/2026",
       Batch: "Batch One",
       Remark: "late",
+      Pauses: 2,
+      "Paused Time": "01:35",
     });
   });
 });

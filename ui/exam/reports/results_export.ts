@@ -4,6 +4,7 @@ import type { TestBriefRow } from "@/setup/candidates/candidate_records";
 import { format_date, format_date_time } from "./date_format";
 import { ALL_FILTER_VALUE, type ExamResultReportRow, type InvigilatorRow } from "./exam_results";
 import { score_number } from "./results_summary";
+import { format_mm_ss } from "@/typing/time_format";
 import type { ExportRecord } from "./workbook_export";
 import { evaluation_export_fields, type EvaluationFigures } from "@/exam/evaluation/evaluation_figures";
 
@@ -36,6 +37,8 @@ export function results_export_records(
     "Total Chars": score_number(row.total_characters),
     Correct: score_number(row.correct_characters),
     Incorrect: score_number(row.incorrect_characters),
+    Pauses: row.pause_count,
+    "Paused Time": format_mm_ss(row.paused_seconds),
     ...evaluation_export_fields(figures.get(row.result_id)),
     "Completed On": format_date_time(row.completed_on),
   }));

@@ -42,6 +42,8 @@ function row(
     has_typed_text: 1,
     extra_minutes: 0,
     superseded: 0,
+    pause_count: 0,
+    paused_seconds: 0,
   };
 }
 

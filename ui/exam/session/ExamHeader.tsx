@@ -11,6 +11,8 @@ export interface ExamHeaderProps {
   mode: string;
   paused: boolean;
   finishing: boolean;
+  /** False when the test does not let candidates pause: no pause button. */
+  canPause?: boolean;
   onTogglePause(): void;
   onFinish(): void;
 }
@@ -32,6 +34,7 @@ export const ExamHeader = memo(function ExamHeader({
   mode,
   paused,
   finishing,
+  canPause = true,
   onTogglePause,
   onFinish,
 }: ExamHeaderProps) {
@@ -53,17 +56,19 @@ export const ExamHeader = memo(function ExamHeader({
         <div className="size-24 [contain:strict]">
           <TimerRing remainingSeconds={remainingSeconds} totalSeconds={totalSeconds} mode={mode} />
         </div>
-        <Button
-          type="button"
-          variant="outline"
-          size="icon-lg"
-          title={pause_label}
-          aria-label={pause_label}
-          disabled={finishing}
-          onClick={onTogglePause}
-        >
-          {paused ? <PlayIcon /> : <PauseIcon />}
-        </Button>
+        {canPause && (
+          <Button
+            type="button"
+            variant="outline"
+            size="icon-lg"
+            title={pause_label}
+            aria-label={pause_label}
+            disabled={finishing}
+            onClick={onTogglePause}
+          >
+            {paused ? <PlayIcon /> : <PauseIcon />}
+          </Button>
+        )}
         <Button type="button" variant="destructive" size="lg" disabled={finishing} onClick={onFinish}>
           Finish Exam
         </Button>

@@ -537,3 +537,141 @@ describe("ExamPage: compensatory time and the test's conduct", () => {
     expect(passage.querySelector(".text-red-600")?.textContent).toBe("a");
   });
 });
+
+describe("ExamPage: pausing under the test's rules", () => {
+  const START = new Date("2026-03-14T09:00:00.000Z");
+  const at = (seconds_after: number) => new Date(START.getTime() + seconds_after * 1000).toISOString();
+  const set_pause_rules = (
+    candidate: CandidateExamRow,
+    allowed: number,
+    count: number | null,
+    minutes: number | null,
+  ) =>
+    db.execute(
+      "UPDATE test_master SET pause_allowed = $1, pause_max_count = $2, pause_max_minutes = $3 WHERE id = $4",
+      [allowed, count, minutes, candidate.test_id],
+    );
+  const pause_log = () => db.select("SELECT paused_at, resumed_at FROM exam_pause ORDER BY id");
+  const press_pause = () => fireEvent.click(screen.getByRole("button", { name: "Pause" }));
+  const press_resume = () => fireEvent.click(screen.getByRole("button", { name: "Resume" }));
+  const hidden_work = () => screen.getByTestId("exam-passage").closest("[aria-hidden='true']");
+
+  beforeEach(() => {
+    // The pause log's times come from the page's clock: it moves with the countdown here.
+    vi.useFakeTimers({ toFake: ["setInterval", "clearInterval", "Date"], now: START });
+  });
+
+  it("hides the passage and the box while paused, logs each pause, and refuses the pause past the limit", async () => {
+    const candidate = await seed_candidate(30);
+    await set_pause_rules(candidate, 1, 2, null);
+    await open_exam(candidate);
+    screen.getByText("Pausing: at most 2 pauses.");
+    type_text("the cat");
+    expect(hidden_work()).toBeNull();
+
+    press_pause();
+    expect(hidden_work()?.className).toContain("invisible");
+    screen.getByTestId("paused-cover");
+    screen.getByText("Pause 1 of 2");
+    await seconds(10);
+    press_resume();
+    expect(hidden_work()).toBeNull();
+    await seconds(10);
+    press_pause();
+    await seconds(5);
+    press_resume();
+    await eventually(async () =>
+      expect(await pause_log()).toEqual([
+        { paused_at: at(0), resumed_at: at(10) },
+        { paused_at: at(20), resumed_at: at(25) },
+      ]),
+    );
+
+    press_pause();
+    screen.getByText("You have used all 2 pauses allowed in this test.");
+    expect(screen.queryByRole("button", { name: "Resume" })).toBeNull();
+    expect(typing_area().disabled).toBe(false);
+    expect(hidden_work()).toBeNull();
+    await seconds(5);
+    expect(await pause_log()).toHaveLength(2);
+    expect((await sessions())[0]).toMatchObject({ status: "In Progress" });
+  });
+
+  it("resumes by itself once the pauses reach the test's paused minutes, and refuses another pause", async () => {
+    const candidate = await seed_candidate(30);
+    await set_pause_rules(candidate, 1, null, 1);
+    await open_exam(candidate);
+    press_pause();
+    await seconds(30);
+    press_resume();
+    await seconds(5);
+    press_pause();
+    screen.getByText("Pause time left: 00:30");
+    await seconds(29);
+    screen.getByText("Exam paused. Click the play button to resume.");
+    await seconds(1);
+    screen.getByText("The pause time allowed in this test is used up, so the test has resumed.");
+    expect(screen.queryByText("Exam paused. Click the play button to resume.")).toBeNull();
+    expect(typing_area().disabled).toBe(false);
+    await eventually(async () =>
+      expect(await pause_log()).toEqual([
+        { paused_at: at(0), resumed_at: at(30) },
+        { paused_at: at(35), resumed_at: at(65) },
+      ]),
+    );
+    // The pause log and the status are written together.
+    expect((await sessions())[0]).toMatchObject({ status: "In Progress" });
+    // The countdown runs again: 5 s ran between the pauses.
+    await seconds(3);
+    expect(timer_text()).toBe("29:52");
+
+    press_pause();
+    screen.getByText("You have used all 1 minute of pause time allowed in this test.");
+  });
+
+  it("shows no pause button when the test does not allow pausing", async () => {
+    const candidate = await seed_candidate(30);
+    await set_pause_rules(candidate, 0, 3, 3);
+    await open_exam(candidate);
+    screen.getByText("Pausing is not allowed in this test.");
+    expect(screen.queryByRole("button", { name: "Pause" })).toBeNull();
+  });
+
+  it("ends a pause an ended program left open where the allowance ran out, and resumes un-paused", async () => {
+    const candidate = await seed_candidate(30);
+    await set_pause_rules(candidate, 1, null, 1);
+    const session_id = await seed_session(candidate, 900, "the ca");
+    // 50 s paused earlier, then a pause begun two hours ago that no one ended.
+    for (const [paused_at, resumed_at] of [
+      [at(-7300), at(-7250)],
+      [at(-7200), null],
+    ]) {
+      await db.execute("INSERT INTO exam_pause (session_id, paused_at, resumed_at) VALUES ($1, $2, $3)", [
+        session_id,
+        paused_at,
+        resumed_at,
+      ]);
+    }
+    await open_exam(candidate);
+    expect(typing_area().disabled).toBe(false);
+    expect(await pause_log()).toEqual([
+      { paused_at: at(-7300), resumed_at: at(-7250) },
+      { paused_at: at(-7200), resumed_at: at(-7190) },
+    ]);
+    press_pause();
+    screen.getByText("You have used all 1 minute of pause time allowed in this test.");
+  });
+
+  it("a submit while paused ends the pause with the result", async () => {
+    const candidate = await seed_candidate(30);
+    await open_exam(candidate);
+    press_pause();
+    await seconds(7);
+    fireEvent.click(screen.getByRole("button", { name: "Finish Exam" }));
+    fireEvent.click(screen.getByRole("button", { name: "Yes, Finish Now" }));
+    await eventually(() => screen.getByText("Exam Completed"));
+    const [result] = await db.select<{ completed_on: string }>("SELECT completed_on FROM result");
+    expect(result.completed_on).toBe(at(7));
+    expect(await pause_log()).toEqual([{ paused_at: at(0), resumed_at: at(7) }]);
+  });
+});

@@ -12,6 +12,8 @@ import { is_hindi } from "@/content/languages";
 import { conduct_summary } from "@/typing/conduct/typing_conduct";
 import { count_words } from "@/typing/conduct/edit_rules";
 import { passage_marks } from "@/typing/passage_marks";
+import { HindiKeyboardHint } from "@/typing/keyboards/HindiKeyboardHint";
+import { passage_for_keyboard, types_unicode_hindi, UNICODE_HINDI_FONT_STACK } from "@/typing/unicode_hindi";
 import type { CompletedPageState } from "@/exam/completed/completed_state";
 import { ExamBanners } from "./ExamBanners";
 import { ExamCompletedDialog } from "./ExamCompletedDialog";
@@ -20,6 +22,9 @@ import { ExamPassageCard } from "./ExamPassageCard";
 import { ExamSessionLost } from "./ExamSessionLost";
 import { exam_candidate } from "./exam_entry";
 import { ExamTypingArea } from "./ExamTypingArea";
+import { PausedCover } from "./PausedCover";
+import { PauseNoticeBanner } from "./PauseNoticeBanner";
+import { pause_limits_line } from "./pause_allowance";
 import { useExamSession } from "./use_exam_session";
 import { useRefuseClipboard } from "./use_refuse_clipboard";
 
@@ -50,11 +55,18 @@ function ExamScreen({ candidate }: { candidate: CandidateExamRow }) {
     was_paused.current = exam.paused;
   }, [exam.paused]);
 
-  const paper_content = exam.setup?.question_paper?.content ?? "";
+  const keyboard = exam.conduct.hindi_keyboard;
+  const unicode_hindi = types_unicode_hindi(candidate.language, keyboard);
+  const stored_paper = exam.setup?.question_paper?.content ?? "";
+  const paper_content = useMemo(
+    () => passage_for_keyboard(stored_paper, candidate.language, keyboard),
+    [stored_paper, candidate.language, keyboard],
+  );
   const passage_words = useMemo(() => count_words(paper_content), [paper_content]);
   // Blind typing shows its colours once the exam is over.
   const marks = passage_marks(exam.conduct.highlight_current_word, exam.conduct.colour_mistakes || exam.completed);
   const rules_line = conduct_summary(exam.conduct);
+  const pause_line = pause_limits_line(exam.pause.rules);
   const { submit } = exam;
   const ask_to_finish = useCallback(() => set_finish_open(true), []);
   const finish_now = useCallback(() => {
@@ -100,6 +112,7 @@ function ExamScreen({ candidate }: { candidate: CandidateExamRow }) {
         mode={exam.setup?.time_display_mode || "mmss"}
         paused={exam.paused}
         finishing={exam.finishing}
+        canPause={exam.pause.rules.allowed}
         onTogglePause={exam.togglePause}
         onFinish={ask_to_finish}
       />
@@ -112,41 +125,47 @@ function ExamScreen({ candidate }: { candidate: CandidateExamRow }) {
           paused={exam.paused}
           onRetry={exam.retrySubmit}
         />
-        <ExamPassageCard
-          content={paper_content}
-          typed={exam.typedText}
-          hindi={hindi}
-          hindiFontSize={settings.hindi_font_size}
-          englishFontSize={settings.english_font_size}
-          marks={marks}
-        />
-        <Card className="flex-1 py-4 short:py-2">
-          <CardContent className="flex flex-1 flex-col gap-2 px-4">
-            {hindi && (
-              <p className="text-sm text-muted-foreground">
-                Type in Devlys 010 — the question above shows the Devanagari target.
-              </p>
-            )}
-            {rules_line && (
-              <p className="text-sm font-medium text-slate-700" data-testid="conduct-rules">
-                {rules_line}
-              </p>
-            )}
-            {/* Size containment keeps the box's relayout on every keystroke from laying out the passage again. */}
-            <div className="relative min-h-[250px] flex-1 [contain:strict] short:min-h-[120px]">
-              <ExamTypingArea
-                areaRef={typing_area}
-                value={exam.typedText}
-                hindi={hindi}
-                fontSize={hindi ? settings.hindi_font_size : settings.english_font_size}
-                disabled={exam.paused || exam.finishing}
-                onEdit={exam.edit}
-                conduct={exam.conduct}
-                passageWords={passage_words}
-              />
-            </div>
-          </CardContent>
-        </Card>
+        <PauseNoticeBanner pause={exam.pause} />
+        <PausedCover paused={exam.paused} rules={exam.pause.rules} history={exam.pause.history}>
+          <ExamPassageCard
+            content={paper_content}
+            typed={exam.typedText}
+            hindi={hindi}
+            hindiFontSize={settings.hindi_font_size}
+            hindiFontFamily={unicode_hindi ? UNICODE_HINDI_FONT_STACK : undefined}
+            englishFontSize={settings.english_font_size}
+            marks={marks}
+          />
+          <Card className="flex-1 py-4 short:py-2">
+            <CardContent className="flex flex-1 flex-col gap-2 px-4">
+              {hindi && !unicode_hindi && (
+                <p className="text-sm text-muted-foreground">
+                  Type in Devlys 010 — the question above shows the Devanagari target.
+                </p>
+              )}
+              {unicode_hindi && <HindiKeyboardHint keyboard={keyboard} />}
+              {rules_line && (
+                <p className="text-sm font-medium text-slate-700" data-testid="conduct-rules">
+                  {rules_line}
+                </p>
+              )}
+              {pause_line && <p className="text-sm text-slate-700">{pause_line}</p>}
+              {/* Size containment keeps the box's relayout on every keystroke from laying out the passage again. */}
+              <div className="relative min-h-[250px] flex-1 [contain:strict] short:min-h-[120px]">
+                <ExamTypingArea
+                  areaRef={typing_area}
+                  value={exam.typedText}
+                  hindi={hindi}
+                  fontSize={hindi ? settings.hindi_font_size : settings.english_font_size}
+                  disabled={exam.paused || exam.finishing}
+                  onEdit={exam.edit}
+                  conduct={exam.conduct}
+                  passageWords={passage_words}
+                />
+              </div>
+            </CardContent>
+          </Card>
+        </PausedCover>
       </main>
       <ConfirmDialog
         open={finish_open}

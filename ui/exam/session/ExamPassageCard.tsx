@@ -9,6 +9,8 @@ export interface ExamPassageCardProps {
   typed: string;
   hindi: boolean;
   hindiFontSize: number;
+  /** The Hindi font list: the legacy fonts, or the Unicode font for a Unicode keyboard. */
+  hindiFontFamily?: string;
   englishFontSize: number;
   marks: PassageMarks;
 }
@@ -19,12 +21,13 @@ export const ExamPassageCard = memo(function ExamPassageCard({
   typed,
   hindi,
   hindiFontSize,
+  hindiFontFamily = LEGACY_HINDI_FONT_STACK,
   englishFontSize,
   marks,
 }: ExamPassageCardProps) {
   const devlys_style = useMemo(
-    () => ({ fontFamily: LEGACY_HINDI_FONT_STACK, fontSize: hindiFontSize }),
-    [hindiFontSize],
+    () => ({ fontFamily: hindiFontFamily, fontSize: hindiFontSize }),
+    [hindiFontFamily, hindiFontSize],
   );
   const english_style = useMemo(() => ({ fontSize: englishFontSize }), [englishFontSize]);
   return (

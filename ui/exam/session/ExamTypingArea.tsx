@@ -3,6 +3,8 @@ import { Textarea } from "@/kit/Textarea";
 import { LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "@/content/languages";
 import type { TypingConduct } from "@/typing/conduct/typing_conduct";
 import { useTypingGuard } from "@/typing/conduct/use_typing_guard";
+import { useHindiKeyboard } from "@/typing/keyboards/use_hindi_keyboard";
+import { UNICODE_HINDI_FONT_STACK } from "@/typing/unicode_hindi";
 
 export interface ExamTypingAreaProps {
   value: string;
@@ -34,12 +36,22 @@ export const ExamTypingArea = memo(function ExamTypingArea({
 }: ExamTypingAreaProps) {
   const guard = useTypingGuard(conduct, passageWords);
   const { attach } = guard;
+  // A Unicode Hindi keyboard types from key events; the box's own input is then refused.
+  const keyboard = hindi ? conduct.hindi_keyboard : "legacy";
+  const unicode = keyboard !== "legacy";
+  const attach_keyboard = useHindiKeyboard({
+    keyboard,
+    text: value,
+    admit: guard.admit,
+    onText: (text) => onEdit(text, text.length),
+  });
   const set_area = useCallback(
     (area: HTMLTextAreaElement | null) => {
       areaRef.current = area;
       attach(area);
+      attach_keyboard(area);
     },
-    [areaRef, attach],
+    [areaRef, attach, attach_keyboard],
   );
 
   useLayoutEffect(() => {
@@ -58,7 +70,7 @@ export const ExamTypingArea = memo(function ExamTypingArea({
       aria-label="Typing area"
       value={value}
       disabled={disabled}
-      placeholder={hindi ? "Vkbi djsa ---" : "Start typing here..."}
+      placeholder={hindi && !unicode ? "Vkbi djsa ---" : "Start typing here..."}
       spellCheck={false}
       autoCorrect="off"
       autoCapitalize="off"
@@ -66,10 +78,11 @@ export const ExamTypingArea = memo(function ExamTypingArea({
       className="absolute inset-0 h-full min-h-0 resize-none leading-relaxed field-sizing-fixed"
       style={
         hindi
-          ? { fontFamily: LEGACY_HINDI_FONT_STACK, fontSize }
+          ? { fontFamily: unicode ? UNICODE_HINDI_FONT_STACK : LEGACY_HINDI_FONT_STACK, fontSize }
           : { fontFamily: MONOSPACE_FONT_STACK, fontSize, fontVariantLigatures: "none" }
       }
       onChange={(event) => {
+        if (unicode) return;
         // A refused edit is not taken, and the box goes back to the text it had.
         if (!guard.admit(value, event.target.value)) return;
         onEdit(event.target.value, event.target.selectionStart ?? event.target.value.length);

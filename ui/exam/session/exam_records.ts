@@ -1,8 +1,15 @@
-import { BatchUnchangedError, get_database, type DatabaseHandle, type SqlValue } from "@/platform/database";
+import {
+  BatchUnchangedError,
+  get_database,
+  type BatchStatement,
+  type DatabaseHandle,
+  type SqlValue,
+} from "@/platform/database";
 import type { TypingResult } from "@/typing/scorer";
 import { queue_session_write } from "./session_write_queue";
 import { supersede_other_attempts_results } from "@/foundation/superseded_results";
 import { submitted_evaluation_statements, type StoredEvaluation } from "../evaluation/result_evaluations";
+import { end_pause_statement } from "./exam_pause_log";
 
 /** The exam screen saves the typed text this often. */
 export const AUTOSAVE_INTERVAL_MS = 5000;
@@ -171,31 +178,43 @@ export async function create_exam_session(
 }
 
 // The WHERE of every write of an attempt; the key's three values are $1..$3 of the statement.
-const THIS_SESSION = "id = $1 AND candidate_id = $2 AND start_time = $3";
+export const THIS_SESSION = "id = $1 AND candidate_id = $2 AND start_time = $3";
 
-function key_values(session: ExamSessionKey): SqlValue[] {
+export function key_values(session: ExamSessionKey): SqlValue[] {
   return [session.id, session.candidate_id, session.start_time];
 }
 
 /** Whether the attempt's row is still there (in any status). */
-async function session_exists(db: DatabaseHandle, session: ExamSessionKey): Promise<boolean> {
+export async function session_exists(db: DatabaseHandle, session: ExamSessionKey): Promise<boolean> {
   const rows = await db.select(`SELECT id FROM exam_session WHERE ${THIS_SESSION}`, key_values(session));
   return rows.length > 0;
 }
 
-/** Saves the remaining time and status of an unfinished attempt; a submitted one stays as it is. */
+/**
+ * Saves the remaining time and status of an unfinished attempt; a submitted one stays as it is. Statements given in
+ * `also` (the pause log's) land in the same transaction, and only while the attempt is unfinished.
+ */
 export function update_session_progress(
   session: ExamSessionKey,
   remaining_seconds: number,
   status: ExamSessionStatus = "In Progress",
+  also: readonly BatchStatement[] = [],
 ): Promise<void> {
   return queue_session_write(session.id, async () => {
     const db = await get_database();
-    const { rowsAffected } = await db.execute(
-      `UPDATE exam_session SET remaining_seconds = $4, status = $5 WHERE ${THIS_SESSION} AND status <> 'Completed'`,
-      [...key_values(session), remaining_seconds, status],
-    );
-    if (rowsAffected === 0 && !(await session_exists(db, session))) throw new ExamSessionLostError();
+    const update = `UPDATE exam_session SET remaining_seconds = $4, status = $5 WHERE ${THIS_SESSION} AND status <> 'Completed'`;
+    const values = [...key_values(session), remaining_seconds, status];
+    if (also.length === 0) {
+      const { rowsAffected } = await db.execute(update, values);
+      if (rowsAffected === 0 && !(await session_exists(db, session))) throw new ExamSessionLostError();
+      return;
+    }
+    try {
+      await db.batch([{ query: update, values, mustChange: true }, ...also]);
+    } catch (failure) {
+      if (!(failure instanceof BatchUnchangedError)) throw failure;
+      if (!(await session_exists(db, session))) throw new ExamSessionLostError();
+    }
   });
 }
 
@@ -301,6 +320,8 @@ export function submit_exam_result(
         // One current result per candidate and test: an earlier attempt's result is set aside, never deleted.
         supersede_other_attempts_results(session.id, completed_on),
         ...(evaluation ? submitted_evaluation_statements(session.id, evaluation) : []),
+        // A submit while paused ends the pause with it.
+        end_pause_statement(session.id, completed_on),
         { query: "DELETE FROM exam_autosave WHERE session_id = $1", values: [session.id] },
       ]);
     } catch (failure) {

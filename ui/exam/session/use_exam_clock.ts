@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState, type RefObject } from "react";
+import { useEffect, useState, type RefObject } from "react";
 import { useCloseGuard } from "@/foundation/closing/use_close_guard";
 import {
   AUTOSAVE_INTERVAL_MS,
@@ -12,32 +12,31 @@ import type { LiveAttempt } from "./live_attempt";
 const COUNTDOWN_INTERVAL_MS = 1000;
 
 export interface ExamClock {
-  paused: boolean;
   autosaveFailing: boolean;
-  togglePause(): void;
 }
 
 /** Turns a save's failure into the screen's report of it; a vanished session is reported apart. */
 export type UnlessLost = (report: (failure: unknown) => void) => (failure: unknown) => void;
 
 interface ClockHooks {
+  /** Paused, the countdown and the saves wait; each restarts its period on every pause and un-pause. */
+  paused: boolean;
   setRemaining(seconds: number): void;
   submit(): void;
   unlessLost: UnlessLost;
 }
 
-function log_failure(lead: string) {
+export function log_failure(lead: string) {
   return (failure: unknown) => console.error(lead, failure);
 }
 
 /**
  * While the attempt runs: the countdown (submitting at zero), the autosave of the text, the session's progress,
- * pause, and the save when the window closes.
+ * and the save when the window closes.
  */
 export function useExamClock(live: RefObject<LiveAttempt>, running: boolean, hooks: ClockHooks): ExamClock {
-  const [paused, set_paused] = useState(false);
   const [autosave_failing, set_autosave_failing] = useState(false);
-  const { setRemaining, submit, unlessLost } = hooks;
+  const { paused, setRemaining, submit, unlessLost } = hooks;
 
   // A close waits for a submit under way; otherwise it saves the text and time as they stand.
   useCloseGuard(running, EXAM_CLOSE_QUESTION, async () => {
@@ -90,17 +89,5 @@ export function useExamClock(live: RefObject<LiveAttempt>, running: boolean, hoo
     };
   }, [live, running, paused, submit, setRemaining, unlessLost]);
 
-  const togglePause = useCallback(() => {
-    const attempt = live.current;
-    const next = !attempt.paused;
-    attempt.paused = next;
-    set_paused(next);
-    if (attempt.session === null) return;
-    // The typed text is not saved by a pause.
-    update_session_progress(attempt.session, attempt.remainingSeconds, next ? "Paused" : "In Progress").catch(
-      unlessLost(log_failure("Pause/resume update failed:")),
-    );
-  }, [live, unlessLost]);
-
-  return { paused, autosaveFailing: autosave_failing, togglePause };
+  return { autosaveFailing: autosave_failing };
 }

@@ -3,7 +3,8 @@ import type { CandidateExamRow } from "@/foundation/candidate_exam_row";
 import type { TypingConduct } from "@/typing/conduct/typing_conduct";
 import { ExamSessionLostError, type ExamSetup } from "./exam_records";
 import { new_live_attempt, type LiveAttempt } from "./live_attempt";
-import { useExamClock, type UnlessLost } from "./use_exam_clock";
+import { log_failure, useExamClock, type UnlessLost } from "./use_exam_clock";
+import { usePauseControl, type PauseControl } from "./use_pause_control";
 import { useExamStart } from "./use_exam_start";
 import { useExamSubmit, type SubmittedAttempt } from "./use_exam_submit";
 
@@ -28,6 +29,8 @@ export interface ExamSession {
   submitted: SubmittedAttempt | null;
   submitError: string | null;
   autosaveFailing: boolean;
+  /** The test's pause rules, the pauses taken and the pause notices. */
+  pause: PauseControl;
   /** The typing area's content and caret after an edit. */
   edit(text: string, caret: number): void;
   togglePause(): void;
@@ -59,11 +62,17 @@ export function useExamSession(candidate: CandidateExamRow): ExamSession {
     [],
   );
 
-  const start = useExamStart(candidate, live, { setRemaining: set_remaining, showTyped: set_typed_text });
+  const pause = usePauseControl(live, unless_lost(log_failure("Pause/resume update failed:")));
+  const start = useExamStart(candidate, live, {
+    setRemaining: set_remaining,
+    showTyped: set_typed_text,
+    preparePauses: pause.prepare,
+  });
   const finish = useExamSubmit(candidate, live, mark_lost);
   const completed = finish.submitted !== null;
   const running = !start.preparing && start.fatal === null && !completed && !lost && !start.refused;
   const clock = useExamClock(live, running, {
+    paused: pause.paused,
     setRemaining: set_remaining,
     submit: finish.submit,
     unlessLost: unless_lost,
@@ -80,14 +89,16 @@ export function useExamSession(candidate: CandidateExamRow): ExamSession {
     lost,
     remainingSeconds: remaining_seconds,
     typedText: typed_text,
-    paused: clock.paused,
+    paused: pause.paused,
+    pause,
     finishing: finish.finishing,
     completed,
     submitted: finish.submitted,
     submitError: finish.submitError,
     autosaveFailing: clock.autosaveFailing,
     edit,
-    togglePause: clock.togglePause,
+    // The typed text is not saved by a pause.
+    togglePause: pause.toggle,
     submit: finish.submit,
     retrySubmit: finish.retrySubmit,
   };

@@ -8,11 +8,13 @@ import {
   find_resumable_session,
   load_exam_setup,
   update_session_progress,
+  type ExamSessionKey,
   type ExamSetup,
 } from "./exam_records";
 import { load_exam_terms } from "./exam_terms";
 import { read_assignment_open } from "./exam_entry";
 import type { LiveAttempt } from "./live_attempt";
+import { passage_for_keyboard } from "@/typing/unicode_hindi";
 
 export interface ExamStart {
   preparing: boolean;
@@ -29,6 +31,8 @@ export interface ExamStart {
 export interface StartOutlets {
   setRemaining(seconds: number): void;
   showTyped(text: string): void;
+  /** Reads the test's pause rules and the attempt's earlier pauses. */
+  preparePauses(test_id: number, session: ExamSessionKey): Promise<void>;
 }
 
 /**
@@ -48,7 +52,7 @@ export function useExamStart(
   const [total_seconds, set_total_seconds] = useState(0);
   const [resumed, set_resumed] = useState(false);
   const started = useRef(false);
-  const { setRemaining, showTyped } = outlets;
+  const { setRemaining, showTyped, preparePauses } = outlets;
 
   useEffect(() => {
     // Once per visit, also when a development render mounts the screen twice.
@@ -71,6 +75,8 @@ export function useExamStart(
         attempt.paper = loaded.question_paper.content ?? "";
         const terms = await load_exam_terms(candidate.test_id, candidate.id);
         set_conduct(terms.conduct);
+        // A Unicode Hindi keyboard is typed, scored and evaluated against the paper in Unicode.
+        attempt.paper = passage_for_keyboard(attempt.paper, candidate.language, terms.conduct.hindi_keyboard);
         attempt.totalSeconds = (loaded.duration_minutes + terms.extraMinutes) * 60;
         set_total_seconds(attempt.totalSeconds);
         const found = await find_resumable_session(candidate.id, candidate.test_id);
@@ -91,6 +97,7 @@ export function useExamStart(
             attempt.totalSeconds,
           );
         }
+        await preparePauses(candidate.test_id, attempt.session);
         await set_candidate_exam_status(candidate.exam_id, "In Progress");
       } catch (failure) {
         console.error("Failed to initialize exam:", failure);
@@ -99,7 +106,7 @@ export function useExamStart(
         set_preparing(false);
       }
     })();
-  }, [candidate, live, setRemaining, showTyped]);
+  }, [candidate, live, setRemaining, showTyped, preparePauses]);
 
   return { preparing, fatal, refused, setup, conduct, totalSeconds: total_seconds, resumed };
 }

@@ -9,6 +9,7 @@ import { PageShell } from "@/kit/PageShell";
 import { useScreenAction } from "@/kit/use_screen_action";
 import { get_candidate_exam } from "@/setup/candidates/candidate_records";
 import { CandidateTestButton } from "./CandidateTestButton";
+import { ExamKeyboardChartCard } from "./ExamKeyboardChartCard";
 
 const or_dash = (text: string | null | undefined) => (text ? text : "—");
 
@@ -99,6 +100,7 @@ export function CandidateDashboard() {
         </Button>
         <CandidateTestButton candidate={row} className={BIG_BUTTON} />
       </div>
+      <ExamKeyboardChartCard candidate={row} />
     </PageShell>
   );
 }

@@ -312,6 +312,7 @@ export async function delete_candidate(candidate_id: number): Promise<void> {
   const session_rows = "SELECT id FROM exam_session WHERE candidate_id = $1";
   const children: BatchStatement[] = [
     { query: `DELETE FROM exam_autosave WHERE session_id IN (${session_rows})`, values: [candidate_id] },
+    { query: `DELETE FROM exam_pause WHERE session_id IN (${session_rows})`, values: [candidate_id] },
     {
       query: `DELETE FROM result_evaluation WHERE result_id IN (SELECT id FROM result WHERE session_id IN (${session_rows}))`,
       values: [candidate_id],

@@ -12,6 +12,7 @@ import { Button } from "@/kit/Button";
 import { PageShell } from "@/kit/PageShell";
 import { useScreenAction } from "@/kit/use_screen_action";
 import { DashboardModuleButton } from "./DashboardModuleButton";
+import { NowCard } from "./NowCard";
 import { check_setup_status, NOTHING_SET_UP, setup_complete, type SetupStatus } from "./setup_status";
 
 interface DashboardModule {
@@ -109,6 +110,7 @@ export function AdminDashboardPage() {
             : "Complete the three setup modules before candidates take the test."}
         </p>
       )}
+      <NowCard />
     </PageShell>
   );
 }

@@ -162,6 +162,26 @@ describe("TestDetailsPage with the real host", () => {
     expect(field("Test Name").value).toBe("");
   });
 
+  it("stores whether and how much candidates may pause, and reads it back to edit", async () => {
+    await open_screen();
+    fill_test("Paused Test", [["09:00", "10:00"]]);
+    expect(screen.getByLabelText<HTMLInputElement>("Candidates may pause").checked).toBe(true);
+    type(field("Maximum pauses"), "2");
+    press("Add Test");
+    await waitFor(() => expect(table_rows()).toHaveLength(1));
+    const pause_columns = () => select("SELECT pause_allowed, pause_max_count, pause_max_minutes FROM test_master");
+    expect(await pause_columns()).toEqual([{ pause_allowed: 1, pause_max_count: 2, pause_max_minutes: null }]);
+
+    fireEvent.click(row_button("Paused Test", "Edit"));
+    await waitFor(() => expect(field("Maximum pauses").value).toBe("2"));
+    expect(field("Total paused minutes").value).toBe("");
+    fireEvent.click(screen.getByLabelText("Candidates may pause"));
+    expect(screen.queryByLabelText("Maximum pauses")).toBeNull();
+    press("Update Test");
+    await waitFor(() => expect(form_title()).toBe("Create New Test"));
+    expect(await pause_columns()).toEqual([{ pause_allowed: 0, pause_max_count: null, pause_max_minutes: null }]);
+  });
+
   it("refuses to drop a batch that has candidates and keeps the form as typed", async () => {
     const { id, batch_ids } = await stored_test("Busy Test", "mmss", [
       ["Batch One", "09:00", "10:00"],

@@ -8,8 +8,10 @@ import { Label } from "@/kit/Label";
 import { ChoiceSelect } from "@/kit/ChoiceSelect";
 import { BatchCards } from "./BatchCards";
 import { CountField } from "./CountField";
+import { HindiKeyboardFields } from "./HindiKeyboardFields";
 import { InvigilatorCards } from "./InvigilatorCards";
 import { TestConductFields } from "./TestConductFields";
+import { PauseRulesFields } from "./PauseRulesFields";
 import { resize_batches, resize_invigilators, type TestForm } from "./test_form";
 
 export interface TestFormCardProps {
@@ -95,6 +97,11 @@ export function TestFormCard({ form, onChange, message, saving, onSubmit, onCanc
             conduct={form.conduct}
             onChange={(conduct) => onChange((current) => ({ ...current, conduct }))}
           />
+          <HindiKeyboardFields
+            conduct={form.conduct}
+            onChange={(conduct) => onChange((current) => ({ ...current, conduct }))}
+          />
+          <PauseRulesFields value={form.pause} onChange={(pause) => onChange((current) => ({ ...current, pause }))} />
           <fieldset className="grid gap-4 rounded-lg border p-4">
             <CountField
               label="Number of Batches"

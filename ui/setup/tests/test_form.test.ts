@@ -9,6 +9,7 @@ import {
   type TestForm,
 } from "./test_form";
 import type { TestBatchEntry } from "./test_records";
+import { PAUSE_COUNT_WRONG, PAUSE_MINUTES_WRONG } from "./pause_rules";
 
 const times = (batch_start_time: string, batch_end_time: string): TestBatchEntry => ({
   batch_name: "",
@@ -54,6 +55,21 @@ describe("check_test_form", () => {
       change: { batches: resize_batches([times("09:00", "")], 1) },
       message: "Batch One: end time must be after start time.",
     },
+    {
+      case: "0 pauses",
+      change: { pause: { allowed: true, maxCount: "0", maxMinutes: "" } },
+      message: PAUSE_COUNT_WRONG,
+    },
+    {
+      case: "1.5 pauses",
+      change: { pause: { allowed: true, maxCount: "1.5", maxMinutes: "" } },
+      message: PAUSE_COUNT_WRONG,
+    },
+    {
+      case: "601 paused minutes",
+      change: { pause: { allowed: true, maxCount: "2", maxMinutes: "601" } },
+      message: PAUSE_MINUTES_WRONG,
+    },
     // The first failing check wins.
     {
       case: "a blank name and no batches",
@@ -76,8 +92,28 @@ describe("check_test_form", () => {
         duration_minutes: minutes,
         time_display_mode: "percentage",
         conduct: GOOD.conduct,
+        pause: { allowed: true, max_count: null, max_minutes: null },
       },
     });
+  });
+
+  it.each([
+    {
+      form: { allowed: true, maxCount: " 3 ", maxMinutes: "" },
+      rules: { allowed: true, max_count: 3, max_minutes: null },
+    },
+    {
+      form: { allowed: true, maxCount: "", maxMinutes: "10" },
+      rules: { allowed: true, max_count: null, max_minutes: 10 },
+    },
+    // Limits typed before pausing was switched off are not kept, nor checked.
+    {
+      form: { allowed: false, maxCount: "x", maxMinutes: "5" },
+      rules: { allowed: false, max_count: null, max_minutes: null },
+    },
+  ])("reads the pause fields $form as $rules", ({ form, rules }) => {
+    const checked = check_test_form({ ...GOOD, pause: form });
+    expect("input" in checked && checked.input.pause).toEqual(rules);
   });
 });
 

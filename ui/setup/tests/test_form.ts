@@ -2,6 +2,13 @@ import { is_date_text } from "@/kit/segmented_text";
 import { default_batch_name } from "./batch_names";
 import { conduct_from_columns, DEFAULT_TYPING_CONDUCT, type TypingConduct } from "@/typing/conduct/typing_conduct";
 import type { TestBatchEntry, TestInput, TestInvigilatorEntry, TestWithDetails } from "./test_records";
+import {
+  check_pause_form,
+  DEFAULT_PAUSE_FORM,
+  pause_form_from_rules,
+  pause_rules_from_columns,
+  type PauseRulesForm,
+} from "./pause_rules";
 
 /** No institute runs more batches or invigilators than this; a typo such as 5000 must not draw 5000 cards. */
 export const MAX_ENTRY_COUNT = 50;
@@ -20,6 +27,7 @@ export interface TestForm {
   batches: TestBatchEntry[];
   invigilators: TestInvigilatorEntry[];
   conduct: TypingConduct;
+  pause: PauseRulesForm;
 }
 
 export const EMPTY_TEST_FORM: TestForm = {
@@ -31,6 +39,7 @@ export const EMPTY_TEST_FORM: TestForm = {
   batches: [],
   invigilators: [],
   conduct: DEFAULT_TYPING_CONDUCT,
+  pause: DEFAULT_PAUSE_FORM,
 };
 
 export const TEST_FIELDS_REQUIRED = "Test name, date and duration are required.";
@@ -85,6 +94,7 @@ export function form_from_test(test: TestWithDetails): TestForm {
     batches: name_batches_by_position(test.batches),
     invigilators: test.invigilators.map((invigilator) => ({ ...invigilator })),
     conduct: conduct_from_columns(test),
+    pause: pause_form_from_rules(pause_rules_from_columns(test)),
   };
 }
 
@@ -107,6 +117,8 @@ export function check_test_form(form: TestForm): { message: string } | { input: 
       batch.batch_start_time === "" || batch.batch_end_time === "" || batch.batch_end_time <= batch.batch_start_time,
   );
   if (wrong) return { message: batch_times_wrong(wrong.batch_name) };
+  const pause = check_pause_form(form.pause);
+  if ("message" in pause) return pause;
   return {
     input: {
       test_name: name,
@@ -114,6 +126,7 @@ export function check_test_form(form: TestForm): { message: string } | { input: 
       duration_minutes: duration,
       time_display_mode: form.timeDisplayMode,
       conduct: form.conduct,
+      pause: pause.rules,
     },
   };
 }

@@ -32,6 +32,8 @@ const NO_CONDUCT = {
   highlight_current_word: null,
   colour_mistakes: null,
   lock_after_last_word: null,
+  hindi_keyboard: "legacy",
+  keyboard_chart_before_exam: null,
 };
 // Candidates may pause a new test, without limits, until the invigilator sets them.
 const DEFAULT_PAUSE = { pause_allowed: 1, pause_max_count: null, pause_max_minutes: null };

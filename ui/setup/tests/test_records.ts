@@ -7,6 +7,7 @@ import {
 } from "@/platform/database";
 import { test_conduct_statement } from "@/typing/conduct/test_conduct_records";
 import type { TypingConduct, TypingConductColumns } from "@/typing/conduct/typing_conduct";
+import { pause_rules_statement, type PauseRules, type PauseRulesColumns } from "./pause_rules";
 
 /** How the exam shows the time left. */
 export type TimeDisplayMode = "mmss" | "percentage";
@@ -19,6 +20,8 @@ export interface TestInput {
   time_display_mode: string;
   /** How the exam is conducted; left out, the stored conduct stays as it is. */
   conduct?: TypingConduct;
+  /** Whether and how much candidates may pause; left out, the stored rules stay as they are. */
+  pause?: PauseRules;
 }
 
 /** A batch to write; one that came from a stored batch carries its id and keeps it. */
@@ -39,7 +42,7 @@ export interface TestInvigilatorEntry {
   post_name: string;
 }
 
-export interface TestMasterRow extends TypingConductColumns {
+export interface TestMasterRow extends TypingConductColumns, PauseRulesColumns {
   id: number;
   test_name: string;
   test_date: string;
@@ -139,6 +142,7 @@ export async function create_test(
       values: [input.test_name, input.test_date, input.duration_minutes, input.time_display_mode],
     },
     ...(input.conduct ? [test_conduct_statement(test_id, input.conduct)] : []),
+    ...(input.pause ? [pause_rules_statement(test_id, input.pause)] : []),
     ...batches.map((batch) => insert_batch(test_id, batch)),
     ...insert_invigilators(test_id, invigilators),
   ]);
@@ -176,6 +180,7 @@ export async function update_test(
       values: [input.test_name, input.test_date, input.duration_minutes, input.time_display_mode, id],
     },
     ...(input.conduct ? [test_conduct_statement(id, input.conduct)] : []),
+    ...(input.pause ? [pause_rules_statement(id, input.pause)] : []),
     ...removed.map((batch_id) => ({
       query: "DELETE FROM test_batch WHERE id = $1 AND NOT EXISTS (SELECT 1 FROM candidate_exam WHERE batch_id = $1)",
       values: [batch_id],

@@ -15,10 +15,13 @@ const STRICT: TypingConduct = {
   highlight_current_word: false,
   colour_mistakes: false,
   lock_after_last_word: true,
+  hindi_keyboard: "inscript",
+  keyboard_chart_before_exam: true,
 };
 const columns = (id: number) =>
   fixture.db.select(
-    "SELECT backspace_mode, highlight_current_word, colour_mistakes, lock_after_last_word FROM test_master WHERE id = $1",
+    "SELECT backspace_mode, highlight_current_word, colour_mistakes, lock_after_last_word, hindi_keyboard," +
+      " keyboard_chart_before_exam FROM test_master WHERE id = $1",
     [id],
   );
 
@@ -26,7 +29,14 @@ describe("a test's conduct, stored with the test", () => {
   it("is written on create and on update, read back by the exam and into the form", async () => {
     const id = await create_test({ ...INPUT, conduct: STRICT }, [], []);
     expect(await columns(id)).toEqual([
-      { backspace_mode: "none", highlight_current_word: 0, colour_mistakes: 0, lock_after_last_word: 1 },
+      {
+        backspace_mode: "none",
+        highlight_current_word: 0,
+        colour_mistakes: 0,
+        lock_after_last_word: 1,
+        hindi_keyboard: "inscript",
+        keyboard_chart_before_exam: 1,
+      },
     ]);
     expect(await read_test_conduct(id)).toEqual(STRICT);
     expect(form_from_test((await get_test_with_details(id))!).conduct).toEqual(STRICT);
@@ -44,6 +54,9 @@ describe("a test's conduct, stored with the test", () => {
     expect(await read_test_conduct(id)).toEqual(DEFAULT_TYPING_CONDUCT);
     await fixture.db.execute("UPDATE test_master SET backspace_mode = 'sometimes' WHERE id = $1", [id]);
     expect((await read_test_conduct(id)).backspace_mode).toBe("allowed");
+    // A keyboard this release does not know is typed as the legacy one, never as some other layout.
+    await fixture.db.execute("UPDATE test_master SET hindi_keyboard = 'phonetic' WHERE id = $1", [id]);
+    expect((await read_test_conduct(id)).hindi_keyboard).toBe("legacy");
     expect(await read_test_conduct(id + 100)).toEqual(DEFAULT_TYPING_CONDUCT);
   });
 });

@@ -1,4 +1,5 @@
 import type { SqlValue } from "@/platform/database";
+import { is_hindi_keyboard, type HindiKeyboard } from "../keyboards/hindi_keyboards";
 
 /** How far back a typist may delete: anywhere, only in the word being typed, or not at all. */
 export type BackspaceMode = "allowed" | "current_word" | "none";
@@ -12,6 +13,10 @@ export interface TypingConduct {
   colour_mistakes: boolean;
   /** Once the passage's words are all typed, the space bar and further text are refused. */
   lock_after_last_word: boolean;
+  /** How Hindi is typed: the legacy font's own keys, or a built-in Unicode keyboard. */
+  hindi_keyboard: HindiKeyboard;
+  /** The chart of that keyboard may be opened before the exam starts (never during it). */
+  keyboard_chart_before_exam: boolean;
 }
 
 /** What a test stored before these settings existed behaves like. */
@@ -20,6 +25,8 @@ export const DEFAULT_TYPING_CONDUCT: TypingConduct = {
   highlight_current_word: true,
   colour_mistakes: true,
   lock_after_last_word: false,
+  hindi_keyboard: "legacy",
+  keyboard_chart_before_exam: false,
 };
 
 export const BACKSPACE_MODE_CHOICES: ReadonlyArray<{ value: BackspaceMode; label: string }> = [
@@ -34,6 +41,8 @@ export interface TypingConductColumns {
   highlight_current_word?: SqlValue;
   colour_mistakes?: SqlValue;
   lock_after_last_word?: SqlValue;
+  hindi_keyboard?: SqlValue;
+  keyboard_chart_before_exam?: SqlValue;
 }
 
 function stored_flag(value: SqlValue | undefined, fallback: boolean): boolean {
@@ -52,6 +61,13 @@ export function conduct_from_columns(columns: TypingConductColumns): TypingCondu
     highlight_current_word: stored_flag(columns.highlight_current_word, DEFAULT_TYPING_CONDUCT.highlight_current_word),
     colour_mistakes: stored_flag(columns.colour_mistakes, DEFAULT_TYPING_CONDUCT.colour_mistakes),
     lock_after_last_word: stored_flag(columns.lock_after_last_word, DEFAULT_TYPING_CONDUCT.lock_after_last_word),
+    hindi_keyboard: is_hindi_keyboard(columns.hindi_keyboard)
+      ? columns.hindi_keyboard
+      : DEFAULT_TYPING_CONDUCT.hindi_keyboard,
+    keyboard_chart_before_exam: stored_flag(
+      columns.keyboard_chart_before_exam,
+      DEFAULT_TYPING_CONDUCT.keyboard_chart_before_exam,
+    ),
   };
 }
 
@@ -62,6 +78,8 @@ export function conduct_column_values(conduct: TypingConduct): SqlValue[] {
     conduct.highlight_current_word ? 1 : 0,
     conduct.colour_mistakes ? 1 : 0,
     conduct.lock_after_last_word ? 1 : 0,
+    conduct.hindi_keyboard,
+    conduct.keyboard_chart_before_exam ? 1 : 0,
   ];
 }
 
@@ -70,6 +88,8 @@ export const CONDUCT_COLUMN_NAMES = [
   "highlight_current_word",
   "colour_mistakes",
   "lock_after_last_word",
+  "hindi_keyboard",
+  "keyboard_chart_before_exam",
 ] as const;
 
 /** A short line that tells the typist which rules apply; empty when they are today's defaults. */

@@ -5,6 +5,7 @@ import { separator_before, text_words, type TextWord } from "./text_words";
 import { is_punctuation_only, punctuation_set } from "./word_similarity";
 import { is_hindi } from "@/content/languages";
 import { compute_typing_result } from "../scorer";
+import { has_unicode_devanagari, letter_count } from "../unicode_hindi";
 
 const LINE_FEED = "\n";
 const TAB = "\t";
@@ -122,7 +123,8 @@ export function evaluate_by_rules(
   typed: string,
   context: EvaluationContext,
 ): RuleEvaluation {
-  const hindi = is_hindi(context.language);
+  // Unicode Hindi is compared as Unicode text (its punctuation, no legacy codes); the Hindi limits still apply.
+  const hindi = is_hindi(context.language) && !has_unicode_devanagari(passage) && !has_unicode_devanagari(typed);
   const sides: Sides = { passage, typed, passage_words: text_words(passage), typed_words: text_words(typed) };
   const steps = align_for_evaluation(sides.passage_words, sides.typed_words, hindi);
   const { mistakes, wrong_typed } = list_mistakes(sides, steps, hindi, rules.untyped_words_are_omissions);
@@ -138,15 +140,15 @@ export function evaluate_by_rules(
     return { ...mistake, weight };
   });
   let wrong_word_characters = 0;
-  for (const t of wrong_typed) wrong_word_characters += sides.typed_words[t].text.length;
+  for (const t of wrong_typed) wrong_word_characters += letter_count(sides.typed_words[t].text);
 
   const figures = rule_figures(
     rules,
     {
       words_in_passage: sides.passage_words.length,
-      passage_key_depressions: passage.length,
+      passage_key_depressions: letter_count(passage),
       typed_word_count: sides.typed_words.length,
-      key_depressions: typed.length,
+      key_depressions: letter_count(typed),
       full_mistakes,
       half_mistakes,
       mistakes: weighted,
@@ -161,7 +163,7 @@ export function evaluate_by_rules(
     rules_version: rules.version,
     words_in_passage: sides.passage_words.length,
     words_typed: figures.words_typed,
-    key_depressions: typed.length,
+    key_depressions: letter_count(typed),
     full_mistakes,
     half_mistakes,
     mistakes: round_to(weighted, rules.decimals),

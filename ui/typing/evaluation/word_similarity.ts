@@ -5,7 +5,8 @@ import type { MistakeKind } from "./evaluation_rules";
 // ¾ the equals sign, @ the slash, Œ the abbreviation sign. Letters such as . , ; ' are Devanagari letters there.
 const LEGACY_HINDI_PUNCTUATION = new Set(Array.from("A]-&\\(^*\u00de\u00df\u00bc\u00bd\u00bf\u00c0\u00be@!\u0152"));
 
-const ENGLISH_PUNCTUATION = new Set(Array.from("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~‘’“”–—…«»·"));
+// Also the punctuation of Unicode text in general: Unicode Hindi adds only the danda and double danda.
+const ENGLISH_PUNCTUATION = new Set(Array.from("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~‘’“”–—…«»·।॥"));
 
 /** Longer words than this are compared only for equality and prefix, so a run of garbage can't cost quadratic time. */
 const LONGEST_COMPARED_WORD = 48;

@@ -31,6 +31,8 @@ interface ClosedWord {
  * own word only, however long the answer. Backspace takes back exactly the last key's piece.
  */
 export class HindiKeyTyping {
+  /** Text typed before this controller took over (a resumed answer): kept as it is, taken back a character at a time. */
+  private prefix = "";
   private readonly closed: ClosedWord[] = [];
   private closed_text = "";
   private word: string[] = [];
@@ -39,7 +41,24 @@ export class HindiKeyTyping {
   constructor(readonly keyboard: HindiKeyboard) {}
 
   get text(): string {
-    return this.closed_text + this.word_text;
+    return this.prefix + this.closed_text + this.word_text;
+  }
+
+  /** Continues from `text` typed earlier, whose keys are not known. */
+  resume(text: string): void {
+    this.clear();
+    this.prefix = text;
+  }
+
+  /** The text a backspace would leave, without taking it. */
+  text_after_backspace(): string {
+    if (this.word.length > 0) return this.prefix + this.closed_text + this.convert(this.word.slice(0, -1));
+    const last = this.closed.at(-1);
+    if (last) {
+      const before = this.closed_text.slice(0, this.closed_text.length - last.text.length);
+      return this.prefix + before + this.convert(last.pieces.slice(0, -1));
+    }
+    return this.prefix.slice(0, -1);
   }
 
   /** Applies a key press; false when the layout gives nothing for it (the text is unchanged). */
@@ -63,7 +82,11 @@ export class HindiKeyTyping {
   backspace(): boolean {
     if (this.word.length === 0) {
       const last = this.closed.pop();
-      if (!last) return false;
+      if (!last) {
+        if (this.prefix === "") return false;
+        this.prefix = this.prefix.slice(0, -1);
+        return true;
+      }
       this.closed_text = this.closed_text.slice(0, this.closed_text.length - last.text.length);
       this.word = [...last.pieces];
     }
@@ -73,6 +96,7 @@ export class HindiKeyTyping {
   }
 
   clear(): void {
+    this.prefix = "";
     this.closed.length = 0;
     this.closed_text = "";
     this.word = [];

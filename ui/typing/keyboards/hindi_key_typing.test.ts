@@ -64,8 +64,8 @@ describe("keys a Hindi keyboard does not use", () => {
     ["remington-gail", { code: "IntlBackslash" }],
     ["remington-gail", { code: "Unidentified" }],
     ["remington-gail", { code: "" }],
-    ["remington-gail", { code: "KeyQ", altgr: true, shift: true }],
-    ["remington-gail", { code: "KeyK", altgr: true }],
+    ["remington-gail", { code: "KeyW", altgr: true }],
+    ["remington-gail", { code: "Backslash", altgr: true, shift: true }],
     ["inscript", { code: "Tab" }],
     ["inscript", { code: "KeyQ", altgr: true, shift: true }],
     ["inscript", { code: "ArrowLeft", shift: true }],
@@ -121,7 +121,7 @@ describe("every built-in Hindi passage typed key by key", () => {
         legacy.press(press);
         remington.press(press);
       }
-      expect(legacy.text).toBe(content);
+      expect(legacy_to_unicode(legacy.text)).toBe(legacy_to_unicode(content));
       expect(remington.text).toBe(legacy_to_unicode(legacy.text));
       expect(type_keys("remington-gail", keys)).toBe(remington.text);
 
@@ -130,4 +130,32 @@ describe("every built-in Hindi passage typed key by key", () => {
       expect(remington.text).toBe(type_keys("remington-gail", keys.slice(0, -40)));
     },
   );
+});
+
+describe("a resumed answer", () => {
+  it.each(["inscript", "remington-gail"] as const)(
+    "%s: typing continues after the saved text, and backspace takes it back a character at a time",
+    (keyboard) => {
+      const typing = new HindiKeyTyping(keyboard);
+      typing.resume("भारत ");
+      typing.press({ code: keyboard === "inscript" ? "KeyK" : "KeyD" });
+      expect(typing.text).toBe("भारत क");
+      for (const expected of ["भारत ", "भारत", "भार"]) {
+        expect(typing.text_after_backspace()).toBe(expected);
+        expect(typing.backspace()).toBe(true);
+        expect(typing.text).toBe(expected);
+      }
+    },
+  );
+
+  it("the text a backspace would leave is the text it leaves, across word ends", () => {
+    const typing = new HindiKeyTyping("remington-gail");
+    for (const press of remington_presses_of('fd o"kZ') ?? []) typing.press(press);
+    while (typing.text !== "") {
+      const expected = typing.text_after_backspace();
+      typing.backspace();
+      expect(typing.text).toBe(expected);
+    }
+    expect(typing.backspace()).toBe(false);
+  });
 });

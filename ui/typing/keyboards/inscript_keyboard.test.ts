@@ -83,8 +83,7 @@ const WORDS: ReadonlyArray<readonly [keys: string, unicode: string]> = [
   ["TX;e", "ऊँचा"],
   ["mxmdk=l", "संस्कृत"],
   ["Ye<e>", "भाषा।"],
-  ["1947", "१९४७"],
-  ["2026", "२०२६"],
+  ["1947", "1947"],
   ["/ueX", "यहाँ"],
   ["osM-bfosM", "देश-विदेश"],
   ["k=h/e", "कृपया"],
@@ -100,7 +99,13 @@ describe("the Inscript keyboard", () => {
   });
 
   it.each([
-    [{ code: "KeyX", altgr: true }, "ॐ"],
+    [{ code: "KeyX", altgr: true, shift: true }, "ॐ"],
+    [{ code: "Digit2", altgr: true }, "२"],
+    [{ code: "Digit0", altgr: true }, "०"],
+    [{ code: "Comma", altgr: true }, "॰"],
+    [{ code: "KeyK", altgr: true }, `क${NUKTA}`],
+    [{ code: "KeyK", altgr: true, shift: true }, `ख${NUKTA}`],
+    [{ code: "BracketLeft", altgr: true, shift: true }, `ढ${NUKTA}`],
     [{ code: "Period", altgr: true }, "॥"],
     [{ code: "Period", altgr: true, shift: true }, "ऽ"],
     [{ code: "Equal", altgr: true, shift: true }, "ॠ"],

@@ -162,3 +162,26 @@ describe("the Remington (GAIL) keyboard", () => {
     expect(type_keys("remington-gail", presses)).toBe("कि वर्ष दिन");
   });
 });
+
+describe("the Remington (GAIL) AltGr layers", () => {
+  it.each([
+    [{ code: "Digit1", altgr: true }, "१"],
+    [{ code: "Digit0", altgr: true }, "०"],
+    [{ code: "KeyR", altgr: true }, "त्त"],
+    [{ code: "KeyM", altgr: true }, "ऊ"],
+    [{ code: "Comma", altgr: true }, "ँ"],
+    [{ code: "KeyK", altgr: true }, "्य"],
+    [{ code: "BracketLeft", altgr: true, shift: true }, "क्ष"],
+    [{ code: "KeyV", altgr: true, shift: true }, "ट्ट"],
+    [{ code: "Digit4", altgr: true, shift: true }, "ह्य"],
+  ] as const)("%o gives %s", (press, unicode) => {
+    expect(type_keys("remington-gail", [press])).toBe(unicode);
+  });
+
+  it("an AltGr half form joins the next letter, and the short-i sign still moves past the whole conjunct", () => {
+    // f, AltGr+Q (half फ), then l (स): फि would be wrong; the sign goes after the cluster.
+    expect(type_keys("remington-gail", [{ code: "KeyF" }, { code: "KeyQ", altgr: true }, { code: "KeyL" }])).toBe(
+      "फ्सि",
+    );
+  });
+});

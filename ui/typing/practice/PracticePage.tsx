@@ -19,6 +19,9 @@ import { PracticeEvaluation } from "./PracticeEvaluation";
 import { PracticeRulesField } from "./PracticeRulesField";
 import { STANDARD_RULES_ID } from "@/typing/evaluation/builtin_evaluation_rules";
 import { useTestConduct } from "@/typing/conduct/use_test_conduct";
+import type { HindiKeyboard } from "@/typing/keyboards/hindi_keyboards";
+import { passage_for_keyboard, types_unicode_hindi, UNICODE_HINDI_FONT_STACK } from "@/typing/unicode_hindi";
+import { PracticeKeyboardField } from "./PracticeKeyboardField";
 
 type Phase = "setup" | "running" | "done";
 
@@ -42,6 +45,9 @@ export function PracticePage() {
   const [selection, set_selection] = useState<number | null>(null);
   const [time_limit, set_time_limit] = useState(() => settings.practice_default_minutes);
   const [rules_id, set_rules_id] = useState(STANDARD_RULES_ID);
+  // Until chosen here, the keyboard of the candidate's test.
+  const [keyboard_choice, set_keyboard] = useState<HindiKeyboard | null>(null);
+  const keyboard = keyboard_choice ?? conduct.hindi_keyboard;
   const [editor, set_editor] = useState<EditorState>({ open: false, passage: null });
   // The target outlives the dialog's closing, so its text stays while it fades out.
   const [delete_target, set_delete_target] = useState<PracticePassage | null>(null);
@@ -126,12 +132,21 @@ export function PracticePage() {
     [selected, candidate, typist_name, time_limit, set_save_error],
   );
 
+  const hindi = is_hindi(selected?.language ?? language);
+  const unicode_hindi = types_unicode_hindi(selected?.language ?? language, keyboard);
+  // A Unicode keyboard types against the passage converted to Unicode; the stored passage stays as it is.
+  const typed_passage = useMemo(
+    () => selected && { ...selected, content: passage_for_keyboard(selected.content, selected.language, keyboard) },
+    [selected, keyboard],
+  );
   const hindi_style = useMemo(
-    () => ({ fontFamily: LEGACY_HINDI_FONT_STACK, fontSize: settings.hindi_font_size }),
-    [settings.hindi_font_size],
+    () => ({
+      fontFamily: unicode_hindi ? UNICODE_HINDI_FONT_STACK : LEGACY_HINDI_FONT_STACK,
+      fontSize: settings.hindi_font_size,
+    }),
+    [unicode_hindi, settings.hindi_font_size],
   );
   const english_style = useMemo(() => ({ fontSize: settings.english_font_size }), [settings.english_font_size]);
-  const hindi = is_hindi(selected?.language ?? language);
 
   async function confirm_delete() {
     if (!delete_target) return;
@@ -158,26 +173,27 @@ export function PracticePage() {
 
   const open_editor = useCallback((passage: PracticePassage | null) => set_editor({ open: true, passage }), []);
 
-  if (phase === "running" && selected) {
+  if (phase === "running" && typed_passage) {
     return (
       <PracticeRunningView
         key={attempt_key}
-        passage={selected}
+        passage={typed_passage}
         hindi={hindi}
         limitSeconds={time_limit * 60}
         hindiStyle={hindi_style}
         englishStyle={english_style}
         conduct={conduct}
+        keyboard={keyboard}
         onFinish={finish}
         onRestart={start}
       />
     );
   }
 
-  if (phase === "done" && selected && outcome) {
+  if (phase === "done" && typed_passage && outcome) {
     return (
       <PracticeDoneView
-        passageTitle={selected.title}
+        passageTitle={typed_passage.title}
         elapsed={outcome.elapsed}
         typistName={typist_name}
         result={outcome.result}
@@ -185,9 +201,9 @@ export function PracticePage() {
         evaluation={
           <PracticeEvaluation
             rulesId={rules_id}
-            passage={selected.content}
+            passage={typed_passage.content}
             typed={outcome.typed}
-            language={selected.language}
+            language={typed_passage.language}
             limitSeconds={time_limit * 60}
             elapsed={outcome.elapsed}
             textStyle={hindi ? hindi_style : undefined}
@@ -223,7 +239,12 @@ export function PracticePage() {
           onTimeLimit={set_time_limit}
           selected={selected}
           onStart={start}
-          extraFields={<PracticeRulesField value={rules_id} onChange={set_rules_id} />}
+          extraFields={
+            <>
+              <PracticeRulesField value={rules_id} onChange={set_rules_id} />
+              {hindi && <PracticeKeyboardField value={keyboard} onChange={set_keyboard} />}
+            </>
+          }
         />
       </div>
       <PassageEditorDialog

@@ -8,6 +8,10 @@ import { conduct_summary, type TypingConduct } from "@/typing/conduct/typing_con
 import { useTypingGuard } from "@/typing/conduct/use_typing_guard";
 import type { PracticePassage } from "@/content/practice_passage";
 import { compute_typing_result } from "@/typing/scorer";
+import type { HindiKeyboard } from "@/typing/keyboards/hindi_keyboards";
+import { HindiKeyboardHint } from "@/typing/keyboards/HindiKeyboardHint";
+import { KeyboardChartToggle } from "@/typing/keyboards/KeyboardChartToggle";
+import { useHindiKeyboard } from "@/typing/keyboards/use_hindi_keyboard";
 import { PracticeControls } from "./PracticeControls";
 import { PracticeStat } from "./PracticeStat";
 import { PracticeTypingBox } from "./PracticeTypingBox";
@@ -21,11 +25,16 @@ export interface PracticeRunningViewProps {
   hindiStyle: PassageFontStyle;
   englishStyle: PassageFontStyle;
   conduct: TypingConduct;
+  /** How a Hindi passage is typed; a Unicode keyboard types from key events into a passage already in Unicode. */
+  keyboard?: HindiKeyboard;
   onFinish(finished: FinishedAttempt): void;
   onRestart(): void;
 }
 
 const NO_FIGURE = "—";
+
+// With a Unicode keyboard the text comes from the keys; the box's own changes are not taken.
+const ignore_box_change = () => {};
 
 /** Puts the focus in the box once the current event has been handled and the box drawn. */
 function focus_soon(box: HTMLTextAreaElement | null) {
@@ -40,6 +49,7 @@ export function PracticeRunningView({
   hindiStyle,
   englishStyle,
   conduct,
+  keyboard = "legacy",
   onFinish,
   onRestart,
 }: PracticeRunningViewProps) {
@@ -49,12 +59,20 @@ export function PracticeRunningView({
   const passage_words = useMemo(() => count_words(passage.content), [passage.content]);
   const guard = useTypingGuard(conduct, passage_words);
   const { attach, admit } = guard;
+  const unicode = hindi && keyboard !== "legacy";
+  const attach_keyboard = useHindiKeyboard({
+    keyboard: unicode ? keyboard : "legacy",
+    text: typed,
+    admit,
+    onText: change,
+  });
   const set_box = useCallback(
     (element: HTMLTextAreaElement | null) => {
       box.current = element;
       attach(element);
+      attach_keyboard(element);
     },
-    [attach],
+    [attach, attach_keyboard],
   );
   // A refused edit is not taken, and the box goes back to the text it had.
   const guarded_change = useCallback(
@@ -127,7 +145,15 @@ export function PracticeRunningView({
         </Card>
         <Card className="flex-1 py-3 short:py-2">
           <CardContent className="flex flex-1 flex-col gap-2 px-4">
-            {hindi && <p className="text-xs text-muted-foreground">Type in Devlys 010 (Kruti Dev layout).</p>}
+            {hindi && !unicode && (
+              <p className="text-xs text-muted-foreground">Type in Devlys 010 (Kruti Dev layout).</p>
+            )}
+            {unicode && (
+              <>
+                <HindiKeyboardHint keyboard={keyboard} />
+                <KeyboardChartToggle keyboard={keyboard} />
+              </>
+            )}
             {rules_line && (
               <p className="text-xs font-medium text-slate-700" data-testid="conduct-rules">
                 Your test&apos;s rules: {rules_line}
@@ -139,10 +165,10 @@ export function PracticeRunningView({
               <PracticeTypingBox
                 ref={set_box}
                 value={typed}
-                hindi={hindi}
+                hindi={hindi && !unicode}
                 fontStyle={box_font}
                 disabled={paused}
-                onChange={guarded_change}
+                onChange={unicode ? ignore_box_change : guarded_change}
               />
             </div>
           </CardContent>

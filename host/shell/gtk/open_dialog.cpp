@@ -1,0 +1,62 @@
+#include "shell/open_dialog.hpp"
+
+#include <gtk/gtk.h>
+
+#include <memory>
+
+#include "shell/gtk/active_window.hpp"
+#include "shell/gtk/glib_handle.hpp"
+#include "shell/gtk/main_thread.hpp"
+
+namespace kesto::shell {
+namespace {
+
+struct OpenRequest {
+  ObjectRef<GtkFileChooserNative> dialog;
+  OpenPathsAnswer answer;
+};
+
+void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
+  // The dialog answers once; its record (and the last reference to it) goes with this call.
+  std::unique_ptr<OpenRequest> open(static_cast<OpenRequest*>(data));
+  std::vector<std::string> chosen;
+  if (response == GTK_RESPONSE_ACCEPT) {
+    GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog));
+    for (GSList* item = files; item; item = item->next) {
+      TextHandle name{static_cast<gchar*>(item->data)};
+      if (name) chosen.emplace_back(name.get());
+    }
+    g_slist_free(files);
+  }
+  open->answer(std::move(chosen));
+}
+
+void show(const OpenDialogOptions& options, OpenPathsAnswer answer) {
+  const char* title = options.title.empty() ? (options.folder ? "Select Folder" : "Open File") : options.title.c_str();
+  const auto action = options.folder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
+  auto dialog = ObjectRef<GtkFileChooserNative>::adopt(
+      gtk_file_chooser_native_new(title, active_window(), action, options.folder ? "_Select" : "_Open", "_Cancel"));
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.get());
+  gtk_file_chooser_set_select_multiple(chooser, options.multiple && !options.folder ? TRUE : FALSE);
+  gtk_file_chooser_set_local_only(chooser, TRUE);
+  if (!options.default_path.empty()) gtk_file_chooser_set_current_folder(chooser, options.default_path.c_str());
+  if (!options.extensions.empty() && !options.folder) {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, options.filter_name.c_str());
+    for (const auto& extension : options.extensions) gtk_file_filter_add_pattern(filter, ("*." + extension).c_str());
+    gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
+  }
+  GtkNativeDialog* native = GTK_NATIVE_DIALOG(dialog.get());
+  auto* open = new OpenRequest{dialog, std::move(answer)};
+  g_signal_connect(native, "response", G_CALLBACK(&on_response), open);
+  gtk_native_dialog_set_modal(native, TRUE);
+  gtk_native_dialog_show(native);
+}
+
+}  // namespace
+
+void ask_open_paths(OpenDialogOptions options, OpenPathsAnswer answer) {
+  post_to_main_thread([options = std::move(options), answer = std::move(answer)] { show(options, answer); });
+}
+
+}  // namespace kesto::shell

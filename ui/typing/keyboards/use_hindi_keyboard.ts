@@ -1,0 +1,105 @@
+import { useCallback, useEffect, useRef } from "react";
+import { HindiKeyTyping } from "./hindi_key_engine";
+import type { HindiKeyboard } from "./hindi_keyboards";
+import { hindi_key_action } from "./key_press_from_event";
+
+export interface HindiKeyboardInput {
+  keyboard: HindiKeyboard;
+  /** The box's text as the screen holds it. */
+  text: string;
+  /** Whether the text may change from `previous` to `next` (the test's conduct); a refused key does nothing. */
+  admit?(previous: string, next: string): boolean;
+  onText(text: string): void;
+}
+
+const admit_all = () => true;
+
+/**
+ * Types into a text box with a built-in Unicode Hindi keyboard: each keydown is turned into text by the layout, so
+ * the system's keyboard layout and input method play no part. Every other way text could enter the box (an input
+ * method's composition, a dictation, a paste or drop) is refused, so the box holds only what the layout gives.
+ * Returns the ref callback for the box; with the legacy keyboard it does nothing.
+ */
+export function useHindiKeyboard({ keyboard, text, admit = admit_all, onText }: HindiKeyboardInput) {
+  const typing = useRef(new HindiKeyTyping(keyboard));
+  if (typing.current.keyboard !== keyboard) typing.current = new HindiKeyTyping(keyboard);
+  const latest = useRef({ text, admit, onText });
+  latest.current = { text, admit, onText };
+  const box_ref = useRef<HTMLTextAreaElement | null>(null);
+
+  const on_keydown = useCallback((event: KeyboardEvent) => {
+    const controller = typing.current;
+    const { text: shown, admit: may, onText: report } = latest.current;
+    // The screen's text wins: a resumed answer, or a reset.
+    if (controller.text !== shown) controller.resume(shown);
+    const action = hindi_key_action(event);
+    if (action === null) {
+      // A key that would write something (an input method's key, AltGr on an unused key) writes nothing.
+      if (event.isComposing || event.key === "Process" || event.key === "Dead" || is_text_key(event)) {
+        event.preventDefault();
+      }
+      return;
+    }
+    if (action.kind === "backspace") {
+      event.preventDefault();
+      if (!may(shown, controller.text_after_backspace())) return;
+      if (controller.backspace()) report(controller.text);
+      return;
+    }
+    if (!controller.press(action.press)) {
+      // Keys the layout leaves alone keep their own work (Tab moves on); none of them writes.
+      if (is_text_key(event) || action.press.altgr) event.preventDefault();
+      return;
+    }
+    event.preventDefault();
+    if (!may(shown, controller.text)) {
+      controller.backspace();
+      return;
+    }
+    report(controller.text);
+  }, []);
+
+  const refuse_input = useCallback((event: Event) => {
+    // Keys are handled above; whatever still arrives as input did not come from the layout.
+    event.preventDefault();
+  }, []);
+
+  const put_caret_at_end = useCallback(() => {
+    const box = box_ref.current;
+    if (!box || document.activeElement !== box) return;
+    const end = box.value.length;
+    if (box.selectionStart !== end || box.selectionEnd !== end) box.setSelectionRange(end, end);
+  }, []);
+
+  const unicode = keyboard !== "legacy";
+  const attach = useCallback(
+    (box: HTMLTextAreaElement | null) => {
+      const previous = box_ref.current;
+      if (previous) {
+        previous.removeEventListener("keydown", on_keydown);
+        previous.removeEventListener("beforeinput", refuse_input);
+        previous.removeEventListener("drop", refuse_input);
+      }
+      box_ref.current = box;
+      if (!box || !unicode) return;
+      box.addEventListener("keydown", on_keydown);
+      box.addEventListener("beforeinput", refuse_input);
+      box.addEventListener("drop", refuse_input);
+    },
+    [unicode, on_keydown, refuse_input],
+  );
+
+  // The layout writes at the end of the text only, so the caret stays there.
+  useEffect(() => {
+    if (!unicode) return;
+    put_caret_at_end();
+    document.addEventListener("selectionchange", put_caret_at_end);
+    return () => document.removeEventListener("selectionchange", put_caret_at_end);
+  }, [unicode, text, put_caret_at_end]);
+
+  return attach;
+}
+
+function is_text_key(event: KeyboardEvent): boolean {
+  return event.key.length === 1 && !event.ctrlKey && !event.metaKey;
+}
