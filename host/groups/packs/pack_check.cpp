@@ -184,11 +184,11 @@ CheckedPack check_pack(const std::filesystem::path& copy, PackKind kind, Databas
   // Identities the merge can rely on: every row has one, and no row is there twice.
   for (const PackTable& table : pack_tables(kind)) {
     const std::string name(table.name);
-    const std::int64_t faulty =
-        pack.scalar_int("SELECT (SELECT COUNT(*) FROM " + name +
-                        " WHERE global_id IS NULL OR typeof(global_id) <> 'text' OR id IS NULL) + " +
-                        "(SELECT COUNT(*) - COUNT(DISTINCT global_id) FROM " + name +
-                        ") + (SELECT COUNT(*) - COUNT(DISTINCT id) FROM " + name + ")");
+    std::string count = "SELECT (SELECT COUNT(*) FROM " + name;
+    count.append(" WHERE global_id IS NULL OR typeof(global_id) <> 'text' OR id IS NULL)");
+    count.append(" + (SELECT COUNT(*) - COUNT(DISTINCT global_id) FROM ").append(name).append(")");
+    count.append(" + (SELECT COUNT(*) - COUNT(DISTINCT id) FROM ").append(name).append(")");
+    const std::int64_t faulty = pack.scalar_int(count);
     if (faulty != 0) throw CommandError("This pack is damaged: a " + name + " row has no identity or is there twice.");
   }
   return checked;

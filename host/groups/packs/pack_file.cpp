@@ -88,9 +88,13 @@ WrittenPack write_pack(Database& db, const Seat& seat, PackKind kind, const std:
           values += (values.empty() ? "" : ", ") + (withheld(kind, table.name, name) ? "NULL" : sql_name(name));
         }
         const std::string name(table.name);
-        db.exec("CREATE TABLE pack." + name + " (" + definitions + ")");
-        Statement copy = db.prepare("INSERT INTO pack." + name + " (" + names + ") SELECT " + values + " FROM main." +
-                                    name + " WHERE " + carried_rows(kind, name));
+        std::string create = "CREATE TABLE pack." + name;
+        create.append(" (").append(definitions).append(")");
+        db.exec(create);
+        std::string insert = "INSERT INTO pack." + name;
+        insert.append(" (").append(names).append(") SELECT ").append(values);
+        insert.append(" FROM main.").append(name).append(" WHERE ").append(carried_rows(kind, name));
+        Statement copy = db.prepare(insert);
         if (copy.parameters() > 0) copy.bind(1, seat.info.seat_id);
         copy.step();
         written.rows[name] = db.changes();

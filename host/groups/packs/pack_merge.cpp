@@ -43,7 +43,7 @@ class Merger {
     const auto tables = pack_tables(pack_.kind);
     for (const PackTable& table : tables) merge_table(table);
     if (pack_.kind == PackKind::centre)
-      for (auto it = tables.rbegin(); it != tables.rend(); ++it) remove_dropped(*it);
+      for (std::size_t i = tables.size(); i-- > 0;) remove_dropped(tables[i]);
     remember_seat();
     return summary_;
   }
