@@ -28,6 +28,7 @@ const GroupGrants kGranted[] = {
     {"opener", {"open_url", "reveal_item_in_dir"}},
     {"packs", {"seat_info", "export_centre_pack", "import_centre_pack", "export_results_pack", "import_results_pack",
                "pack_upgrade_execute", "pack_upgrade_select", "close_pack_upgrade"}},
+    {"password", {"hash", "verify"}},
     {"path", {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve", "resolve_directory",
               "resolve_external_bin"}},
     {"process", {"restart"}},
