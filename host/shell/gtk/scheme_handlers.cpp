@@ -67,8 +67,8 @@ void finish(WebKitURISchemeRequest* request, HttpResponse response) {
 
 }  // namespace
 
-SchemeHandlers::SchemeHandlers(const config::AppContext& context, CommandRouter& router)
-    : context_(context), router_(router) {}
+SchemeHandlers::SchemeHandlers(const config::AppContext& context, CommandRouter& router, std::string bridge_key)
+    : context_(context), router_(router), bridge_key_(std::move(bridge_key)) {}
 
 void SchemeHandlers::register_on(WebKitWebContext* web_context) {
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
@@ -94,7 +94,7 @@ void SchemeHandlers::on_asset_request(WebKitURISchemeRequest* request, gpointer 
 
 void SchemeHandlers::on_ipc_request(WebKitURISchemeRequest* raw_request, gpointer self) {
   auto* handlers = static_cast<SchemeHandlers*>(self);
-  auto parsed = parse_ipc_request(read_request(raw_request));
+  auto parsed = parse_ipc_request(read_request(raw_request), handlers->bridge_key_);
   if (auto* answer = std::get_if<HttpResponse>(&parsed)) {
     finish(raw_request, std::move(*answer));
     return;

@@ -1,6 +1,8 @@
 #pragma once
 #include <webkit2/webkit2.h>
 
+#include <string>
+
 #include "config/app_context.hpp"
 #include "shell/command_router.hpp"
 
@@ -11,7 +13,8 @@ namespace kesto::shell {
 // reads WebKit's requests and finishes them.
 class SchemeHandlers {
  public:
-  SchemeHandlers(const config::AppContext& context, CommandRouter& router);
+  // `bridge_key`: what the top frame's bridge presents on the ipc road; calls without it count as foreign.
+  SchemeHandlers(const config::AppContext& context, CommandRouter& router, std::string bridge_key);
   SchemeHandlers(const SchemeHandlers&) = delete;
   SchemeHandlers& operator=(const SchemeHandlers&) = delete;
 
@@ -24,6 +27,7 @@ class SchemeHandlers {
 
   const config::AppContext& context_;
   CommandRouter& router_;
+  std::string bridge_key_;
 };
 
 }  // namespace kesto::shell

@@ -13,6 +13,12 @@ namespace {
 using ScriptReplyRef = GRef<WebKitScriptMessageReply, webkit_script_message_reply_ref,
                             unref_on_main_loop<WebKitScriptMessageReply, webkit_script_message_reply_unref>>;
 
+bool true_property(JSCValue* object, const char* name) {
+  if (!jsc_value_is_object(object)) return false;
+  auto value = ObjectRef<JSCValue>::adopt(jsc_value_object_get_property(object, name));
+  return value && jsc_value_is_boolean(value.get()) && jsc_value_to_boolean(value.get());
+}
+
 std::string string_property(JSCValue* object, const char* name) {
   if (!jsc_value_is_object(object)) return {};
   auto value = ObjectRef<JSCValue>::adopt(jsc_value_object_get_property(object, name));
@@ -23,7 +29,7 @@ std::string string_property(JSCValue* object, const char* name) {
 
 }  // namespace
 
-ScriptMessages::ScriptMessages(CommandRouter& router)
+ScriptMessages::ScriptMessages(CommandRouter& router, std::string_view bridge_key)
     : router_(router), scripts_(ObjectRef<WebKitUserContentManager>::adopt(webkit_user_content_manager_new())) {
   // The message handler lives in the bridge's own world, and only the top frame runs a script there:
   // frames inside the page cannot reach it.
@@ -31,16 +37,17 @@ ScriptMessages::ScriptMessages(CommandRouter& router)
   g_signal_connect(scripts_.get(), "script-message-with-reply-received::kesto",
                    G_CALLBACK(&ScriptMessages::on_script_message), this);
   struct Injected {
-    const char* source;
+    std::string source;
     const char* world;  // nullptr: the page's own
   };
-  for (const auto& [source, world] : {Injected{kBridgeRelayScript, kBridgeWorld}, Injected{kBridgeScript, nullptr},
-                                      Injected{groups::kLinkInterceptionScript, nullptr}}) {
+  for (const auto& [source, world] :
+       {Injected{kBridgeRelayScript, kBridgeWorld}, Injected{bridge_script(bridge_key), nullptr},
+        Injected{groups::kLinkInterceptionScript, nullptr}}) {
     constexpr auto kFrames = WEBKIT_USER_CONTENT_INJECT_TOP_FRAME;
     constexpr auto kTime = WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
     GHandle<WebKitUserScript, webkit_user_script_unref> script(
-        world ? webkit_user_script_new_for_world(source, kFrames, kTime, world, nullptr, nullptr)
-              : webkit_user_script_new(source, kFrames, kTime, nullptr, nullptr));
+        world ? webkit_user_script_new_for_world(source.c_str(), kFrames, kTime, world, nullptr, nullptr)
+              : webkit_user_script_new(source.c_str(), kFrames, kTime, nullptr, nullptr));
     webkit_user_content_manager_add_script(scripts_.get(), script.get());
   }
 }
@@ -57,7 +64,8 @@ gboolean ScriptMessages::on_script_message(WebKitUserContentManager*, JSCValue* 
     webkit_script_message_reply_return_value(reply.get(), value.get());
   };
 
-  auto parsed = parse_script_message(string_property(message, "call"), string_property(message, "origin"));
+  auto parsed = parse_script_message(string_property(message, "call"), string_property(message, "origin"),
+                                     true_property(message, "bridge"));
   if (auto* refused = std::get_if<Reply>(&parsed)) {
     answer(*refused);
     return TRUE;

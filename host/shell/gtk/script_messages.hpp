@@ -1,6 +1,8 @@
 #pragma once
 #include <webkit2/webkit2.h>
 
+#include <string_view>
+
 #include "shell/command_router.hpp"
 #include "shell/gtk/glib_handle.hpp"
 
@@ -10,7 +12,8 @@ namespace kesto::shell {
 // relay sends, carried to the router and answered with the reply's text.
 class ScriptMessages {
  public:
-  explicit ScriptMessages(CommandRouter& router);
+  // `bridge_key`: given to the page's bridge for its ipc calls.
+  ScriptMessages(CommandRouter& router, std::string_view bridge_key);
   ScriptMessages(const ScriptMessages&) = delete;
   ScriptMessages& operator=(const ScriptMessages&) = delete;
 

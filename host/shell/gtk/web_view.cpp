@@ -2,6 +2,7 @@
 
 #include "config/package_version.hpp"
 #include "config/semantic_version.hpp"
+#include "shell/bridge_script.hpp"
 #include "shell/bridge_wire.hpp"
 #include "shell/gtk/context_menu.hpp"
 #include "shell/gtk/glib_handle.hpp"
@@ -16,7 +17,11 @@ constexpr const char* kAutomationName = "kesto-typing-tool";
 }  // namespace
 
 WebView::WebView(const config::AppContext& context, CommandRouter& router, UrlLauncher open_outside)
-    : context_(context), open_outside_(std::move(open_outside)), schemes_(context, router), messages_(router) {
+    : context_(context),
+      open_outside_(std::move(open_outside)),
+      bridge_key_(new_bridge_key()),
+      schemes_(context, router, bridge_key_),
+      messages_(router, bridge_key_) {
   WebKitWebContext* web_context = webkit_web_context_get_default();
   schemes_.register_on(web_context);
 
@@ -92,7 +97,8 @@ gboolean WebView::on_key_press(GtkWidget*, GdkEventKey* event, gpointer self) {
   const auto state = event->state & gtk_accelerator_get_default_mod_mask();
   switch (shortcut_for(event->keyval, (state & GDK_CONTROL_MASK) != 0, (state & GDK_MOD1_MASK) != 0)) {
     case Shortcut::reload:
-      webkit_web_view_reload(web_view->view_);
+      // Refused: a reload would take a candidate off the completed screen or the exam without the invigilator's
+      // password. The page reloads itself where it means to (the error screen's way back).
       return TRUE;
     case Shortcut::print: {
       auto print = ObjectRef<WebKitPrintOperation>::adopt(webkit_print_operation_new(web_view->view_));

@@ -10,7 +10,7 @@
 namespace kesto::shell {
 
 // The WebKit side of the window: the web view with its two schemes (scheme_handlers) and the script-message road
-// of JSON calls (script_messages); here, where the view may go, its context menu, its reload and print keys, and
+// of JSON calls (script_messages); here, where the view may go, its context menu, its keys (print; reload refused), and
 // the automation session of the end-to-end tests. What may load is navigation's; this only talks to WebKit.
 class WebView {
  public:
@@ -31,6 +31,7 @@ class WebView {
 
   const config::AppContext& context_;
   UrlLauncher open_outside_;
+  std::string bridge_key_;  // only the top frame's bridge holds it; set before the roads that check it
   SchemeHandlers schemes_;
   ScriptMessages messages_;
   WebKitWebView* view_ = nullptr;  // owned by the window it is put in
