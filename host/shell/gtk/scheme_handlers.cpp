@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cctype>
+#include <memory>
 
 #include "shell/asset_server.hpp"
 #include "shell/bridge_wire.hpp"
@@ -34,7 +35,8 @@ HttpRequest read_request(WebKitURISchemeRequest* request) {
   HttpRequest read;
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   read.method = method ? method : "GET";
-  read.path = webkit_uri_scheme_request_get_path(request);
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  read.path = path ? path : "";
   if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
     soup_message_headers_foreach(
         headers,
@@ -51,9 +53,12 @@ HttpRequest read_request(WebKitURISchemeRequest* request) {
 
 void finish(WebKitURISchemeRequest* request, HttpResponse response) {
   const auto size = static_cast<gint64>(response.body.size());
-  auto* owned = new std::string(std::move(response.body));
+  // The body is handed to the stream without a copy; the bytes free it.
+  auto owned = std::make_unique<std::string>(std::move(response.body));
+  const auto* data = owned->data();
+  const auto length = owned->size();
   auto bytes = BytesRef::adopt(g_bytes_new_with_free_func(
-      owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, owned));
+      data, length, [](gpointer p) { delete static_cast<std::string*>(p); }, owned.release()));
   auto stream = ObjectRef<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
   auto answer = ObjectRef<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), size));
   webkit_uri_scheme_response_set_status(answer.get(), static_cast<guint>(response.status), nullptr);

@@ -2,10 +2,10 @@
 
 #include "groups/opener_group.hpp"
 #include "shell/bridge_script.hpp"
+#include "shell/bridge_timing.hpp"
 #include "shell/bridge_wire.hpp"
 #include "shell/gtk/event_channel.hpp"
 #include "shell/gtk/main_thread.hpp"
-#include "shell/hop_trace.hpp"
 
 namespace kesto::shell {
 namespace {
@@ -55,7 +55,8 @@ ScriptMessages::ScriptMessages(CommandRouter& router, std::string_view bridge_ke
 gboolean ScriptMessages::on_script_message(WebKitUserContentManager*, JSCValue* message,
                                            WebKitScriptMessageReply* raw_reply, gpointer self) {
   auto* messages = static_cast<ScriptMessages*>(self);
-  const auto received = hop_trace::enabled() ? hop_trace::now() : 0;
+  BridgeTimingObserver* timing = bridge_timing();
+  auto hops = timing ? timing->call_received() : nullptr;
   auto context = MainLoopRef<JSCContext>::borrow(jsc_value_get_context(message));
   auto reply = ScriptReplyRef::borrow(raw_reply);
   auto answer = [context = std::move(context), reply = std::move(reply)](const Reply& result) {
@@ -72,17 +73,17 @@ gboolean ScriptMessages::on_script_message(WebKitUserContentManager*, JSCValue* 
   }
   auto call = std::get<Invocation>(std::move(parsed));
   call.send_to_channel = web_view_channel_sender(messages->view_);
-  std::string traced = received ? call.command : std::string();
-  messages->router_.route(
-      std::move(call), [answer = std::move(answer), received, traced = std::move(traced)](Reply result) mutable {
-        // The worker that ran the call answers on its own thread: its span is still there.
-        const auto work = received ? hop_trace::take_work() : hop_trace::WorkSpan{};
-        post_to_main_thread(
-            [answer = std::move(answer), result = std::move(result), received, work, traced = std::move(traced)] {
-              if (received) hop_trace::write(traced, received, work, hop_trace::now());
-              answer(result);
-            });
-      });
+  std::string traced = hops ? call.command : std::string();
+  messages->router_.route(std::move(call), [answer = std::move(answer), hops = std::move(hops),
+                                            traced = std::move(traced)](Reply result) mutable {
+    // Told on the thread that answers: after a group command, the worker that ran its job.
+    if (hops) hops->answering();
+    post_to_main_thread(
+        [answer = std::move(answer), result = std::move(result), hops = std::move(hops), traced = std::move(traced)] {
+          if (hops) hops->answered(traced);
+          answer(result);
+        });
+  });
   return TRUE;
 }
 
