@@ -47,6 +47,8 @@ const RESULT_HEADERS = [
   "Total Chars",
   "Correct",
   "Incorrect",
+  "Pauses",
+  "Paused Time",
   "Evaluation Rules",
   "Mistakes",
   "Error %",
