@@ -69,6 +69,9 @@ lint-page: node_modules/.package-lock.json | node-version
 HOST_FORMAT_FILES = $(shell find host bench -name '*.cpp' -o -name '*.hpp')
 lint-host: build/.deps-installed
 	clang-format --dry-run --Werror $(HOST_FORMAT_FILES)
+	@if grep -rnE '^#include <(gtk|gdk|webkit2|libsoup|jsc|gio)/' host --include='*.cpp' --include='*.hpp' \
+	  | grep -vE '^host/(shell/gtk|tests|tools)/'; then \
+	  echo "GTK, WebKit and GIO belong in host/shell/gtk"; exit 1; fi
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@sed -n 's/^  "file": "\(.*\)"$$/\1/p' build/compile_commands.json \
 	  | grep '^$(CURDIR)/host/' | sort -u | xargs -r ls -S | xargs -r -P$(JOBS) -I{} sh -c \

@@ -21,7 +21,7 @@ describe("database and files", () => {
     rmSync(scratch, { recursive: true, force: true });
   });
 
-  it("creates the data folder and a database with all fourteen tables on first start", async () => {
+  it("creates the data folder and a database with all sixteen tables on first start", async () => {
     await wait_for_text(app.driver, "Typing test and practice");
     const file = join(app.data_folder, "typingtest.db");
     assert.ok(existsSync(file));
@@ -35,11 +35,13 @@ describe("database and files", () => {
       "exam_autosave",
       "exam_pause",
       "exam_session",
+      "known_seat",
       "practice_master",
       "practice_result",
       "question_paper",
       "result",
       "result_evaluation",
+      "seat_identity",
       "settings",
       "test_batch",
       "test_invigilator",

@@ -14,9 +14,8 @@ std::string instance_id_for(const std::filesystem::path& data_folder) {
 std::unique_ptr<SingleInstance> SingleInstance::claim(const std::filesystem::path& data_folder) {
   const std::string id = instance_id_for(data_folder);
   auto application = ObjectRef<GApplication>::adopt(g_application_new(id.c_str(), G_APPLICATION_DEFAULT_FLAGS));
-  GError* raw_error = nullptr;
-  if (!g_application_register(application.get(), nullptr, &raw_error)) {
-    ErrorHandle error{raw_error};
+  ErrorHandle error;
+  if (!g_application_register(application.get(), nullptr, error.out())) {
     // The bus refused the name for another reason: the lock still keeps a second writer out.
     std::fprintf(stderr, "single-instance registration failed: %s\n", error ? error->message : "unknown error");
     return std::unique_ptr<SingleInstance>(new SingleInstance(std::move(application)));

@@ -2,7 +2,6 @@ import { FileDownIcon } from "lucide-react";
 import { WorkingIcon } from "@/kit/WorkingIcon";
 import { Badge } from "@/kit/Badge";
 import { Button } from "@/kit/Button";
-import { class_names } from "@/kit/class_names";
 import { STICKY_FIRST_COLUMN, STICKY_SECOND_COLUMN } from "@/kit/sticky_columns";
 import { TableCell, TableHead, TableRow } from "@/kit/Table";
 import { format_date_time } from "./date_format";
@@ -62,7 +61,10 @@ export function ResultsTable(props: ResultsTableProps) {
         const busy = making.has(row.result_id);
         return (
           <TableRow key={row.result_id}>
-            <TableCell className={class_names("font-mono", STICKY_FIRST_COLUMN)}>{row.roll_number}</TableCell>
+            <TableCell className={STICKY_FIRST_COLUMN}>
+              {/* Only the digits are monospaced: the cell's line keeps the row's font, so they sit on its baseline. */}
+              <span className="font-mono leading-none">{row.roll_number}</span>
+            </TableCell>
             <TableCell className={STICKY_SECOND_COLUMN}>
               <div className="font-medium">
                 {row.name_english}
