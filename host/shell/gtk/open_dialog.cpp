@@ -39,7 +39,9 @@ void show(const OpenDialogOptions& options, OpenPathsAnswer answer) {
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.get());
   gtk_file_chooser_set_select_multiple(chooser, options.multiple && !options.folder ? TRUE : FALSE);
   gtk_file_chooser_set_local_only(chooser, TRUE);
-  if (!options.default_path.empty()) gtk_file_chooser_set_current_folder(chooser, options.default_path.c_str());
+  // Without a folder to start in the dialog would show its recent files, where a typed path finds nothing.
+  gtk_file_chooser_set_current_folder(chooser,
+                                      options.default_path.empty() ? g_get_home_dir() : options.default_path.c_str());
   if (!options.extensions.empty() && !options.folder) {
     GtkFileFilter* filter = gtk_file_filter_new();
     gtk_file_filter_set_name(filter, options.filter_name.c_str());
