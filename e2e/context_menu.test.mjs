@@ -37,14 +37,10 @@ const ADD_LINK_PROBE = `
 
 /** Runs the accessibility watcher on the program; its menus arrive in `shown`, each a list of item names. */
 async function watch_menus(pid, bus_address) {
-  const watcher = spawn(
-    "/usr/bin/python3",
-    [process.env.WATCHER ?? resolve(import.meta.dirname, "menu_watcher.py"), String(pid)],
-    {
-      env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: bus_address },
-      stdio: ["ignore", "pipe", "inherit"],
-    },
-  );
+  const watcher = spawn("/usr/bin/python3", [resolve(import.meta.dirname, "menu_watcher.py"), String(pid)], {
+    env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: bus_address },
+    stdio: ["ignore", "pipe", "inherit"],
+  });
   const shown = [];
   let hidden = 0;
   let ready = false;
