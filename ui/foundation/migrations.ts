@@ -64,6 +64,18 @@ export async function run_migrations(on_progress?: MigrationProgressListener): P
     await empty_all_tables(db);
     version = 0;
   }
+  await run_migration_steps(db, version, on_progress);
+}
+
+/**
+ * The steps from `version` to the current schema, the version written last; also brings a copy of an older
+ * pack up to date before it is merged.
+ */
+export async function run_migration_steps(
+  db: DatabaseHandle,
+  version: number,
+  on_progress?: MigrationProgressListener,
+): Promise<void> {
   if (version < 2) await migrate_to_v2(db);
   if (version < 3) await migrate_to_v3(db);
   if (version < 4) await migrate_to_v4(db);

@@ -1,5 +1,10 @@
 #include "groups/packs/host_database.hpp"
 
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
 #include "shell/invocation.hpp"
 
 namespace kesto::groups::packs {
@@ -14,7 +19,8 @@ using shell::CommandError;
 }  // namespace
 
 Database::Database(const std::filesystem::path& file, Mode mode) : db_(nullptr, &sqlite3_close_v2) {
-  int flags = SQLITE_OPEN_NOMUTEX;
+  // URIs let the pack commands attach packs read-only.
+  int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
   flags |= mode == Mode::read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   if (mode == Mode::create) flags |= SQLITE_OPEN_CREATE;
   sqlite3* raw = nullptr;
@@ -117,13 +123,25 @@ void Transaction::commit() {
   open_ = false;
 }
 
-std::string quoted(std::string_view name) {
+std::string sql_name(std::string_view name) {
   std::string text = "\"";
   for (const char c : name) {
     if (c == '"') text += '"';
     text += c;
   }
   return text + "\"";
+}
+
+std::string now_text() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  std::array<char, 32> text{};
+  const std::size_t length = std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%S", &utc);
+  std::snprintf(text.data() + length, text.size() - length, ".%03dZ", static_cast<int>(millis));
+  return text.data();
 }
 
 }  // namespace kesto::groups::packs

@@ -44,6 +44,7 @@ class Statement {
   bool step();
   void reset();
   int columns() const { return sqlite3_column_count(stmt_.get()); }
+  int parameters() const { return sqlite3_bind_parameter_count(stmt_.get()); }
   std::string column_name(int i) const { return sqlite3_column_name(stmt_.get(), i); }
   Value value(int i) const;
   std::int64_t int_at(int i) const { return sqlite3_column_int64(stmt_.get(), i); }
@@ -70,6 +71,9 @@ class Transaction {
 
 // A name written into a statement's text, double-quoted; only names the host read from a fixed list or checked
 // against a schema are passed here.
-std::string quoted(std::string_view name);
+std::string sql_name(std::string_view name);
+
+// The current time as the program stores times: ISO-8601 UTC with milliseconds and "Z".
+std::string now_text();
 
 }  // namespace kesto::groups::packs

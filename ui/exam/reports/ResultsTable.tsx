@@ -7,6 +7,7 @@ import { TableCell, TableHead, TableRow } from "@/kit/Table";
 import { format_date_time } from "./date_format";
 import type { ExamResultReportRow } from "./exam_results";
 import { one_decimal } from "./results_summary";
+import { seat_label } from "./results_filters";
 import { ReportTable } from "./ReportTable";
 import { PAUSE_COLUMN_COUNT, PauseCells, PauseHeads } from "./PauseCells";
 import { EVALUATION_COLUMN_COUNT, EvaluationCells, EvaluationHeads } from "@/exam/evaluation/EvaluationCells";
@@ -20,6 +21,7 @@ const HEADER = (
     <TableHead className={STICKY_SECOND_COLUMN}>Name</TableHead>
     <TableHead>Test</TableHead>
     <TableHead>Batch</TableHead>
+    <TableHead>Seat</TableHead>
     <TableHead>Language</TableHead>
     <TableHead className="text-right">Gross WPM</TableHead>
     <TableHead className="text-right">Net WPM</TableHead>
@@ -53,7 +55,7 @@ export function ResultsTable(props: ResultsTableProps) {
   return (
     <ReportTable
       header={HEADER}
-      columnCount={10 + PAUSE_COLUMN_COUNT + EVALUATION_COLUMN_COUNT}
+      columnCount={11 + PAUSE_COLUMN_COUNT + EVALUATION_COLUMN_COUNT}
       rows={rows}
       rowHeight={53}
       message={table_message(props)}
@@ -81,6 +83,7 @@ export function ResultsTable(props: ResultsTableProps) {
             </TableCell>
             <TableCell>{row.test_name ?? "—"}</TableCell>
             <TableCell>{row.batch_name ?? "—"}</TableCell>
+            <TableCell title={row.seat_id ?? undefined}>{seat_label(row)}</TableCell>
             <TableCell>{row.language}</TableCell>
             <TableCell className={NUMBER_CELL}>{one_decimal(row.gross_wpm)}</TableCell>
             <TableCell className={`${NUMBER_CELL} font-semibold`}>{one_decimal(row.net_wpm)}</TableCell>

@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useRef } from "react";
+import { flushSync } from "react-dom";
 import { HindiKeyTyping } from "./hindi_key_engine";
 import type { HindiKeyboard } from "./hindi_keyboards";
 import { hindi_key_action } from "./key_press_from_event";
@@ -29,7 +30,10 @@ export function useHindiKeyboard({ keyboard, text, admit = admit_all, onText }: 
 
   const on_keydown = useCallback((event: KeyboardEvent) => {
     const controller = typing.current;
-    const { text: shown, admit: may, onText: report } = latest.current;
+    const { text: shown, admit: may, onText } = latest.current;
+    // Drawn at once, as the box's own input event would be: an update from a native listener would otherwise wait
+    // for the scheduler, a frame or more after the key.
+    const report = (text: string) => flushSync(() => onText(text));
     // The screen's text wins: a resumed answer, or a reset.
     if (controller.text !== shown) controller.resume(shown);
     const action = hindi_key_action(event);
