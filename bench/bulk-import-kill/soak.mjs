@@ -1,7 +1,6 @@
 // A bulk import of 1,000 rows on the real screen, killed (SIGKILL) once a random number of candidates is stored,
 // then the program restarted on the same data folder and the same workbook imported again. After each run the
 // database, read by sqlite3, must hold every candidate with its assignment and no roll twice in a test.
-import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -13,6 +12,9 @@ import { sqlite } from "../../e2e/sqlite_reader.mjs";
 const ROWS = 1000;
 const RUNS = Number(process.env.KILL_RUNS ?? 5);
 const db = "sqlite:typingtest.db";
+// Another build of the program (for example one from before a change).
+const PROGRAM = process.env.PROGRAM;
+const launch = (data_home) => launch_app(PROGRAM ? { data_home, executable: PROGRAM } : { data_home });
 
 // Rolls 001-500 in each of two tests, since a test holds at most 999.
 const MAKE_WORKBOOK = `
@@ -74,26 +76,33 @@ function check(database) {
 async function kill_run(workbook) {
   const home = mkdtempSync(join(tmpdir(), "kesto-bulk-kill-"));
   const database = join(home, "com.kestotypingtool.app", "typingtest.db");
-  // The kill comes once this many candidates are stored: a random moment inside the import's writes.
+  // The kill comes once the screen counts this many rows done: a random moment inside the import's writes.
   const kill_at = 1 + Math.floor(Math.random() * (ROWS - 1));
   try {
-    const first = await launch_app({ data_home: home });
+    const first = await launch(home);
     let at_kill;
     try {
       await sign_in_admin(first.driver);
       await seed_tests(first.driver);
       await start_import(first.driver, workbook);
-      const deadline = Date.now() + 600000;
-      while (count(database, "SELECT COUNT(*) FROM candidate") < kill_at) {
-        assert.ok(Date.now() < deadline, "the import never reached the kill point");
-      }
+      // Watched on the screen's progress line, not in the database: a reader there would hold up the import's writes.
+      await first.driver.wait(
+        async () => {
+          const progress = /Importing…\s*(\d+) of/.exec(
+            await first.driver.executeScript("return document.body.textContent"),
+          );
+          return progress !== null && Number(progress[1]) >= kill_at;
+        },
+        600000,
+        "the import never reached the kill point",
+      );
       for (const pid of first.program_pids()) process.kill(pid, "SIGKILL");
       at_kill = check(database);
     } finally {
       await first.close();
     }
 
-    const second = await launch_app({ data_home: home });
+    const second = await launch(home);
     let shown;
     try {
       const { driver } = second;
