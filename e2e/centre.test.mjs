@@ -81,7 +81,7 @@ describe("one centre, two seats", () => {
     rmSync(scratch, { recursive: true, force: true });
   });
 
-  it("carries the set-up out and both results back, once, and refuses an edited pack", async (t) => {
+  it("carries the set-up out and both results back, once, and refuses an edited pack", async () => {
     const set_up = await seed_exam(admin.driver, { papers: { English: "the quick brown fox" }, roll: "101" });
     const second = await sql(
       admin.driver,
@@ -182,7 +182,7 @@ describe("one centre, two seats", () => {
     assert.equal(sqlite(database_of(admin), "SELECT group_concat(net_wpm) FROM result"), scores_before);
   });
 
-  it("moves a candidate from a failed seat to a spare one through the centre folder, with one result in the end", async (t) => {
+  it("moves a candidate from a failed seat to a spare one through the centre folder, with one result in the end", async () => {
     const share = join(scratch, "share");
     mkdirSync(share);
     for (const app of [admin, ...seats]) {
@@ -231,7 +231,9 @@ describe("one centre, two seats", () => {
     assert.ok(written.ok, written.error);
     for (const pid of failing.program_pids()) process.kill(pid, "SIGKILL");
 
-    // On the spare seat the invigilator collects the failed seat's pack; the candidate resumes there.
+    // On the spare seat the invigilator opens the dashboard, collects the failed seat's pack; the candidate resumes.
+    await go_in_page(spare.driver, "/centre");
+    await wait_for_text(spare.driver, "Seats known to this PC", 20000);
     await go_in_page(spare.driver, "/admin");
     await press_button(spare.driver, "Collect results", text_shown("Imported "), { timeout: 30000 });
     await log_in_candidate(spare.driver, "103", "9753");
@@ -268,6 +270,8 @@ describe("one centre, two seats", () => {
 
     // The admin's PC collects everything in the folder: one result for the candidate, from the spare seat.
     await go_in_page(spare.driver, "/candidate");
+    await go_in_page(admin.driver, "/centre");
+    await wait_for_text(admin.driver, "Seats known to this PC", 20000);
     await go_in_page(admin.driver, "/admin");
     await press_button(admin.driver, "Collect results", text_shown("Imported "), { timeout: 30000 });
     assert.deepEqual(

@@ -120,8 +120,9 @@ class Merger {
         // A move is never undone by an older copy of the same seat; the seat that took the attempt over is unmoved.
         const std::string value =
             column == "moved_at"
-                ? (session ? "CASE WHEN x.seat_id IS m.seat_id THEN coalesce(m.moved_at, x.moved_at) ELSE x.moved_at END"
-                           : "coalesce(m.moved_at, x.moved_at)")
+                ? (session
+                       ? "CASE WHEN x.seat_id IS m.seat_id THEN coalesce(m.moved_at, x.moved_at) ELSE x.moved_at END"
+                       : "coalesce(m.moved_at, x.moved_at)")
                 : "x." + sql_name(column);
         set += (set.empty() ? "" : ", ") + sql_name(column) + " = " + value;
       }
