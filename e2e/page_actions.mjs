@@ -14,7 +14,16 @@ export const button_locator = (name, within = "") => ({ xpath: `${within}//butto
 export const button = (driver, name, within = "", timeout = undefined) =>
   find(driver, button_locator(name, within), timeout);
 
-export const count_of = async (driver, locator) => (await driver.findElements(locator)).length;
+/** How many elements match; a search that meets a redraw mid-way (a stale element) is simply made again. */
+export async function count_of(driver, locator) {
+  for (let tries = 1; ; tries++) {
+    try {
+      return (await driver.findElements(locator)).length;
+    } catch (error) {
+      if (error.name !== "StaleElementReferenceError" || tries >= 5) throw error;
+    }
+  }
+}
 
 // Errors that mean "the page moved under the click", not "the test is wrong": look up and try again.
 const REDRAWN = new Set([
