@@ -68,7 +68,6 @@ describe("one centre, two seats", () => {
   let admin;
   let seats;
   let scratch;
-  let packs_offered = false;
   before(async () => {
     scratch = mkdtempSync(join(tmpdir(), "kesto centre "));
     // Data folders of the test's own: a seat killed and started again keeps its folder.
@@ -76,17 +75,13 @@ describe("one centre, two seats", () => {
     for (const home of homes) mkdirSync(home);
     [admin, ...seats] = await Promise.all(homes.map((data_home) => launch_app({ data_home })));
     await Promise.all([admin, ...seats].map((app) => wait_for_main_menu(app.driver)));
-    // The host's pack commands come separately from these screens; without them there is nothing to exchange.
-    const probe = await invoke_from_page(admin.driver, "plugin:packs|import_results_pack", { path: "/" });
-    packs_offered = probe.ok || !/not allowed by ACL|not found/.test(probe.error);
   });
   after(async () => {
     await Promise.all([admin, ...(seats ?? [])].map((app) => app?.close()));
     rmSync(scratch, { recursive: true, force: true });
   });
 
-  it("carries the set-up out and both results back, once, and refuses an edited pack", async (t) => {
-    if (!packs_offered) return t.skip("the host offers no pack commands yet");
+  it("carries the set-up out and both results back, once, and refuses an edited pack", async () => {
     const set_up = await seed_exam(admin.driver, { papers: { English: "the quick brown fox" }, roll: "101" });
     const second = await sql(
       admin.driver,
@@ -103,6 +98,8 @@ describe("one centre, two seats", () => {
     const centre_pack = join(scratch, "centre.kestopack");
     await export_pack(admin.driver, "Export centre pack", centre_pack, "Centre pack saved to");
 
+    // Names with no common start: the dialog's location field would otherwise complete to it and open that.
+    const PACK_NAMES = ["first-seat.kestopack", "second-seat.kestopack"];
     const results_folder = join(scratch, "results");
     mkdirSync(results_folder);
     const candidates = [
@@ -121,7 +118,7 @@ describe("one centre, two seats", () => {
       await export_pack(
         seat.driver,
         "Export results pack",
-        join(results_folder, `seat-${index + 1}.kestopack`),
+        join(results_folder, PACK_NAMES[index]),
         "Results pack saved to",
       );
     }
@@ -170,8 +167,8 @@ describe("one centre, two seats", () => {
     // One score changed on the way: the pack no longer matches its hash and is refused whole.
     const edited_folder = join(scratch, "edited");
     mkdirSync(edited_folder);
-    const edited = join(edited_folder, "seat-1.kestopack");
-    copyFileSync(join(results_folder, "seat-1.kestopack"), edited);
+    const edited = join(edited_folder, PACK_NAMES[0]);
+    copyFileSync(join(results_folder, PACK_NAMES[0]), edited);
     execFileSync("sqlite3", [edited, "UPDATE result SET net_wpm = net_wpm + 10"]);
     const scores_before = sqlite(database_of(admin), "SELECT group_concat(net_wpm) FROM result");
     await go_in_page(admin.driver, "/centre");
@@ -180,13 +177,12 @@ describe("one centre, two seats", () => {
     await answer_open_dialog("Import results packs", edited);
     assert.match(
       await import_message(admin.driver),
-      /Imported 0 results from 0 packs; 0 doubled; 1 refused: seat-1\.kestopack: /,
+      /Imported 0 results from 0 packs; 0 doubled; 1 refused: first-seat\.kestopack: /,
     );
     assert.equal(sqlite(database_of(admin), "SELECT group_concat(net_wpm) FROM result"), scores_before);
   });
 
-  it("moves a candidate from a failed seat to a spare one through the centre folder, with one result in the end", async (t) => {
-    if (!packs_offered) return t.skip("the host offers no pack commands yet");
+  it("moves a candidate from a failed seat to a spare one through the centre folder, with one result in the end", async () => {
     const share = join(scratch, "share");
     mkdirSync(share);
     for (const app of [admin, ...seats]) {
@@ -235,7 +231,9 @@ describe("one centre, two seats", () => {
     assert.ok(written.ok, written.error);
     for (const pid of failing.program_pids()) process.kill(pid, "SIGKILL");
 
-    // On the spare seat the invigilator collects the failed seat's pack; the candidate resumes there.
+    // On the spare seat the invigilator opens the dashboard, collects the failed seat's pack; the candidate resumes.
+    await go_in_page(spare.driver, "/centre");
+    await wait_for_text(spare.driver, "Seats known to this PC", 20000);
     await go_in_page(spare.driver, "/admin");
     await press_button(spare.driver, "Collect results", text_shown("Imported "), { timeout: 30000 });
     await log_in_candidate(spare.driver, "103", "9753");
@@ -272,6 +270,8 @@ describe("one centre, two seats", () => {
 
     // The admin's PC collects everything in the folder: one result for the candidate, from the spare seat.
     await go_in_page(spare.driver, "/candidate");
+    await go_in_page(admin.driver, "/centre");
+    await wait_for_text(admin.driver, "Seats known to this PC", 20000);
     await go_in_page(admin.driver, "/admin");
     await press_button(admin.driver, "Collect results", text_shown("Imported "), { timeout: 30000 });
     assert.deepEqual(

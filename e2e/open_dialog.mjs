@@ -51,7 +51,8 @@ export async function answer_open_dialog(title, path) {
 /**
  * Chooses every file the dialog lists in `folder` (its filter applied): opens the folder, whose list then takes the
  * focus, selects all and opens them. Keys that reach the location field before the list shows open the folder again,
- * so selecting and opening repeat until the dialog closes.
+ * so selecting and opening repeat until the dialog closes. The files must not all start alike: the location field
+ * completes a common start and would open that instead.
  */
 export async function answer_open_dialog_with_all_in(title, folder) {
   await focus_dialog(title);

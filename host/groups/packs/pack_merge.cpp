@@ -113,20 +113,32 @@ class Merger {
         merged.updated = run_change("UPDATE main." + name + " AS m SET " + set + " FROM " + incoming +
                                     " AS x WHERE m.global_id = x.pack_global_id AND (" + differs + ")");
     } else if (is_result_side(name) && in(columns, "revision")) {
+      const bool session = name == "exam_session";
       std::string set;
       for (const std::string& column : columns) {
         if (column == kGlobalIdColumn) continue;
-        // A move is never undone by an older seat's copy.
-        const std::string value = column == "moved_at" ? "coalesce(m.moved_at, x.moved_at)" : "x." + sql_name(column);
+        // A move is never undone by an older copy of the same seat; the seat that took the attempt over is unmoved.
+        const std::string value =
+            column == "moved_at"
+                ? (session
+                       ? "CASE WHEN x.seat_id IS m.seat_id THEN coalesce(m.moved_at, x.moved_at) ELSE x.moved_at END"
+                       : "coalesce(m.moved_at, x.moved_at)")
+                : "x." + sql_name(column);
         set += (set.empty() ? "" : ", ") + sql_name(column) + " = " + value;
       }
+      // Revisions count on each seat apart: the failed seat's moved copy (its revision raised by the mark) never
+      // replaces the copy of the seat that took the attempt over, and that copy always replaces the moved one.
+      const std::string newer =
+          session ? "((x.revision > m.revision AND NOT (x.moved_at IS NOT NULL AND x.seat_id IS NOT m.seat_id)) OR "
+                    "(m.moved_at IS NOT NULL AND x.moved_at IS NULL AND x.seat_id IS NOT m.seat_id))"
+                  : "x.revision > m.revision";
       merged.updated = run_change("UPDATE main." + name + " AS m SET " + set + " FROM " + incoming +
-                                  " AS x WHERE m.global_id = x.pack_global_id AND x.revision > m.revision");
-      // The mark of a move reaches this copy even from a copy older in every other respect.
-      if (name == "exam_session")
+                                  " AS x WHERE m.global_id = x.pack_global_id AND " + newer);
+      // The mark of a move reaches the same seat's copy even from a copy older in every other respect.
+      if (session)
         merged.updated += run_change("UPDATE main.exam_session AS m SET moved_at = x.moved_at FROM " + incoming +
                                      " AS x WHERE m.global_id = x.pack_global_id AND m.moved_at IS NULL AND "
-                                     "x.moved_at IS NOT NULL");
+                                     "x.moved_at IS NOT NULL AND x.seat_id IS m.seat_id");
     } else if (name == "candidate_exam") {
       // An assignment only moves on: not started, in progress, completed.
       const auto rank = [](const std::string& status) {

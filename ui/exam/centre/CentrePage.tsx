@@ -6,7 +6,10 @@ import { PageShell } from "@/kit/PageShell";
 import { useScreenAction } from "@/kit/use_screen_action";
 import {
   get_seat_info,
+  import_results_packs,
+  importing_pack_text,
   list_known_seats,
+  pack_import_summary,
   set_seat_name,
   type KnownSeat,
   type SeatInfo,
@@ -15,10 +18,8 @@ import { safe_file_stem } from "@/exam/answer_sheet/safe_file_stem";
 import {
   export_pack_with_dialog,
   import_centre_pack_with_dialog,
-  import_results_packs,
   pick_results_packs,
 } from "@/setup/centre/centre_packs";
-import { pack_import_summary } from "@/setup/centre/pack_import_summary";
 import { useCentreFolderActions } from "@/setup/centre/use_centre_folder_actions";
 import { CentreFolderPanel } from "./CentreFolderPanel";
 import { KnownSeatsTable } from "./KnownSeatsTable";
@@ -71,8 +72,8 @@ export function CentrePage() {
         if (path !== null) return `Centre pack saved to ${path}`;
       },
       "import-centre": async () => {
-        const path = await import_centre_pack_with_dialog();
-        if (path !== null) return `Set-up imported from ${path}`;
+        const merged = await import_centre_pack_with_dialog();
+        if (merged !== null) return `Set-up imported from ${merged.path}`;
       },
       "export-results": async () => {
         const path = await export_pack_with_dialog("results", `results-${seat_stem}.kestopack`);
@@ -82,7 +83,10 @@ export function CentrePage() {
         const paths = await pick_results_packs();
         if (paths.length === 0) return;
         try {
-          return pack_import_summary(await import_results_packs(paths, set_progress));
+          const imports = await import_results_packs(paths, (number, count) =>
+            set_progress(importing_pack_text(number, count)),
+          );
+          return pack_import_summary(imports);
         } finally {
           set_progress(null);
           await load();

@@ -1,8 +1,7 @@
 import { useEffect } from "react";
 import { invoke_host } from "@/platform/host";
 import { get_centre_folder } from "@/platform/centre_folder";
-import { get_seat_info } from "@/foundation/packs/seat_packs";
-import { export_results_pack } from "./pack_transfer";
+import { export_results_pack, get_seat_info } from "@/foundation/packs/seat_packs";
 import { results_pack_name } from "./centre_folder_files";
 
 /** During an exam the seat's results pack goes to the centre folder this often. */

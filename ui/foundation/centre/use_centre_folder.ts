@@ -14,7 +14,10 @@ export interface CentreFolderState {
   refresh(): Promise<CentreFolderListing | null>;
 }
 
-/** The centre folder and what it holds, read when the screen opens and again on request. */
+/** Packs arrive in the folder while a screen stays open: it is read again this often. */
+export const CENTRE_FOLDER_READ_INTERVAL_MS = 15_000;
+
+/** The centre folder and what it holds, read when the screen opens, every little while, and on request. */
 export function useCentreFolder(): CentreFolderState {
   const [folder, set_folder] = useState<string | null>(null);
   const [listing, set_listing] = useState<CentreFolderListing | null>(null);
@@ -46,6 +49,8 @@ export function useCentreFolder(): CentreFolderState {
 
   useEffect(() => {
     void refresh();
+    const timer = setInterval(() => void refresh(), CENTRE_FOLDER_READ_INTERVAL_MS);
+    return () => clearInterval(timer);
   }, [refresh]);
 
   return { folder, listing, unreachable, loading, refresh };

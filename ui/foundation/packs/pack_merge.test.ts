@@ -5,6 +5,7 @@ import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import type { DatabaseHandle } from "@/platform/database";
 import { create_exam_session, submit_exam_result, autosave_exam } from "@/exam/session/exam_records";
+import { take_over_attempt } from "@/exam/session/seat_move";
 import { make_shared_folder, sqlite_dump, sqlite_exec, sqlite_rows, start_seat, type TestSeat } from "@/testing/seats";
 import {
   export_centre_pack,
@@ -383,5 +384,62 @@ describe("packs that are refused, leaving the database as it was", () => {
       upgraded_from: 10,
     });
     expect(results_of(admin.file)).toHaveLength(1);
+  });
+});
+
+describe("an attempt moved to a spare seat", () => {
+  /**
+   * Seat one fails after its pack with the attempt reached the centre; seat two takes the attempt over from that pack
+   * and submits it; seat one, started again, marks its copy moved (raising its revision) and writes a last pack.
+   */
+  async function moved_attempt(typed_after_pack: number) {
+    const { admin, one } = await centre_and_seat();
+    const spare = await seat();
+    await spare.use();
+    expect((await import_centre_pack(pack_path("centre"))).refused).toBeNull();
+
+    const failed_db = await one.use();
+    const [assignment] = await failed_db.select<{ candidate_id: number; test_id: number; batch_id: number }>(
+      "SELECT candidate_id, test_id, batch_id FROM candidate_exam ORDER BY id LIMIT 1",
+    );
+    const session = await create_exam_session(assignment!.candidate_id, assignment!.test_id, assignment!.batch_id, 600);
+    await autosave_exam(session, "The", 3, 550);
+    await export_results_pack(pack_path("failed"));
+    // Keys typed after the last pack was written are lost with the seat, but raised its copy's revision.
+    for (let count = 0; count < typed_after_pack; count += 1) await autosave_exam(session, "The c", 5, 540 - count);
+
+    const spare_db = await spare.use();
+    expect((await import_results_pack(pack_path("failed"))).refused).toBeNull();
+    const [taken] = await spare_db.select<{ id: number; global_id: string }>("SELECT id, global_id FROM exam_session");
+    const [spare_assignment] = await spare_db.select<{ id: number }>(
+      "SELECT e.id FROM candidate_exam e JOIN exam_session s ON s.candidate_id = e.candidate_id AND s.test_id = e.test_id",
+    );
+    await take_over_attempt(taken!.id);
+    await submit_exam_result({ ...session, id: taken!.id }, spare_assignment!.id, 300, "The cat sat.", SCORE);
+    await export_results_pack(pack_path("spare"));
+
+    const restarted = await one.use();
+    await restarted.execute("UPDATE exam_session SET moved_at = '2026-12-14T12:30:00.000Z' WHERE global_id = $1", [
+      taken!.global_id,
+    ]);
+    await export_results_pack(pack_path("failed-moved"));
+    const spare_seat = sqlite_rows<{ seat_id: string }>(spare.file, "SELECT seat_id FROM seat_identity")[0]!.seat_id;
+    return { admin, spare_seat };
+  }
+
+  it.each([
+    { order: "spare seat first", packs: ["spare", "failed-moved"], typed_after_pack: 0 },
+    { order: "failed seat first", packs: ["failed-moved", "spare"], typed_after_pack: 0 },
+    { order: "spare seat first, failed seat typed on", packs: ["spare", "failed-moved"], typed_after_pack: 6 },
+    { order: "failed seat first, failed seat typed on", packs: ["failed-moved", "spare"], typed_after_pack: 6 },
+    { order: "every pack, twice", packs: ["failed", "spare", "failed-moved", "spare", "failed"], typed_after_pack: 6 },
+  ])("keeps one counting result and the completed attempt ($order)", async ({ packs, typed_after_pack }) => {
+    const { admin, spare_seat } = await moved_attempt(typed_after_pack);
+    await admin.use();
+    for (const name of packs) expect((await import_results_pack(pack_path(name))).refused).toBeNull();
+    expect(results_of(admin.file)).toMatchObject([{ roll_number: "001", seat_id: spare_seat, set_aside: 0 }]);
+    expect(sqlite_rows(admin.file, "SELECT status, seat_id FROM exam_session")).toEqual([
+      { status: "Completed", seat_id: spare_seat },
+    ]);
   });
 });

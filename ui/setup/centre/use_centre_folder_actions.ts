@@ -1,8 +1,13 @@
 import { useEffect, useState } from "react";
 import { invoke_host } from "@/platform/host";
 import type { ScreenAction } from "@/kit/use_screen_action";
-import { get_seat_info } from "@/foundation/packs/seat_packs";
-import { export_centre_pack, import_centre_pack } from "@/foundation/centre/pack_transfer";
+import {
+  export_centre_pack,
+  get_seat_info,
+  import_results_packs,
+  importing_pack_text,
+  pack_import_summary,
+} from "@/foundation/packs/seat_packs";
 import { useCentreFolder, type CentreFolderState } from "@/foundation/centre/use_centre_folder";
 import {
   CENTRE_PACK_NAME,
@@ -11,8 +16,7 @@ import {
 } from "@/foundation/centre/centre_folder_files";
 import { read_centre_pack_seen, write_centre_pack_seen } from "@/foundation/centre/centre_pack_seen";
 import { apply_move_notices } from "@/foundation/centre/move_notices";
-import { import_results_packs } from "./centre_packs";
-import { pack_import_summary } from "./pack_import_summary";
+import { take_centre_pack } from "./centre_packs";
 
 export interface CentreFolderActions {
   centre: CentreFolderState;
@@ -59,7 +63,7 @@ export function useCentreFolderActions(action: ScreenAction): CentreFolderAction
         try {
           const outcomes = await import_results_packs(
             results_packs.map((file) => file.path),
-            set_progress,
+            (number, count) => set_progress(importing_pack_text(number, count)),
           );
           await apply_move_notices(files);
           return pack_import_summary(outcomes);
@@ -76,7 +80,7 @@ export function useCentreFolderActions(action: ScreenAction): CentreFolderAction
       "update-setup",
       async () => {
         if (!centre_pack) return;
-        await import_centre_pack(centre_pack.path);
+        await take_centre_pack(centre_pack.path);
         await write_centre_pack_seen(centre_pack.modified_at);
         set_seen(centre_pack.modified_at);
         return "Set-up updated from the centre folder.";
