@@ -1,5 +1,5 @@
 // What a centre folder really holds besides packs, and packs far larger than a day's results.
-import { closeSync, ftruncateSync, mkdirSync, openSync, readdirSync, writeFileSync } from "node:fs";
+import { closeSync, ftruncateSync, mkdirSync, openSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { make_shared_folder, sqlite_dump, sqlite_rows, start_seat, type TestSeat } from "@/testing/seats";
@@ -40,6 +40,9 @@ describe("importing every file of a centre folder", () => {
     await export_results_pack(join(folder.path, "seat-one.kestopack"));
     await export_centre_pack(join(folder.path, "centre-of-seat-one.kestopack"));
 
+    // A pack cut short on its way, as a copy that stopped half-way leaves it.
+    const whole = readFileSync(join(folder.path, "seat-one.kestopack"));
+    writeFileSync(join(folder.path, "cut-short.kestopack"), whole.subarray(0, Math.floor(whole.length / 2)));
     // Hundreds of files that are not packs, a folder, and a 1 GB file that holds nothing.
     for (let i = 0; i < 300; i += 1) writeFileSync(join(folder.path, `note-${i}.txt`), `note ${i}\n`);
     writeFileSync(join(folder.path, "empty.kestopack"), "");
@@ -65,12 +68,13 @@ describe("importing every file of a centre folder", () => {
     expect(by_name.get("centre-of-seat-one.kestopack")?.refused).toBe("This is a centre pack, not a results pack.");
     expect(by_name.get("huge.kestopack")?.refused).toBe("This file is too large to be a pack (1.0 GB).");
     expect(by_name.get("empty.kestopack")?.refused).toBe("This file is a SQLite database but not a pack.");
+    expect(by_name.get("cut-short.kestopack")?.refused).toBeTruthy();
     expect(by_name.get("note-7.txt")?.refused).toBe("This file is not a pack: it is not a SQLite database.");
     expect(by_name.get("old packs.kestopack")?.refused).toMatch(
       /^(This is not a file that can be a pack\.|Could not read)/,
     );
     expect(imports.filter((pack) => pack.refused !== null)).toHaveLength(paths.length - 1);
-    expect(pack_import_summary(imports)).toMatch(/^Imported 1 result from 1 pack; 0 doubled; 305 refused: /);
+    expect(pack_import_summary(imports)).toMatch(/^Imported 1 result from 1 pack; 0 doubled; 306 refused: /);
 
     // Only the one pack's rows came in; nothing of the refused files is left in the data folder either.
     expect(sqlite_rows(admin.file, "SELECT net_wpm FROM result")).toEqual([{ net_wpm: 41 }]);
