@@ -48,7 +48,7 @@ describe("layout_marked_text", () => {
     const lines = layout_marked_text(typed, [], 100, measure).map((line) => line.map((piece) => piece.text));
     expect(lines.flat().join("")).toBe(typed);
     expect(lines.every((line) => line.length === 1 && measure(line[0]) <= 100)).toBe(true);
-    expect(lines.filter((line) => /^[\u093e-\u094d]|^[षि]/.test(line[0]))).toEqual([]);
+    expect(lines.filter((line) => /^[\u093e-\u094d]|^ष/.test(line[0]))).toEqual([]);
   });
 
   it("gives nothing to draw for an empty answer", () => {
