@@ -12,7 +12,13 @@ const LANGUAGES: readonly Choice[] = [
   { value: "Hindi", label: "Hindi (legacy font)" },
 ];
 
-function LanguageField({ initial = "", disabled = false, onChange = () => {} }) {
+interface LanguageFieldProps {
+  initial?: string;
+  disabled?: boolean;
+  onChange?: (value: string) => void;
+}
+
+function LanguageField({ initial = "", disabled = false, onChange }: LanguageFieldProps) {
   const [value, setValue] = useState(initial);
   return (
     <>
@@ -25,7 +31,7 @@ function LanguageField({ initial = "", disabled = false, onChange = () => {} }) 
         choices={LANGUAGES}
         onValueChange={(next) => {
           setValue(next);
-          onChange(next);
+          onChange?.(next);
         }}
       />
     </>
