@@ -5,6 +5,7 @@ import { Card } from "@/kit/Card";
 import { SwitchField } from "@/kit/SwitchField";
 import { useScreenAction } from "@/kit/use_screen_action";
 import { save_answer_sheet_pdf } from "@/exam/answer_sheet/answer_sheet_pdf";
+import { usePdfHeadStart } from "@/exam/answer_sheet/use_pdf_head_start";
 import { current_results, list_invigilators, load_typed_text, type ExamResultReportRow } from "./exam_results";
 import { batch_choices, filter_results, NO_FILTERS, seat_choices, type ResultFilters } from "./results_filters";
 import { answer_sheet_of, results_export_records, results_file_name, RESULTS_EXPORT_SHEET } from "./results_export";
@@ -42,6 +43,7 @@ export function ExamResultsTab() {
   const batches = useMemo(() => batch_choices(current, filters.test), [current, filters.test]);
   const seats = useMemo(() => seat_choices(rows), [rows]);
   const tiles = useMemo(() => summarise_results(filtered, filters.test, counts), [filtered, filters.test, counts]);
+  usePdfHeadStart(!loading && rows.length > 0);
 
   function export_results() {
     void action.run(
