@@ -397,13 +397,16 @@ describe("ExamPage while running", () => {
     expect(changes.filter((change) => !(change.target as Element).classList?.contains("passage-caret"))).toEqual([]);
 
     type_text("the c");
-    await act(async () => {});
-    const touched_words = new Set(
-      changes
-        .map((change) => (change.target as Element).closest?.("[data-word-index]")?.getAttribute("data-word-index"))
-        .filter((index) => index !== undefined),
-    );
-    expect([...touched_words].sort()).toEqual(["0", "1"]);
+    // The passage follows a key one painted frame later (the test DOM's frames run on the faked interval timer).
+    act(() => vi.advanceTimersByTime(50));
+    await eventually(() => {
+      const touched_words = new Set(
+        changes
+          .map((change) => (change.target as Element).closest?.("[data-word-index]")?.getAttribute("data-word-index"))
+          .filter((index) => index !== undefined),
+      );
+      expect([...touched_words].sort()).toEqual(["0", "1"]);
+    });
     observer.disconnect();
   });
 });
@@ -549,7 +552,8 @@ describe("ExamPage: compensatory time and the test's conduct", () => {
     fireEvent.click(screen.getByRole("button", { name: "Finish Exam" }));
     fireEvent.click(screen.getByRole("button", { name: "Yes, Finish Now" }));
     await eventually(() => screen.getByText("Exam Completed"));
-    expect(passage.querySelector(".text-red-600")?.textContent).toBe("a");
+    act(() => vi.advanceTimersByTime(50));
+    await eventually(() => expect(passage.querySelector(".text-red-600")?.textContent).toBe("a"));
   });
 });
 

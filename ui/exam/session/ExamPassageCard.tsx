@@ -1,7 +1,7 @@
 import { memo, useMemo } from "react";
 import { Card, CardContent } from "@/kit/Card";
 import { LEGACY_HINDI_FONT_STACK } from "@/content/languages";
-import { PassageView } from "@/typing/PassageView";
+import { PassageViewAfterPaint } from "@/typing/PassageViewAfterPaint";
 import type { PassageMarks } from "@/typing/passage_marks";
 
 export interface ExamPassageCardProps {
@@ -33,7 +33,7 @@ export const ExamPassageCard = memo(function ExamPassageCard({
   return (
     <Card data-testid="exam-passage" className="py-4">
       <CardContent className="px-4">
-        <PassageView
+        <PassageViewAfterPaint
           rawContent={content}
           typed={typed}
           hindi={hindi}

@@ -1,6 +1,7 @@
 import { memo, useMemo } from "react";
 import { compute_typing_result } from "@/typing/scorer";
 import { useTickingSeconds, type TickingSeconds } from "@/typing/ticking_seconds";
+import { useValueAfterPaint } from "@/typing/use_value_after_paint";
 import { PracticeStat } from "./PracticeStat";
 
 export interface PracticeLiveFiguresProps {
@@ -22,8 +23,10 @@ export const PracticeLiveFigures = memo(function PracticeLiveFigures({
   started,
 }: PracticeLiveFiguresProps) {
   const elapsed = useTickingSeconds(clock);
+  // Drawn after the key's own frame, as the passage is.
+  const shown = useValueAfterPaint(typed);
   // One linear pass over the typed text; cheap next to the passage view.
-  const live = useMemo(() => compute_typing_result(passage, typed, Math.max(elapsed, 1)), [passage, typed, elapsed]);
+  const live = useMemo(() => compute_typing_result(passage, shown, Math.max(elapsed, 1)), [passage, shown, elapsed]);
   return (
     <>
       <PracticeStat label="Net WPM" value={started ? live.net_wpm.toFixed(0) : NO_FIGURE} />

@@ -78,7 +78,7 @@ function header_figure(label: string): string {
   return screen.getByText(label).nextElementSibling?.textContent ?? "";
 }
 
-function run_step(step: Step) {
+async function run_step(step: Step) {
   if ("typedAfterFiring" in step) {
     // The firing's finish is drawn in a later task, so a keystroke can still reach the box in between.
     const box = typing_box();
@@ -98,7 +98,10 @@ function run_step(step: Step) {
       if (step.click === "Finish twice") target.click();
     });
   } else if ("header" in step) {
-    for (const [label, value] of Object.entries(step.header)) expect(header_figure(label), label).toBe(value);
+    // The live figures follow a key one painted frame later.
+    await waitFor(() => {
+      for (const [label, value] of Object.entries(step.header)) expect(header_figure(label), label).toBe(value);
+    });
   } else {
     expect(screen.queryByText("Practice complete") !== null).toBe(step.finished);
   }
@@ -215,7 +218,7 @@ const CLOCK_CASES: ClockCase[] = [
 describe("practice clock and finishing", () => {
   it.each(CLOCK_CASES)("$name", async ({ minutes, candidate = CANDIDATE, steps, stored }) => {
     await start_practice(minutes, candidate);
-    for (const step of steps) run_step(step);
+    for (const step of steps) await run_step(step);
     await screen.findByText("Practice complete");
     vi.useRealTimers();
     const rows = await waitFor(async () => {

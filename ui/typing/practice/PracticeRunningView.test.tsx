@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { DEFAULT_TYPING_CONDUCT } from "@/typing/conduct/typing_conduct";
 import { PracticeRunningView } from "./PracticeRunningView";
 
@@ -55,11 +55,12 @@ describe("the practice screen at rest", () => {
     { name: "no limit", limitSeconds: 0, clock: () => figure("Elapsed"), before: "00:01", after: "00:04" },
   ])(
     "with $name, a second redraws the clock and the live figures, never the passage",
-    ({ limitSeconds, clock, before, after }) => {
+    async ({ limitSeconds, clock, before, after }) => {
       open_view(limitSeconds);
       fireEvent.change(screen.getByLabelText("Typing box"), { target: { value: "the" } });
       act(() => vi.advanceTimersByTime(1000));
-      expect([clock(), figure("Net WPM"), figure("Accuracy")]).toEqual([before, "36", "100%"]);
+      // The figures follow a key one painted frame later.
+      await waitFor(() => expect([clock(), figure("Net WPM"), figure("Accuracy")]).toEqual([before, "36", "100%"]));
       const renders = passage_renders.count;
       act(() => vi.advanceTimersByTime(3000));
       // Three letters over four seconds: 3 / 5 words in 4/60 of a minute.

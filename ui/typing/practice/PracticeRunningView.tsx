@@ -1,7 +1,8 @@
 import { useCallback, useMemo, useRef, type CSSProperties } from "react";
 import { Card, CardContent } from "@/kit/Card";
 import { MONOSPACE_FONT_STACK } from "@/content/languages";
-import { PassageView, type PassageFontStyle } from "@/typing/PassageView";
+import type { PassageFontStyle } from "@/typing/PassageView";
+import { PassageViewAfterPaint } from "@/typing/PassageViewAfterPaint";
 import { passage_marks } from "@/typing/passage_marks";
 import { count_words } from "@/typing/conduct/edit_rules";
 import { conduct_summary, type TypingConduct } from "@/typing/conduct/typing_conduct";
@@ -124,7 +125,7 @@ export function PracticeRunningView({
         )}
         <Card className="py-3">
           <CardContent className="px-4">
-            <PassageView
+            <PassageViewAfterPaint
               rawContent={passage.content}
               typed={typed}
               hindi={hindi}
