@@ -5,6 +5,7 @@ import { Card } from "@/kit/Card";
 import { SwitchField } from "@/kit/SwitchField";
 import { useScreenAction } from "@/kit/use_screen_action";
 import { save_answer_sheet_pdf } from "@/exam/answer_sheet/answer_sheet_pdf";
+import { usePdfHeadStart } from "@/exam/answer_sheet/use_pdf_head_start";
 import { list_invigilators, load_typed_text, type ExamResultReportRow } from "./exam_results";
 import { NO_FILTERS, type ResultFilters } from "./results_filters";
 import { read_filtered_results, type ResultsQuery } from "./results_query";
@@ -42,6 +43,7 @@ export function ExamResultsTab() {
   const { tests, counts, loading, reload, summary } = results;
   useEffect(() => set_loads(results.loads), [results.loads]);
   const tiles = useMemo(() => summarise_results(summary, filters.test, counts), [summary, filters.test, counts]);
+  usePdfHeadStart(!loading && results.rows.count > 0);
 
   function export_results() {
     void action.run(

@@ -180,20 +180,24 @@ describe("ReportsPage with the real host", () => {
     });
     try {
       await open_reports();
+      // Once the rows show, the screen readies the faces ahead of any PDF: that wait comes first, and holds no button.
+      await waitFor(() => expect(waiting).toHaveLength(1));
       // The answer sheet's button ends the row.
       const pdf_of = (row: number) =>
         [...document.querySelectorAll("tbody tr")[row].querySelectorAll("button")].at(-1) as HTMLButtonElement;
+      expect([pdf_of(0).disabled, pdf_of(1).disabled]).toEqual([false, false]);
       fireEvent.click(pdf_of(0));
-      await waitFor(() => expect(waiting).toHaveLength(1));
-      fireEvent.click(pdf_of(1));
       await waitFor(() => expect(waiting).toHaveLength(2));
+      fireEvent.click(pdf_of(1));
+      await waitFor(() => expect(waiting).toHaveLength(3));
       expect([pdf_of(0).disabled, pdf_of(1).disabled]).toEqual([true, true]);
 
       waiting[0]();
+      waiting[1]();
       // jsdom cannot draw the sheet, so the first one fails; the second is still being made.
       await waitFor(() => expect(pdf_of(0).disabled).toBe(false));
       expect(pdf_of(1).disabled).toBe(true);
-      waiting[1]();
+      waiting[2]();
       await waitFor(() => expect(pdf_of(1).disabled).toBe(false));
       expect(alert_texts()).toEqual([expect.stringMatching(/^Could not create the answer sheet: /)]);
     } finally {
