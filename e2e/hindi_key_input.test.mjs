@@ -16,6 +16,7 @@ import {
 import { sqlite } from "./sqlite_reader.mjs";
 import { box_value as typed_box_value, press_us_keys, wait_for_box_value } from "./key_typing.mjs";
 import { program_for_suite } from "./program_suite.mjs";
+import { drag_and_drop, window_point } from "./drag_source.mjs";
 import { hold_x_key, press_x_keys, release_x_key } from "./x_keys.mjs";
 
 // "भारत एक विशाल देश है।", stored legacy-encoded as every Hindi paper is.
@@ -181,5 +182,31 @@ describe("Unicode Hindi keys in the program", () => {
     assert.deepEqual(await driver.executeScript("return window.__failures"), []);
     const stored = await submitted_text(driver, suite.database, session_of(suite.database, exam));
     assert.equal(stored, `${held}क`);
+  });
+  it("Inscript: a text dropped on the answer from another program is refused, and nothing of it is stored", async () => {
+    const { driver } = suite.app;
+    const exam = await seed_hindi_exam(driver, { keyboard: "inscript", roll: "504" });
+    await log_in_candidate(driver, exam.roll, exam.password);
+    await enter_exam(driver, "Start test");
+    await (await typing_area(driver)).click();
+    await press_us_keys(driver, "k");
+    await wait_for_box(driver, "क");
+    await driver.executeScript(`
+      window.__dropped = [];
+      window.addEventListener("drop", (event) => window.__dropped.push(event.dataTransfer.getData("text/plain")), true);`);
+    const box = await driver.executeScript(
+      "const r = document.querySelector(arguments[0]).getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];",
+      TYPING_AREA.css,
+    );
+    await drag_and_drop(driver, ["--text", "dropped words"], window_point(...box.map(Math.round)));
+    await driver.wait(
+      async () => (await driver.executeScript("return window.__dropped")).includes("dropped words"),
+      10000,
+      "the drop never reached the answer",
+    );
+    // ा comes after the drop has been handled.
+    await press_us_keys(driver, "e");
+    await wait_for_box(driver, "का");
+    assert.equal(await submitted_text(driver, suite.database, session_of(suite.database, exam)), "का");
   });
 });
