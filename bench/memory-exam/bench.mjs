@@ -14,6 +14,8 @@ const MINUTES = Number(process.env.MINUTES ?? 3);
 const SAMPLE_SECONDS = Number(process.env.SAMPLE_SECONDS ?? 60);
 const KEYS_PER_SECOND = Number(process.env.KEYS_PER_SECOND ?? 5);
 const COMPOSITING = process.env.COMPOSITING ?? "off";
+// Another build of the program (an older one, for a before/after figure); the test build of this tree by default.
+const PROGRAM = process.env.PROGRAM;
 const PAPER_LENGTH = 7000;
 // A slip every so often, typed and taken back with backspace, as a candidate would.
 const SLIP_EVERY = 150;
@@ -104,7 +106,7 @@ function report(entry, pressed) {
 
 const targets = [];
 try {
-  const app = await launch_app({ env });
+  const app = await launch_app({ env, ...(PROGRAM ? { executable: PROGRAM } : {}) });
   targets.push(target("program", app, null));
   const { driver } = app;
   await wait_for_main_menu(driver);
