@@ -12,6 +12,8 @@ const REST_SECONDS = Number(process.env.REST_SECONDS ?? 40);
 const KEYS = Number(process.env.KEYS ?? 2000);
 const KEYS_PER_SECOND = Number(process.env.KEYS_PER_SECOND ?? 20);
 const PROGRAM = process.env.PROGRAM;
+// Characters of the paper already typed (in one edit) before the rest and the keys, to see what grows with the text.
+const PREFILL = Number(process.env.PREFILL ?? 0);
 
 const app = await launch_app({ env: { JSC_logGC: "1" }, ...(PROGRAM ? { executable: PROGRAM } : {}) });
 try {
@@ -26,6 +28,14 @@ try {
   /** Everything collected so far, in MB: what each collection freed, added up. */
   const freed = () =>
     busiest(collections(app.error_output())).reduce((sum, c) => sum + Math.max(0, c.before_kb - c.after_kb), 0) / 1024;
+  if (PREFILL > 0) {
+    await driver.executeScript(
+      `const box = document.querySelector("textarea[aria-label='Typing area']");
+       box.focus();
+       document.execCommand("insertText", false, arguments[0]);`,
+      paper.slice(0, PREFILL),
+    );
+  }
   const at_rest_from = freed();
   await driver.sleep(REST_SECONDS * 1000);
   const at_rest = freed() - at_rest_from;
@@ -37,9 +47,10 @@ try {
      const box = document.querySelector("textarea[aria-label='Typing area']");
      box.focus();
      let i = 0;
+     const start = box.value.length;
      const timer = setInterval(() => {
        box.setSelectionRange(box.value.length, box.value.length);
-       document.execCommand("insertText", false, paper[i % paper.length]);
+       document.execCommand("insertText", false, paper[(start + i) % paper.length]);
        if (++i >= keys) { clearInterval(timer); done(); }
      }, 1000 / per_second);`,
     paper,
