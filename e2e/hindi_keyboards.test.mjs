@@ -164,6 +164,18 @@ describe("Unicode Hindi keyboards in the program", () => {
     await driver.actions().keyDown(Key.ALT).sendKeys("k").keyUp(Key.ALT).perform();
     await press_us_keys(driver, " ");
     await wait_for_value(driver, "[data-slot=practice-typing-box]", "महात्मा गांधी ");
+    // The box's undo history holds the layout's writes: Ctrl+Z and Ctrl+Shift+Z take nothing back.
+    await driver.actions().keyDown(Key.CONTROL).sendKeys("z").keyUp(Key.CONTROL).perform();
+    await driver
+      .actions()
+      .keyDown(Key.CONTROL)
+      .keyDown(Key.SHIFT)
+      .sendKeys("z")
+      .keyUp(Key.SHIFT)
+      .keyUp(Key.CONTROL)
+      .perform();
+    await press_us_keys(driver, "c");
+    await wait_for_value(driver, "[data-slot=practice-typing-box]", "महात्मा गांधी म");
     await press_button(driver, "Show keyboard chart", shown(CHART));
     await save_screenshot(driver, "hindi-inscript-practice");
     await press_button(driver, "Hide keyboard chart", gone(CHART));
