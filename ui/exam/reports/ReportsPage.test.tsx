@@ -107,16 +107,17 @@ describe("ReportsPage with the real host", () => {
     expect(options_of("Test")).toEqual(["All tests", "New Test", "Old Test"]);
     expect(options_of("Batch")).toEqual(["All batches", "Batch One", "Batch Two"]);
 
+    // The filters are applied in the database: each change shows its rows once they are read.
     choose("Batch", "Batch One");
-    expect(roll_numbers()).toEqual(["001", "002"]);
+    await waitFor(() => expect(roll_numbers()).toEqual(["001", "002"]));
     choose("Test", "Old Test");
     // A new test puts the batch back to all.
-    expect(roll_numbers()).toEqual(["002", "003"]);
+    await waitFor(() => expect(roll_numbers()).toEqual(["002", "003"]));
     expect(options_of("Batch")).toEqual(["All batches", "Batch One", "Batch Two"]);
     expect(tiles().at(-1)).toBe("3 / 10 | Candidates done");
 
     fireEvent.change(screen.getByPlaceholderText("Roll no., name or place"), { target: { value: "ravi" } });
-    expect(roll_numbers()).toEqual(["002"]);
+    await waitFor(() => expect(roll_numbers()).toEqual(["002"]));
     expect(tiles()).toEqual([
       "1 | Results",
       "41.3 | Average net WPM",
@@ -124,7 +125,7 @@ describe("ReportsPage with the real host", () => {
       "3 / 10 | Candidates done",
     ]);
     fireEvent.change(screen.getByPlaceholderText("Roll no., name or place"), { target: { value: "nobody" } });
-    expect(body_rows()).toEqual([["No results match these filters."]]);
+    await waitFor(() => expect(body_rows()).toEqual([["No results match these filters."]]));
     expect(button("Export to Excel").disabled).toBe(true);
   });
 
