@@ -39,6 +39,8 @@ export interface PassageViewProps {
   englishStyle?: PassageFontStyle;
   /** What the passage shows while typing; everything unless a test's conduct says otherwise. */
   marks?: PassageMarks;
+  /** The box's text when it runs ahead of `typed`: a key shows the caret solid at once. */
+  keyed?: string;
 }
 
 function caret_character(text: HTMLElement | null, caret: CaretPosition | null): Element | undefined {
@@ -59,6 +61,7 @@ export function PassageView({
   devlysStyle,
   englishStyle,
   marks = FULL_PASSAGE_MARKS,
+  keyed = typed,
 }: PassageViewProps) {
   const windowRef = useRef<HTMLDivElement>(null);
   const textRef = useRef<HTMLDivElement>(null);
@@ -118,7 +121,7 @@ export function PassageView({
   // The last scroll position asked for: a keystroke on the same line leaves a running smooth scroll alone.
   const scrollTarget = useRef<number | null>(null);
 
-  useCaretBlink(caretRef, caret?.drawn === true, typed);
+  useCaretBlink(caretRef, caret?.drawn === true, keyed);
 
   useLayoutEffect(() => {
     const view = windowRef.current;
