@@ -7,6 +7,7 @@ import { after, before, describe, it } from "node:test";
 import { invoke_from_page, launch_app, run_executable, wait_for_text } from "./harness.mjs";
 import { answer_save_dialog } from "./save_dialog.mjs";
 import { sqlite } from "./sqlite_reader.mjs";
+import { wait_for_window_titled } from "./desktop_session.mjs";
 
 describe("database and files", () => {
   let app;
@@ -77,20 +78,28 @@ describe("database and files", () => {
 });
 
 describe("a database that cannot be opened at start", () => {
-  it("ends the program with exit code 101 and no window", async () => {
+  it("shows why, opens no window of its own and ends with exit code 101", async () => {
     const home = mkdtempSync(join(tmpdir(), "kesto-occupied-"));
-    writeFileSync(join(home, "com.kestotypingtool.app"), "a plain file where the data folder belongs");
+    const folder = join(home, "com.kestotypingtool.app");
+    writeFileSync(folder, "a plain file where the data folder belongs");
     const watcher = spawn("sh", [
       "-c",
-      "for i in $(seq 40); do xdotool search --name 'Kesto Typing Tool' && exit 0; sleep 0.1; done; exit 1",
+      "for i in $(seq 40); do xdotool search --name '^Kesto Typing Tool$' && exit 0; sleep 0.1; done; exit 1",
     ]);
     // Listened for at once: on a slow machine the watcher may give up before the program has ended.
     const watched = new Promise((r) => watcher.on("exit", (code) => r(code === 0)));
-    const run = await run_executable({ env: { XDG_DATA_HOME: home } });
+    const running = run_executable({ env: { XDG_DATA_HOME: home } });
+    execFileSync(join(import.meta.dirname, "close_window.py"), [
+      await wait_for_window_titled("Kesto Typing Tool cannot start"),
+    ]);
+    const run = await running;
     const window_seen = await watched;
     rmSync(home, { recursive: true, force: true });
     assert.equal(run.code, 101);
-    assert.match(run.stderr, /^error while running Kesto Typing Tool: /m);
+    assert.match(
+      run.stderr,
+      new RegExp(`^error while running Kesto Typing Tool: cannot use the data folder ${folder}`, "m"),
+    );
     assert.equal(window_seen, false);
   });
 });

@@ -64,3 +64,19 @@ export function focus_nothing() {
     .match(/Window id: (0x[0-9a-f]+)/)[1];
   xdotool("windowfocus", String(Number(root)));
 }
+
+/** Waits for a visible window whose title is exactly `title`; resolves to its X window id. */
+export async function wait_for_window_titled(title, timeout = 10000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const [id] = xdotool("search", "--onlyvisible", "--name", `^${title}$`).split(/\s+/).filter(Boolean);
+    if (id) return id;
+    if (Date.now() > deadline) throw new Error(`no window titled "${title}" within ${timeout} ms`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+/** The process that owns an X window, as its _NET_WM_PID says. */
+export function window_pid(id) {
+  return Number(xdotool("getwindowpid", id));
+}

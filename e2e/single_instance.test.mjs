@@ -1,9 +1,20 @@
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { statSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { launch_app, run_executable, wait_for_text } from "./harness.mjs";
-import { focus_nothing, focused_window, program_processes, start_session_bus, windows_of } from "./desktop_session.mjs";
+import {
+  focus_nothing,
+  focused_window,
+  program_processes,
+  start_session_bus,
+  wait_for_window_titled,
+  window_pid,
+  windows_of,
+} from "./desktop_session.mjs";
+
+const CLOSE_SCRIPT = join(import.meta.dirname, "close_window.py");
 
 describe("one program per data folder", () => {
   let bus;
@@ -37,12 +48,20 @@ describe("one program per data folder", () => {
     await wait_for_text(app.driver, "Kesto Typing Tool");
   });
 
-  it("a copy that is not told of the first one cannot take the folder's lock and writes nothing", async () => {
+  it("a copy that is not told of the first one shows why it cannot start, takes no lock and writes nothing", async () => {
     const database = join(app.data_folder, "typingtest.db");
     const before_run = statSync(database);
     // No session bus: the single-instance mechanism cannot see the first copy, as from another user session.
     const env = { XDG_DATA_HOME: app.data_home, DBUS_SESSION_BUS_ADDRESS: "unix:path=/nonexistent" };
-    const refused = await run_executable({ env });
+    const [first] = program_processes(app.data_home);
+    const running = run_executable({ env });
+    const message = await wait_for_window_titled("Kesto Typing Tool cannot start");
+    assert.notEqual(window_pid(message), first);
+    // The message waits for the person who started the copy; meanwhile nothing is written.
+    assert.equal(program_processes(app.data_home).length, 2);
+    assert.equal(statSync(database).mtimeMs, before_run.mtimeMs);
+    execFileSync(CLOSE_SCRIPT, [message]);
+    const refused = await running;
     assert.equal(refused.code, 101);
     assert.match(
       refused.stderr,
@@ -54,6 +73,6 @@ describe("one program per data folder", () => {
     const after_run = statSync(database);
     assert.equal(after_run.mtimeMs, before_run.mtimeMs);
     assert.equal(after_run.size, before_run.size);
-    assert.equal(program_processes(app.data_home).length, 1);
+    assert.deepEqual(program_processes(app.data_home), [first]);
   });
 });

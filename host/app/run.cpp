@@ -11,6 +11,7 @@
 #include "shell/data_folder.hpp"
 #include "shell/data_folder_lock.hpp"
 #include "shell/gtk/application.hpp"
+#include "shell/gtk/fatal_message.hpp"
 #include "shell/gtk/single_instance.hpp"
 
 namespace kesto::app {
@@ -46,7 +47,10 @@ void run() {
   try {
     lock.emplace(shell::DataFolderLock::take(data_folder, kLockWait));
   } catch (const shell::DataFolderLockError& error) {
-    fail_to_start(error.what());
+    // Started from a desktop menu, stderr goes nowhere: the person who started it must see why nothing opens.
+    std::fprintf(stderr, "error while running Kesto Typing Tool: %s\n", error.what());
+    shell::show_fatal_message(error.what());
+    std::exit(101);
   }
 
   std::unique_ptr<shell::Application> application;
@@ -59,6 +63,7 @@ void run() {
     std::exit(101);
   }
   instance->on_activate([&application] { application->present(); });
+  instance->on_session_end([&application] { application->session_ending(); });
   application->run();
   std::exit(0);
 }

@@ -24,11 +24,14 @@ class SingleInstance {
 
   // Called on the main loop each time a later copy is started.
   void on_activate(std::function<void()> activate);
+  // Called on the main loop when the desktop session is about to end (a logout or shutdown).
+  void on_session_end(std::function<void()> session_end);
 
  private:
   explicit SingleInstance(ObjectRef<GApplication> application) : application_(std::move(application)) {}
   ObjectRef<GApplication> application_;
   std::function<void()> activate_;
+  std::function<void()> session_end_;
 };
 
 }  // namespace kesto::shell
