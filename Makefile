@@ -4,7 +4,7 @@
 APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libgtk-3-dev libsqlite3-dev \
   libbrotli-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libgtest-dev \
   xvfb xauth x11-utils xdotool webkit2gtk-driver sqlite3 curl python3-openpyxl poppler-utils \
-  python3-gi gir1.2-gtk-3.0 clang-format clang-tidy libxtst-dev libxdamage-dev \
+  python3-gi gir1.2-gtk-3.0 gir1.2-atspi-2.0 at-spi2-core dbus clang-format clang-tidy libxtst-dev libxdamage-dev \
   fonts-noto-core python3-fonttools libharfbuzz-bin python3-brotli
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
@@ -69,6 +69,9 @@ lint-page: node_modules/.package-lock.json | node-version
 HOST_FORMAT_FILES = $(shell find host bench -name '*.cpp' -o -name '*.hpp')
 lint-host: build/.deps-installed
 	clang-format --dry-run --Werror $(HOST_FORMAT_FILES)
+	@if grep -rnE '^#include <(gtk|gdk|webkit2|libsoup|jsc|gio)/' host --include='*.cpp' --include='*.hpp' \
+	  | grep -vE '^host/(shell/gtk|tests|tools)/'; then \
+	  echo "GTK, WebKit and GIO belong in host/shell/gtk"; exit 1; fi
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@sed -n 's/^  "file": "\(.*\)"$$/\1/p' build/compile_commands.json \
 	  | grep '^$(CURDIR)/host/' | sort -u | xargs -r ls -S | xargs -r -P$(JOBS) -I{} sh -c \

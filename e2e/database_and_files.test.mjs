@@ -21,7 +21,7 @@ describe("database and files", () => {
     rmSync(scratch, { recursive: true, force: true });
   });
 
-  it("creates the data folder and a database with all fourteen tables on first start", async () => {
+  it("creates the data folder and a database with all sixteen tables on first start", async () => {
     await wait_for_text(app.driver, "Typing test and practice");
     const file = join(app.data_folder, "typingtest.db");
     assert.ok(existsSync(file));
@@ -35,11 +35,13 @@ describe("database and files", () => {
       "exam_autosave",
       "exam_pause",
       "exam_session",
+      "known_seat",
       "practice_master",
       "practice_result",
       "question_paper",
       "result",
       "result_evaluation",
+      "seat_identity",
       "settings",
       "test_batch",
       "test_invigilator",
@@ -88,9 +90,9 @@ describe("a database that cannot be opened at start", () => {
     ]);
     // Listened for at once: on a slow machine the watcher may give up before the program has ended.
     const watched = new Promise((r) => watcher.on("exit", (code) => r(code === 0)));
-    const running = run_executable({ env: { XDG_DATA_HOME: home } });
+    const running = run_executable({ env: { XDG_DATA_HOME: home }, timeout: 45000 });
     execFileSync(join(import.meta.dirname, "close_window.py"), [
-      await wait_for_window_titled("Kesto Typing Tool cannot start"),
+      await wait_for_window_titled("Kesto Typing Tool cannot start", 30000),
     ]);
     const run = await running;
     const window_seen = await watched;

@@ -6,15 +6,19 @@ import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { launch_app, wait_for_text } from "./harness.mjs";
 import {
-  button,
+  button_locator,
   candidate_password_hash,
   choose_option,
+  dialog_open,
   find,
   go_in_page,
+  path_is,
+  press,
+  press_button,
+  shown,
   sign_in_admin,
   type_into,
   wait_for_dialogs_closed,
-  wait_for_path,
 } from "./page_actions.mjs";
 import { answer_save_dialog } from "./save_dialog.mjs";
 import { sqlite, sqlite_rows } from "./sqlite_reader.mjs";
@@ -72,15 +76,12 @@ describe("a test under the SSC rules, from the test form to the evaluation sheet
     const { driver } = app;
     await sign_in_admin(driver);
     await go_in_page(driver, "/test-details");
-    await (
-      await find(
-        driver,
-        { xpath: "//tr[td[normalize-space()='SSC Skill Test']]//button[normalize-space()='Edit']" },
-        10000,
-      )
-    ).click();
     // Opening a test fills the form and scrolls it into view; choosing retries a select that closes meanwhile.
-    await button(driver, "Update Test", "", 10000);
+    await press(
+      driver,
+      { xpath: "//tr[td[normalize-space()='SSC Skill Test']]//button[normalize-space()='Edit']" },
+      shown(button_locator("Update Test")),
+    );
     await choose_option(
       driver,
       { xpath: "//label[normalize-space()='Evaluation rules']/following-sibling::button" },
@@ -91,7 +92,7 @@ describe("a test under the SSC rules, from the test form to the evaluation sheet
     });
     assert.equal(await limit.getAttribute("value"), "7");
     await type_into(driver, { xpath: "//label[normalize-space()='Maximum error (%)']/following-sibling::input" }, "5");
-    await (await button(driver, "Update Test")).click();
+    await press_button(driver, "Update Test", null);
     await driver.wait(
       () => sqlite(database, "SELECT evaluation_rules_id FROM test_master WHERE id = 1") === "ssc-2022",
       10000,
@@ -105,16 +106,16 @@ describe("a test under the SSC rules, from the test form to the evaluation sheet
     await go_in_page(driver, "/candidate/login");
     await type_into(driver, { id: "candidate-roll" }, "7");
     await type_into(driver, { id: "candidate-password" }, "1234");
-    await (await button(driver, "Log in")).click();
-    await wait_for_path(driver, "/candidate");
-    await (await button(driver, "Start test")).click();
-    await (await button(driver, "Start test", IN_DIALOG)).click();
-    await wait_for_path(driver, "/exam");
+    await press_button(driver, "Log in", path_is("/candidate"));
+    await press_button(driver, "Start test", dialog_open);
+    await press_button(driver, "Start test", path_is("/exam"), { within: IN_DIALOG });
     await (await find(driver, { css: "textarea[aria-label='Typing area']" }, 15000)).sendKeys(TYPED);
-    await (await button(driver, "Finish Exam")).click();
-    await (await button(driver, "Yes, Finish Now", IN_DIALOG)).click();
-    await (await find(driver, { xpath: `${IN_DIALOG}//button[normalize-space()='OK']` }, 15000)).click();
-    await wait_for_path(driver, "/completed");
+    await press_button(driver, "Finish Exam", dialog_open);
+    await press_button(driver, "Yes, Finish Now", shown(button_locator("OK", IN_DIALOG)), {
+      within: IN_DIALOG,
+      timeout: 15000,
+    });
+    await press_button(driver, "OK", path_is("/completed"), { within: IN_DIALOG });
 
     const [row] = sqlite_rows(database, "SELECT * FROM result_evaluation");
     assert.equal(row.rules_id, "ssc-2022");
@@ -155,11 +156,11 @@ describe("a test under the SSC rules, from the test form to the evaluation sheet
     const { driver } = app;
     const file = join(scratch, "evaluation sheet.pdf");
     const dialog = answer_save_dialog(file);
-    await (
-      await find(driver, {
-        xpath: "//tbody/tr[td[1][normalize-space()='007']]//button[@aria-label='Evaluation sheet']",
-      })
-    ).click();
+    await press(
+      driver,
+      { xpath: "//tbody/tr[td[1][normalize-space()='007']]//button[@aria-label='Evaluation sheet']" },
+      null,
+    );
     await dialog;
     await wait_for_alert(driver, /^Evaluation sheet saved to /);
     const text = execFileSync("pdftotext", ["-layout", file, "-"]).toString();
@@ -175,11 +176,13 @@ describe("a test under the SSC rules, from the test form to the evaluation sheet
 
   it("a re-evaluation under another rule set is stored beside the first, which the report keeps showing", async () => {
     const { driver } = app;
-    await (
-      await find(driver, { xpath: "//tbody/tr[td[1][normalize-space()='007']]//button[@aria-label='Re-evaluate']" })
-    ).click();
+    await press(
+      driver,
+      { xpath: "//tbody/tr[td[1][normalize-space()='007']]//button[@aria-label='Re-evaluate']" },
+      dialog_open,
+    );
     await choose_option(driver, { id: "reevaluate-rules" }, "nwpm · Net words per minute (wrong words dropped)");
-    await (await button(driver, "Re-evaluate", IN_DIALOG)).click();
+    await press_button(driver, "Re-evaluate", null, { within: IN_DIALOG });
     await wait_for_alert(driver, /^Re-evaluated under nwpm: /);
     await wait_for_dialogs_closed(driver);
     assert.equal(

@@ -119,15 +119,16 @@ async function wait_for_first_screen(driver) {
 
 /**
  * Launches the program with a fresh data folder (or the given one) and returns a WebDriver session on its window;
- * `env` adds to the program's environment.
+ * `env` adds to the program's environment. A bench's floor window (`program_page: false`) has no start-up screen to
+ * wait for.
  * Call `close()` when done: it ends the program, the driver and removes the temporary folder.
  */
-export async function launch_app({ data_home, executable = TEST_EXECUTABLE, env = {} } = {}) {
+export async function launch_app({ data_home, executable = TEST_EXECUTABLE, env = {}, program_page = true } = {}) {
   const own_home = !data_home;
   const home = data_home ?? mkdtempSync(join(tmpdir(), "kesto-e2e-"));
   const started = await start_driver([], { XDG_DATA_HOME: home, WEBKIT_DISABLE_COMPOSITING_MODE: "1", ...env });
   const driver = await new_session(started, { "webkitgtk:browserOptions": { binary: executable, args: [] } });
-  await wait_for_first_screen(driver);
+  if (program_page) await wait_for_first_screen(driver);
   return {
     driver,
     data_home: home,

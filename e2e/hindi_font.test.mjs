@@ -12,7 +12,9 @@ import {
   find,
   go_in_page,
   path_is,
+  press,
   press_button,
+  shown,
   sign_in_admin,
   wait_for_path,
 } from "./page_actions.mjs";
@@ -182,7 +184,10 @@ describe("legacy Hindi without the legacy fonts", () => {
     await (await find(driver, { css: "input[type=file]" })).sendKeys(big);
     await wait_for_text(driver, "The selected file is too large for a paper");
     assert.equal(sqlite(database, "SELECT count(*) FROM question_paper WHERE paper_name = 'big'"), "0");
-    await (await find(driver, { xpath: "//button[@role='combobox']" })).click();
-    await find(driver, { xpath: "//*[@role='option'][normalize-space()='English']" });
+    await press(
+      driver,
+      { xpath: "//button[@role='combobox']" },
+      shown({ xpath: "//*[@role='option'][normalize-space()='English']" }),
+    );
   });
 });

@@ -3,7 +3,7 @@
 // Every press goes through `press`: the control is looked up afresh, waited for until it is shown, enabled, standing
 // still and not covered, clicked, and then the caller's named effect is waited for. A control that a redraw replaced
 // between the lookup and the click is looked up again. So no test needs a retry loop or a sleep of its own.
-import { createHash, randomBytes } from "node:crypto";
+import { pbkdf2Sync, randomBytes } from "node:crypto";
 import { Key, until } from "selenium-webdriver";
 
 /** The router may draw a screen a moment after the address changes, so lookups wait for their element. */
@@ -14,7 +14,16 @@ export const button_locator = (name, within = "") => ({ xpath: `${within}//butto
 export const button = (driver, name, within = "", timeout = undefined) =>
   find(driver, button_locator(name, within), timeout);
 
-export const count_of = async (driver, locator) => (await driver.findElements(locator)).length;
+/** How many elements match; a search that meets a redraw mid-way (a stale element) is simply made again. */
+export async function count_of(driver, locator) {
+  for (let tries = 1; ; tries++) {
+    try {
+      return (await driver.findElements(locator)).length;
+    } catch (error) {
+      if (error.name !== "StaleElementReferenceError" || tries >= 5) throw error;
+    }
+  }
+}
 
 // Errors that mean "the page moved under the click", not "the test is wrong": look up and try again.
 const REDRAWN = new Set([
@@ -267,6 +276,7 @@ export async function sign_in_admin(driver) {
 
 /** The stored form of a candidate password, as the program writes it, for rows seeded by tests. */
 export function candidate_password_hash(password) {
-  const salt = randomBytes(16).toString("hex");
-  return `sha256$${salt}$${createHash("sha256").update(`${salt}:${password}`).digest("hex")}`;
+  const salt = randomBytes(16);
+  const key = pbkdf2Sync(password, salt, 600000, 32, "sha256").toString("hex");
+  return `pbkdf2-sha256$600000$${salt.toString("hex")}$${key}`;
 }

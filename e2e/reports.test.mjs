@@ -38,6 +38,7 @@ const RESULT_HEADERS = [
   "Test",
   "Test Date",
   "Batch",
+  "Seat",
   "Remark",
   "Extra Minutes",
   "Gross WPM",
@@ -46,6 +47,8 @@ const RESULT_HEADERS = [
   "Total Chars",
   "Correct",
   "Incorrect",
+  "Pauses",
+  "Paused Time",
   "Evaluation Rules",
   "Mistakes",
   "Error %",
@@ -250,10 +253,10 @@ describe("reports after two exams and two practice attempts", () => {
       RESULT_HEADERS,
     );
     assert.deepEqual(
-      book.rows.slice(1).map((row) => row.slice(0, 9).map(([, value]) => value)),
+      book.rows.slice(1).map((row) => row.slice(0, 10).map(([, value]) => value)),
       [
-        ["002", "SUNITA VERMA", "सुनीता", "Ajmer", "English", "परीक्षा", "6/3/2026", "Batch One", ""],
-        ["001", "=1+1", "राम", "Jaipur", "English", "Final Test 2", "5/3/2026", "Batch One", ""],
+        ["002", "SUNITA VERMA", "सुनीता", "Ajmer", "English", "परीक्षा", "6/3/2026", "Batch One", "This PC", ""],
+        ["001", "=1+1", "राम", "Jaipur", "English", "Final Test 2", "5/3/2026", "Batch One", "This PC", ""],
       ],
     );
     // The figures are those stored, as numbers.
@@ -265,19 +268,19 @@ describe("reports after two exams and two practice attempts", () => {
       .split("\n")
       .map((line) => line.split("|").map(Number));
     assert.deepEqual(
-      book.rows.slice(1).map((row) => row[9]),
+      book.rows.slice(1).map((row) => row[10]),
       [
         ["n", 0],
         ["n", 0],
       ],
     );
     assert.deepEqual(
-      book.rows.slice(1).map((row) => row.slice(10, 16)),
+      book.rows.slice(1).map((row) => row.slice(11, 17)),
       stored.map((values) => values.map((value) => ["n", value])),
     );
     assert.deepEqual(book.cell_kinds, ["n", "s"]);
     assert.equal(book.formulas, 0);
-    assert.equal(characters(book.widths.M), 12, "Accuracy % with short values");
+    assert.equal(characters(book.widths.N), 12, "Accuracy % with short values");
   });
 
   it("saves an answer sheet from a row, also for a result whose typed text was not stored", async () => {

@@ -31,7 +31,7 @@ export function type_text(text) {
 }
 
 /** Polls until `find` answers a window id (or gives up), without blocking the test's own events. */
-async function wait_for_window(find, what, timeout = 10000) {
+export async function wait_for_window(find, what, timeout = 10000) {
   const deadline = Date.now() + timeout;
   for (;;) {
     const id = find();
@@ -41,7 +41,7 @@ async function wait_for_window(find, what, timeout = 10000) {
   }
 }
 
-function visible_windows(...search) {
+export function visible_windows(...search) {
   try {
     return xdo("search", "--onlyvisible", ...search)
       .trim()

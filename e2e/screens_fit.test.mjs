@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { launch_app, wait_for_text } from "./harness.mjs";
-import { button, find, go_in_page, sign_in_admin, wait_for_path } from "./page_actions.mjs";
+import { find, go_in_page, press_button, shown, sign_in_admin, wait_for_path } from "./page_actions.mjs";
 import { log_in_candidate, sql } from "./candidate_session.mjs";
 import { enter_exam, seed_exam, typing_area } from "./exam_actions.mjs";
 
@@ -180,8 +180,9 @@ describe("screens at the lab's window sizes", () => {
     const { driver } = app;
     await log_in_candidate(driver, "101", "2468");
     await go_in_page(driver, "/candidate/practice");
-    await (await button(driver, "Start practice", "", 10000)).click();
-    await (await find(driver, { css: "[data-slot=practice-typing-box]" })).sendKeys("The");
+    const typing_box = { css: "[data-slot=practice-typing-box]" };
+    await press_button(driver, "Start practice", shown(typing_box));
+    await (await find(driver, typing_box)).sendKeys("The");
     await check_typing_screen(driver, "practice", [
       ["pause", by_label("Pause")],
       ["restart", by_text("button", "Restart")],

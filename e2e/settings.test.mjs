@@ -60,7 +60,15 @@ async function reload_settings_unlocked(driver) {
 }
 
 const LOCKED_CARDS = ["User manual", "Software update", "Admin settings"];
-const UNLOCKED_CARDS = ["User manual", "Software update", "General", "Typing screen", "Data", "Reset software"];
+const UNLOCKED_CARDS = [
+  "User manual",
+  "Software update",
+  "General",
+  "Typing screen",
+  "Data",
+  "Centre folder",
+  "Reset software",
+];
 
 describe("settings screen", () => {
   let app;

@@ -1,5 +1,5 @@
 // What the window lets the page do and where it lets it go: the content security policy, navigation, drops,
-// and the web view's reload and print keys.
+// and the web view's keys: reload refused, print.
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -296,15 +296,24 @@ describe("the web view's reload and print keys", () => {
   const marked = (driver) => driver.executeScript("return window.__before_reload === true");
   const mark = (driver) => driver.executeScript("window.__before_reload = true");
 
-  it("reloads the page on F5 and on Ctrl+R", async () => {
+  it("refuses F5, Ctrl+R and Ctrl+Shift+R: a reload would leave a candidate's screen without the password", async () => {
     const { driver } = app;
-    for (const key of ["F5", "ctrl+r"]) {
-      await mark(driver);
-      focus_window();
-      xdo("key", key);
-      await driver.wait(async () => !(await marked(driver).catch(() => true)), 10000, `${key} did not reload`);
-      await on_main_menu(driver);
-    }
+    await mark(driver);
+    await watch_for_unload(driver);
+    await log_keys(driver);
+    focus_window();
+    xdo("key", "F5", "ctrl+r", "ctrl+shift+r", "shift");
+    // Each key reaches the host only after the page; a reload the host started would reach the page before the
+    // answer to a bridge call made after the last key arrived.
+    await driver.wait(
+      async () =>
+        (await driver.executeScript("return window.__kesto_keys")).filter((key) => key === "Shift").length === 2,
+      10000,
+      "the page never received the last key",
+    );
+    await caught_up_with_host(driver);
+    assert.equal(await marked(driver), true);
+    assert.equal(await still_on_watched_page(driver), true);
   });
 
   it("leaves F5 to a page that handles it itself", async () => {
@@ -341,9 +350,9 @@ describe("the web view's reload and print keys", () => {
     };
     await driver.wait(autosaved, 15000, "the typing was never autosaved");
     await mark(driver);
-    focus_window();
-    xdo("key", "F5");
-    await driver.wait(async () => !(await marked(driver).catch(() => true)), 10000, "F5 did not reload");
+    // The keys no longer reload; a reload still happens after a crash of the page's process or through automation.
+    await driver.navigate().refresh();
+    await driver.wait(async () => !(await marked(driver).catch(() => true)), 10000, "the page did not reload");
     // The session lived in the page, so the candidate signs in again and resumes.
     await wait_for_path(driver, "/candidate/login");
     await log_in_candidate(driver, exam.roll, exam.password);

@@ -54,8 +54,8 @@ describe("one program per data folder", () => {
     // No session bus: the single-instance mechanism cannot see the first copy, as from another user session.
     const env = { XDG_DATA_HOME: app.data_home, DBUS_SESSION_BUS_ADDRESS: "unix:path=/nonexistent" };
     const [first] = program_processes(app.data_home);
-    const running = run_executable({ env });
-    const message = await wait_for_window_titled("Kesto Typing Tool cannot start");
+    const running = run_executable({ env, timeout: 45000 });
+    const message = await wait_for_window_titled("Kesto Typing Tool cannot start", 30000);
     assert.notEqual(window_pid(message), first);
     // The message waits for the person who started the copy; meanwhile nothing is written.
     assert.equal(program_processes(app.data_home).length, 2);

@@ -4,7 +4,16 @@ import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { Key } from "selenium-webdriver";
 import { launch_app, wait_for_text } from "./harness.mjs";
-import { button, find, go_in_page, wait_for_path } from "./page_actions.mjs";
+import {
+  field_value,
+  find,
+  go_in_page,
+  press_button,
+  press as press_control,
+  shown,
+  text_shown,
+  wait_for_path,
+} from "./page_actions.mjs";
 import { log_in_candidate, seed_candidate, sql } from "./candidate_session.mjs";
 
 const TYPING_BOX = { css: "[data-slot=practice-typing-box]" };
@@ -120,10 +129,13 @@ describe("exam conduct in the typing box", () => {
     await wait_for_path(driver, "/candidate");
     await go_in_page(driver, "/candidate/practice");
     if (passage_title) {
-      await (await find(driver, { xpath: `//*[normalize-space()='${passage_title}']` }, 10000)).click();
-      await wait_for_text(driver, `Selected: ${passage_title}`);
+      await press_control(
+        driver,
+        { xpath: `//*[normalize-space()='${passage_title}']` },
+        text_shown(`Selected: ${passage_title}`),
+      );
     }
-    await (await button(driver, "Start practice", "", 10000)).click();
+    await press_button(driver, "Start practice", shown(TYPING_BOX));
     return find(driver, TYPING_BOX);
   }
 
@@ -133,9 +145,8 @@ describe("exam conduct in the typing box", () => {
       let box = await practise_under({ backspace_mode: mode, lock_after_last_word: 0, colour_mistakes: 1 });
       const outcomes = {};
       for (const way of WAYS_BACK) {
-        await (await button(driver, "Restart")).click();
+        await press_button(driver, "Restart", async (d) => (await field_value(d, TYPING_BOX)) === "");
         box = await find(driver, TYPING_BOX);
-        await driver.wait(async () => (await box.getAttribute("value")) === "", 5000);
         await box.sendKeys(TYPED);
         await way.act(box, driver);
         await press(driver, "Z");

@@ -1,7 +1,8 @@
 // Importing 1,000 valid rows on the bulk-import screen of the real program, from the click on the import button to
-// the drawn "1000 of 1000 imported", against a floor: the same statements each add sends (roll check, salted
-// SHA-256 of the password, candidate insert, assignment insert), run from the page in a plain loop. Runs alternate
-// screen and floor on fresh data folders so a change in machine load moves both.
+// the drawn "1000 of 1000 imported", against a floor: the same host calls the import sends (the passwords' slow
+// hashes in batches of 64 on the host's threads, then per row the roll check, candidate insert and assignment
+// insert), run from the page in a plain loop. Runs alternate screen and floor on fresh data folders so a change in
+// machine load moves both.
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 import { launch_app, invoke_from_page } from "../../e2e/harness.mjs";
@@ -95,20 +96,21 @@ async function floor_run() {
       `const [rows, tests] = arguments;
        const host = window.__KESTO_HOST__;
        const db = "sqlite:typingtest.db";
-       const hex = (bytes) => Array.from(bytes, (b) => b.toString(16).padStart(2, "0")).join("");
        window.__floor = null;
        setTimeout(async () => {
          const start = performance.now();
+         const hashes = [];
+         for (let from = 0; from < rows; from += 64) {
+           hashes.push(...(await host.invoke("plugin:password|hash", { secrets: Array(Math.min(64, rows - from)).fill("5072") })));
+         }
          for (let i = 0; i < rows; i++) {
            const roll = String(i % 500 + 1).padStart(3, "0");
            const { test_id, batch_id } = tests[i < 500 ? 0 : 1];
            await host.invoke("plugin:sql|select", { db, values: [roll, test_id, -1],
              query: "SELECT c.id, c.name_english FROM candidate c JOIN candidate_exam ce ON ce.candidate_id = c.id WHERE c.roll_number = $1 AND ce.test_id = $2 AND c.id <> $3 LIMIT 1" });
-           const salt = hex(crypto.getRandomValues(new Uint8Array(16)));
-           const digest = hex(new Uint8Array(await crypto.subtle.digest("SHA-256", new TextEncoder().encode(salt + ":5072"))));
            const [, id] = await host.invoke("plugin:sql|execute", { db,
              query: "INSERT INTO candidate (roll_number, name_english, name_hindi, mobile_number, place_name, batch_id, language, remark, password_hash) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
-             values: [roll, "Candidate " + i, "", "9000000000", "Jaipur", batch_id, "English", "", "sha256$" + salt + "$" + digest] });
+             values: [roll, "Candidate " + i, "", "9000000000", "Jaipur", batch_id, "English", "", hashes[i]] });
            await host.invoke("plugin:sql|execute", { db,
              query: "INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status) VALUES ($1, $2, $3, $4)",
              values: [id, test_id, batch_id, "Not Started"] });

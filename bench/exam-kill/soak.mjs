@@ -4,15 +4,23 @@ import { run_kill_round } from "../../e2e/exam_kill.mjs";
 const ROUNDS = Number(process.env.SOAK_ROUNDS ?? 30);
 const AUTOSAVE_INTERVAL_S = 5;
 // One round in three kills the program while the candidate's submit is on its way. Each of its writes waits for the
-// disk (tens to hundreds of milliseconds on a busy machine), so the kill comes up to 1.5 s after the confirmation.
+// disk (tens to hundreds of milliseconds on a busy machine), so the kill comes up to 1.5 s after the confirmation;
+// every other such round within the first 0.5 s, where the submit's single transaction is most likely in flight.
 const SUBMIT_EVERY = 3;
+const EARLY_KILL_MS = 500;
+const LATE_KILL_MS = 1500;
 
 const outcomes = [];
 const failures = [];
 for (let round = 1; round <= ROUNDS; round++) {
   const during_submit = round % SUBMIT_EVERY === 0;
   const seconds = 7 + Math.random() * 23;
-  const submit_delay_ms = during_submit ? Math.floor(Math.random() * 1500) : 0;
+  const early = (round / SUBMIT_EVERY) % 2 === 1;
+  const submit_delay_ms = !during_submit
+    ? 0
+    : early
+      ? Math.floor(Math.random() * EARLY_KILL_MS)
+      : EARLY_KILL_MS + Math.floor(Math.random() * (LATE_KILL_MS - EARLY_KILL_MS));
   const label = `round ${String(round).padStart(2)}: ${seconds.toFixed(1).padStart(4)} s of typing${
     during_submit ? `, killed ${submit_delay_ms} ms into the submit` : ""
   }`;

@@ -2,6 +2,7 @@
 // in alternating blocks, into a bare textarea laid over it, timing each key to the first painted frame showing it.
 import { make_english_passage, typed_after } from "../passage-view/passage";
 import { make_floor_box, next_frame, ready_box, type_paced, type ShownState } from "../keystroke_timing";
+import { legacy_to_unicode } from "../../ui/typing/legacy_to_unicode";
 
 type Phase = "floor" | "view";
 
@@ -40,6 +41,7 @@ declare global {
   interface Window {
     __keystroke_bench: KeystrokeBench;
     __english_passage: (length: number) => string;
+    __unicode_of_legacy: (legacy: string) => string;
   }
 }
 
@@ -95,6 +97,8 @@ async function measure_block(
 }
 
 window.__english_passage = make_english_passage;
+// The text a Unicode Hindi keyboard's typist stands at, for a resumed answer.
+window.__unicode_of_legacy = (legacy: string) => legacy_to_unicode(legacy, { keep_unknown: true });
 window.__keystroke_bench = {
   status: "idle",
   cells: {},

@@ -3,13 +3,16 @@
 // the practice screen, against the floor: a bare WebKitGTK window holding only a textarea of the typing box's font
 // and size, typed the same keys at the same typed length. A first band of keys at the start of the text and a last
 // band near the end of a 7,000-character paper (the box filled up to there in one edit first, on both sides).
+// Targets "exam Hindi:inscript" and "exam Hindi:remington-gail" type a Hindi paper on a built-in Unicode keyboard: the
+// keys are those of the paper's US characters, the text comes from the keyboard; the last band starts from an answer
+// resumed near the paper's end (the box takes no filled-in text on that keyboard), the floor filled with the same text.
 import { execFileSync, spawn } from "node:child_process";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
 import { By, until } from "selenium-webdriver";
 import { launch_app } from "../../e2e/harness.mjs";
 import { build_page_script } from "../../e2e/page_script.mjs";
-import { button, find, wait_for_path } from "../../e2e/page_actions.mjs";
+import { button, find, go_in_page, wait_for_path } from "../../e2e/page_actions.mjs";
 import { log_in_candidate, seed_candidate, sql } from "../../e2e/candidate_session.mjs";
 import { enter_exam, seed_exam, TYPING_AREA, wait_for_main_menu } from "../../e2e/exam_actions.mjs";
 import { summarise } from "../driver.mjs";
@@ -18,7 +21,13 @@ import { descendants } from "../process_memory.mjs";
 const KEYS = Number(process.env.KEYS ?? 150);
 const INTERVAL = Number(process.env.INTERVAL ?? 100);
 const ENGLISH_LENGTH = 7000;
+// The Unicode keyboard rows are asked for by name (TARGETS="exam Hindi:inscript,exam Hindi:remington-gail"): past about
+// 80 keys at the default pace the exam box stops receiving some of them, which is not yet understood.
 const TARGETS = (process.env.TARGETS ?? "exam English,exam Hindi,practice English").split(",");
+// The keys of the US keyboard, plain and shifted, that a Unicode keyboard reads by their physical position.
+const US_CHARACTERS = new Set(
+  "`1234567890-=qwertyuiop[]\\asdfghjkl;'zxcvbnm,./~!@#$%^&*()_+QWERTYUIOP{}|ASDFGHJKL:\"ZXCVBNM<>? ",
+);
 const PROGRAM = process.env.PROGRAM;
 const bench_binary = (name) => fileURLToPath(new URL(`../../build/bench/${name}`, import.meta.url));
 const load_average = () => execFileSync("uptime").toString().split("load average:")[1].trim();
@@ -77,6 +86,46 @@ async function press_keys(window, box, keys) {
   return samples;
 }
 
+/** The longest built-in Hindi passage, legacy-encoded. */
+async function longest_hindi_passage(driver) {
+  const rows = await driver.executeAsyncScript(
+    `const done = arguments[0];
+     window.__KESTO_HOST__.invoke("plugin:sql|select", { db: "sqlite:typingtest.db", values: [],
+       query: "SELECT content FROM practice_master WHERE language = 'Hindi' ORDER BY length(content) DESC LIMIT 1" })
+       .then(done);`,
+  );
+  return rows[0].content;
+}
+
+/**
+ * The exam on a Unicode keyboard, as a candidate with `typed` already saved (nothing for a fresh start) resumes it.
+ * Each call seeds its own test and candidate.
+ */
+async function open_unicode_exam(driver, keyboard, content, typed, roll) {
+  const candidate = await seed_exam(driver, { language: "Hindi", papers: { Hindi: content }, minutes: 600, roll });
+  await sql(driver, "UPDATE test_master SET hindi_keyboard = $1 WHERE id = $2", [keyboard, candidate.test_id]);
+  if (typed !== "") {
+    const session = await sql(
+      driver,
+      "INSERT INTO exam_session (candidate_id, test_id, batch_id, start_time, end_time, remaining_seconds, status)" +
+        " VALUES ($1, $2, $3, $4, NULL, 36000, 'In Progress')",
+      [candidate.candidate_id, candidate.test_id, candidate.batch_id, new Date().toISOString()],
+    );
+    await sql(
+      driver,
+      "INSERT INTO exam_autosave (session_id, typed_text, cursor_position, remaining_seconds, saved_at)" +
+        " VALUES ($1, $2, $3, 36000, $4)",
+      [session, typed, typed.length, new Date().toISOString()],
+    );
+    await sql(driver, "UPDATE candidate_exam SET status = 'In Progress' WHERE id = $1", [candidate.exam_id]);
+  }
+  await go_in_page(driver, "/");
+  await wait_for_main_menu(driver);
+  await log_in_candidate(driver, candidate.roll, candidate.password);
+  await enter_exam(driver, typed === "" ? "Start test" : "Resume test");
+  await find(driver, TYPING_AREA, 10000);
+}
+
 async function open_screen(driver, screen, language) {
   await driver.executeScript(passage_code);
   let content;
@@ -116,27 +165,82 @@ async function open_screen(driver, screen, language) {
   return { content, selector };
 }
 
-/** One band on one window: fill up to `from`, then press KEYS keys of the text. */
-async function band(app, selector, text, from) {
+/** Counts the keydowns (beside the modifiers) the box receives, so a band can check that every key reached it. */
+const COUNT_KEYS = `const box = document.querySelector(arguments[0]);
+  window.__keys_seen = 0;
+  if (!box.dataset.keysCounted) {
+    box.dataset.keysCounted = "1";
+    box.addEventListener("keydown", (event) => {
+      if (!["Shift", "Control", "Alt", "AltGraph"].includes(event.key)) window.__keys_seen++;
+    });
+  }`;
+
+/**
+ * One band on one window: fill up to `from` (or with `filled`, when the box already holds or takes that), then press
+ * KEYS keys of the text.
+ */
+async function band(app, selector, text, from, filled = text.slice(0, from)) {
   const window = window_of(app);
-  await app.driver.executeScript(FILL, selector, text.slice(0, from));
+  await app.driver.executeScript(FILL, selector, filled);
+  await app.driver.executeScript(COUNT_KEYS, selector);
   await sleep(500);
   // Read once the text stands: the practice screen lays itself out anew once typing has begun.
   const box = await app.driver.executeScript(BOX_LOOK, selector);
   const samples = await press_keys(window, box, text.slice(from, from + KEYS));
   // Every key must have reached this window's box, or the figures are some other window's.
-  await app.driver.wait(
-    async () =>
-      (await app.driver.executeScript(`return document.querySelector(arguments[0]).value.length`, selector)) ===
-      from + KEYS,
-    5000,
-    "the keys did not all reach the typing box",
-  );
+  await app.driver
+    .wait(async () => (await app.driver.executeScript("return window.__keys_seen")) === KEYS, 30000)
+    .catch(async () => {
+      const seen = await app.driver.executeScript("return window.__keys_seen");
+      throw new Error(`${seen} of the ${KEYS} keys reached the typing box`);
+    });
   return samples;
 }
 
+async function measure_unicode(keyboard) {
+  const app = await launch_app(PROGRAM ? { executable: PROGRAM } : {});
+  let floor = null;
+  try {
+    await wait_for_main_menu(app.driver);
+    await app.driver.executeScript(passage_code);
+    const content = await longest_hindi_passage(app.driver);
+    const keys = [...content].filter((character) => US_CHARACTERS.has(character)).join("");
+    const unicode = await app.driver.executeScript("return window.__unicode_of_legacy(arguments[0])", content);
+    const from = keys.length - KEYS - 2;
+    // The answer as it stands after typing the keys before the last band.
+    const resumed = await app.driver.executeScript(
+      "return window.__unicode_of_legacy(arguments[0])",
+      content.slice(0, content.length - (keys.length - from)),
+    );
+    await open_unicode_exam(app.driver, keyboard, content, "", "201");
+    const box = await app.driver.executeScript(BOX_LOOK, TYPING_AREA.css);
+    floor = await launch_app({
+      executable: bench_binary("bare-textarea"),
+      env: { FLOOR_FONT: box.font, FLOOR_SIZE: box.size },
+      program_page: false,
+    });
+    await floor.driver.wait(until.elementLocated(By.css("textarea")), 20000);
+    const result = {};
+    result.first = {
+      view: await band(app, TYPING_AREA.css, keys, 1, ""),
+      floor: await band(floor, "textarea", keys, 1, ""),
+    };
+    await open_unicode_exam(app.driver, keyboard, content, resumed, "202");
+    result.last = {
+      view: await band(app, TYPING_AREA.css, keys, from, ""),
+      floor: await band(floor, "textarea", keys, from, resumed),
+    };
+    return { result, length: unicode.length };
+  } finally {
+    await floor?.close();
+    await app.close();
+  }
+}
+
 async function measure(target) {
-  const [screen, language] = target.split(" ");
+  const [screen, language_and_keyboard] = target.split(" ");
+  const [language, keyboard] = language_and_keyboard.split(":");
+  if (keyboard) return measure_unicode(keyboard);
   const app = await launch_app(PROGRAM ? { executable: PROGRAM } : {});
   let floor = null;
   try {
@@ -146,6 +250,7 @@ async function measure(target) {
     floor = await launch_app({
       executable: bench_binary("bare-textarea"),
       env: { FLOOR_FONT: box.font, FLOOR_SIZE: box.size },
+      program_page: false,
     });
     await floor.driver.wait(until.elementLocated(By.css("textarea")), 20000);
     const last_from = content.length - KEYS - 2;

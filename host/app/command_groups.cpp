@@ -6,6 +6,8 @@
 #include "groups/dialog_group.hpp"
 #include "groups/fs_group.hpp"
 #include "groups/opener_group.hpp"
+#include "groups/packs/packs_group.hpp"
+#include "groups/password_group.hpp"
 #include "groups/process_group.hpp"
 #include "groups/sql/sql_group.hpp"
 #include "groups/updater_group.hpp"
@@ -25,9 +27,11 @@ void register_command_groups(shell::AppBuilder& builder) {
       .plugin(std::make_unique<groups::DialogGroup>(admitted, &shell::ask_save_path, &shell::ask_open_paths))
       .plugin(std::make_unique<groups::FsGroup>(admitted))
       .plugin(std::make_unique<groups::sql::SqlGroup>(admitted))
+      .plugin(std::make_unique<groups::PasswordGroup>())
       .plugin(std::make_unique<groups::OpenerGroup>(&shell::open_with_system_handler))
       .plugin(std::make_unique<groups::CentreFolderGroup>(
           admitted, [] { return shell::app_data_folder_path(std::string(config::kAppIdentifier)); }))
+      .plugin(std::make_unique<groups::packs::PacksGroup>(admitted))
       .invoke_handler(own_command_handler(admitted));
 }
 

@@ -8,6 +8,8 @@
 
 #include "app/command_groups.hpp"
 #include "app/context_thread.hpp"
+#include "config/build_settings.hpp"
+#include "shell/bridge_timing.hpp"
 #include "shell/data_folder.hpp"
 #include "shell/data_folder_lock.hpp"
 #include "shell/gtk/application.hpp"
@@ -28,6 +30,8 @@ constexpr std::chrono::milliseconds kLockWait{3000};
 }  // namespace
 
 void run() {
+  if (const auto open_bridge_timing = config::build_settings().bridge_timing)
+    shell::install_bridge_timing(open_bridge_timing());
   shell::AppBuilder builder;
   register_command_groups(builder);
   config::EmbeddedAssets assets = config::embedded_assets();

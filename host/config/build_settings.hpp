@@ -1,5 +1,10 @@
 #pragma once
+#include <memory>
 #include <string_view>
+
+namespace kesto::shell {
+class BridgeTimingObserver;
+}
 
 namespace kesto::config {
 
@@ -10,8 +15,9 @@ struct BuildSettings {
   std::string_view update_pubkey;         // verifies downloaded updates; empty refuses every download
   std::string_view updater_ca_file;       // extra certificate authority to trust; empty: the system's only
   std::string_view reset_verifying_key;   // public half of the admin reset key pair
-  std::string_view hop_trace_variable;    // names the bridge timing file for benchmarks; empty: never traced
   std::string_view update_port_variable;  // names the update server's port for tests; empty: never read
+  // The bridge benchmark's observer, installed at start-up; null in the shipped program, which times nothing.
+  std::unique_ptr<shell::BridgeTimingObserver> (*bridge_timing)() = nullptr;
 };
 
 const BuildSettings& build_settings();

@@ -9,7 +9,6 @@ const BuildSettings& build_settings() {
       .update_pubkey = "",
       .updater_ca_file = "",
       .reset_verifying_key = "772ff1d8465dfccd8ebea1a2eb1f874025774001c418a83018193a8dd9273693\r\n",
-      .hop_trace_variable = "",
       .update_port_variable = "",
   };
   return kSettings;

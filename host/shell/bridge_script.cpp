@@ -1,17 +1,40 @@
 #include "shell/bridge_script.hpp"
 
+#include <openssl/rand.h>
+
+#include <array>
+#include <stdexcept>
+
+#include "shell/bridge_wire.hpp"
+
 namespace kesto::shell {
+namespace {
+
+constexpr std::string_view kKeyPlaceholder = "@BRIDGE_KEY@";
+constexpr std::string_view kKeyHeaderPlaceholder = "@BRIDGE_KEY_HEADER@";
 
 // window.__KESTO_HOST__.invoke(command, args, options). JSON calls go as a script message through the relay
 // of the bridge's own world, the quickest road through WebKit; calls with a byte body or request headers
 // POST to ipc://localhost/<command>. Either way failures reject with the host's text.
 // window.__KESTO_HOST__.channels: listeners by channel id; the host calls them with its channel messages.
-// The two worlds share only the DOM, so a call and its answer travel as window events carrying text.
+// The two worlds share only the DOM, so a call and its answer travel as events carrying text, on a detached
+// element only this script and the relay hold: the relay gets it in the first event of the document, before any
+// page script can listen. What the ipc road needs is taken now, before page script could replace it.
 const char* const kBridgeScript = R"JS(
 (() => {
+  const key = "@BRIDGE_KEY@";
+  const own_fetch = window.fetch.bind(window);
+  const define = Object.defineProperty;
+  const mailbox = document.createElement("kesto-bridge");
   const waiting = new Map();
   let last_id = 0;
-  window.addEventListener("kesto-bridge-answer", (event) => {
+  const hand_over = () => window.dispatchEvent(new MouseEvent("kesto-bridge-hello", { relatedTarget: mailbox }));
+  // Whichever of the two scripts starts second completes the hand-over; once the relay holds the mailbox it is
+  // never shown again.
+  window.addEventListener("kesto-bridge-relay-ready", hand_over);
+  mailbox.addEventListener("kesto-bridge-held", () => window.removeEventListener("kesto-bridge-relay-ready", hand_over));
+  hand_over();
+  mailbox.addEventListener("kesto-bridge-answer", (event) => {
     const detail = event.detail;
     if (typeof detail !== "string") return;
     const cut = detail.indexOf("\n");
@@ -27,7 +50,7 @@ const char* const kBridgeScript = R"JS(
       waiting.set(id, resolve);
       const call = new CustomEvent("kesto-bridge-call", { detail: id + "\n" + text, cancelable: true });
       // The relay takes the call by cancelling the event.
-      if (window.dispatchEvent(call)) {
+      if (mailbox.dispatchEvent(call)) {
         waiting.delete(id);
         reject("the host bridge is not available in this page");
       }
@@ -51,7 +74,8 @@ const char* const kBridgeScript = R"JS(
       // A plain-text type keeps the request "simple", so no preflight round trip precedes it.
       headers["Content-Type"] = "text/plain;charset=UTF-8";
     }
-    const response = await fetch("ipc://localhost/" + encodeURIComponent(command), { method: "POST", body, headers });
+    define(headers, "@BRIDGE_KEY_HEADER@", { value: key, enumerable: true });
+    const response = await own_fetch("ipc://localhost/" + encodeURIComponent(command), { method: "POST", body, headers });
     const text = await response.text();
     const value = text === "" ? null : JSON.parse(text);
     if (!response.ok) throw value;
@@ -61,22 +85,60 @@ const char* const kBridgeScript = R"JS(
 })();
 )JS";
 
+}  // namespace
+
+// Calls sent on the window rather than the bridge's mailbox are relayed too, marked as such: the host answers a
+// malformed one with its reason and refuses every other.
 const char* const kBridgeRelayScript = R"JS(
 (() => {
   const handler = window.webkit.messageHandlers.kesto;
-  window.addEventListener("kesto-bridge-call", (event) => {
+  let mailbox = null;
+  const relay = (event, target, from_bridge) => {
     const detail = event.detail;
     if (typeof detail !== "string") return;
     event.preventDefault();
     const cut = detail.indexOf("\n");
     const id = detail.slice(0, cut);
     const answer = (text) =>
-      window.dispatchEvent(new CustomEvent("kesto-bridge-answer", { detail: id + "\n" + text }));
-    handler.postMessage({ origin: location.origin, call: detail.slice(cut + 1) }).then(answer, (error) =>
-      answer(JSON.stringify({ ok: false, error: String(error) })),
+      target.dispatchEvent(new CustomEvent("kesto-bridge-answer", { detail: id + "\n" + text }));
+    handler.postMessage({ origin: location.origin, bridge: from_bridge, call: detail.slice(cut + 1) }).then(
+      answer,
+      (error) => answer(JSON.stringify({ ok: false, error: String(error) })),
     );
+  };
+  window.addEventListener("kesto-bridge-hello", (event) => {
+    if (mailbox || !event.relatedTarget) return;
+    mailbox = event.relatedTarget;
+    mailbox.addEventListener("kesto-bridge-call", (call) => relay(call, mailbox, true));
+    mailbox.dispatchEvent(new Event("kesto-bridge-held"));
   });
+  window.addEventListener("kesto-bridge-call", (event) => relay(event, window, false));
+  window.dispatchEvent(new Event("kesto-bridge-relay-ready"));
 })();
 )JS";
+
+std::string bridge_script(std::string_view bridge_key) {
+  std::string script = kBridgeScript;
+  for (const auto& [placeholder, value] :
+       {std::pair{kKeyPlaceholder, bridge_key}, std::pair{kKeyHeaderPlaceholder, kBridgeKeyHeader}}) {
+    const auto at = script.find(placeholder);
+    if (at == std::string::npos) throw std::logic_error("the bridge script lost a placeholder");
+    script.replace(at, placeholder.size(), value);
+  }
+  return script;
+}
+
+std::string new_bridge_key() {
+  std::array<unsigned char, 16> bytes{};
+  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
+    throw std::runtime_error("Could not make the bridge's key");
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string key;
+  for (const unsigned char byte : bytes) {
+    key.push_back(kDigits[byte >> 4]);
+    key.push_back(kDigits[byte & 0xF]);
+  }
+  return key;
+}
 
 }  // namespace kesto::shell

@@ -1,5 +1,6 @@
 #include "shell/bridge_wire.hpp"
 
+#include <openssl/crypto.h>
 #include <strings.h>
 
 #include "shell/page_json.hpp"
@@ -39,9 +40,15 @@ config::ContentKind content_kind_of_origin(std::string_view origin) {
   return origin == kPageOrigin ? config::ContentKind::local : config::ContentKind::remote;
 }
 
-std::variant<Invocation, Reply> parse_script_message(std::string_view call_text, std::string_view origin) {
+bool carries_bridge_key(std::string_view presented_key, std::string_view bridge_key) {
+  return !bridge_key.empty() && presented_key.size() == bridge_key.size() &&
+         CRYPTO_memcmp(presented_key.data(), bridge_key.data(), bridge_key.size()) == 0;
+}
+
+std::variant<Invocation, Reply> parse_script_message(std::string_view call_text, std::string_view origin,
+                                                     bool from_bridge) {
   Invocation call;
-  call.content = content_kind_of_origin(origin);
+  call.content = from_bridge ? content_kind_of_origin(origin) : config::ContentKind::remote;
   try {
     Json message = parse_page_json(call_text, 1);
     call.command = message.at("command").get<std::string>();
@@ -58,7 +65,8 @@ std::string encode_script_reply(const Reply& reply) {
   return dump(envelope);
 }
 
-std::variant<Invocation, HttpResponse> parse_ipc_request(HttpRequest request) {
+std::variant<Invocation, HttpResponse> parse_ipc_request(HttpRequest request, std::string_view bridge_key) {
+  // CORS follows the origin alone, so a same-origin caller without the key can read why it was refused.
   const auto caller = content_kind_of_origin(header_or_empty(request, "origin"));
   if (request.method == "OPTIONS") {
     HttpResponse preflight;
@@ -73,7 +81,10 @@ std::variant<Invocation, HttpResponse> parse_ipc_request(HttpRequest request) {
 
   Invocation call;
   call.command = *command;
-  call.content = caller;
+  call.content = carries_bridge_key(header_or_empty(request, std::string(kBridgeKeyHeader)), bridge_key)
+                     ? caller
+                     : config::ContentKind::remote;
+  request.headers.erase(std::string(kBridgeKeyHeader));
   if (header_or_empty(request, "content-type").starts_with(kBytesType)) {
     call.body = std::move(request.body);
   } else if (!request.body.empty()) {

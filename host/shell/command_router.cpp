@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "shell/hop_trace.hpp"
+#include "shell/bridge_timing.hpp"
 
 namespace kesto::shell {
 namespace {
@@ -78,14 +78,13 @@ void CommandRouter::route(Invocation call, Responder respond) {
     return;
   }
   pool_.submit([entry, call = std::move(call), respond = std::move(respond)] {
-    const auto started = hop_trace::enabled() ? hop_trace::now() : 0;
     Reply reply;
     try {
+      const TimedJob timed;
       reply = Reply::success(entry->run(call));
     } catch (const std::exception& error) {
       reply = Reply::failure(error.what());
     }
-    if (started) hop_trace::record_work({started, hop_trace::now()});
     respond(std::move(reply));
   });
 }

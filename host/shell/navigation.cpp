@@ -1,7 +1,5 @@
 #include "shell/navigation.hpp"
 
-#include <gdk/gdkkeysyms.h>
-
 #include <array>
 
 #include "shell/bridge_wire.hpp"
@@ -35,22 +33,6 @@ NavigationVerdict decide_navigation(std::string_view uri, bool user_gesture) {
     if (starts_with_ignoring_case(uri, scheme))
       return user_gesture ? NavigationVerdict::open_outside : NavigationVerdict::refuse;
   return NavigationVerdict::refuse;
-}
-
-Shortcut shortcut_for(unsigned keyval, bool control, bool alt) {
-  if (alt) return Shortcut::none;
-  if (keyval == GDK_KEY_F5) return Shortcut::reload;
-  if (!control) return Shortcut::none;
-  switch (keyval) {
-    case GDK_KEY_r:
-    case GDK_KEY_R:
-      return Shortcut::reload;
-    case GDK_KEY_p:
-    case GDK_KEY_P:
-      return Shortcut::print;
-    default:
-      return Shortcut::none;
-  }
 }
 
 }  // namespace kesto::shell

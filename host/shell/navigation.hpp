@@ -13,10 +13,4 @@ NavigationVerdict decide_navigation(std::string_view uri, bool user_gesture);
 // Whether the address is one of the program's own pages (kesto://localhost/…).
 bool is_own_page(std::string_view uri);
 
-enum class Shortcut { none, reload, print };
-
-// The web view's own shortcuts the shell provides: reload (F5, Ctrl+R) and print (Ctrl+P). `keyval` is a
-// GDK key value; a shortcut the page handled itself never gets here.
-Shortcut shortcut_for(unsigned keyval, bool control, bool alt);
-
 }  // namespace kesto::shell

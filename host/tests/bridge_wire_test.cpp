@@ -13,6 +13,7 @@ using shell::Reply;
 namespace {
 
 constexpr const char* kOwnOrigin = "kesto://localhost";
+constexpr const char* kKey = "00112233445566778899aabbccddeeff";
 
 std::string nested_arrays(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
@@ -25,30 +26,31 @@ HttpRequest post(std::string path, std::string_view body, std::string content_ty
   request.path = std::move(path);
   request.headers["content-type"] = std::move(content_type);
   if (!origin.empty()) request.headers["origin"] = std::move(origin);
+  request.headers[std::string(shell::kBridgeKeyHeader)] = kKey;
   request.body = bytes_of(body);
   return request;
 }
 
-Invocation script_call(std::string_view text, std::string_view origin = kOwnOrigin) {
-  auto parsed = shell::parse_script_message(text, origin);
+Invocation script_call(std::string_view text, std::string_view origin = kOwnOrigin, bool from_bridge = true) {
+  auto parsed = shell::parse_script_message(text, origin, from_bridge);
   if (auto* refused = std::get_if<Reply>(&parsed)) ADD_FAILURE() << refused->value;
   return std::get_if<Invocation>(&parsed) ? std::get<Invocation>(std::move(parsed)) : Invocation{};
 }
 
 Reply script_refusal(std::string_view text) {
-  auto parsed = shell::parse_script_message(text, kOwnOrigin);
+  auto parsed = shell::parse_script_message(text, kOwnOrigin, false);
   EXPECT_TRUE(std::holds_alternative<Reply>(parsed)) << text;
   return std::holds_alternative<Reply>(parsed) ? std::get<Reply>(parsed) : Reply{};
 }
 
 Invocation ipc_call(HttpRequest request) {
-  auto parsed = shell::parse_ipc_request(std::move(request));
+  auto parsed = shell::parse_ipc_request(std::move(request), kKey);
   if (auto* answered = std::get_if<HttpResponse>(&parsed)) ADD_FAILURE() << answered->status << " " << answered->body;
   return std::get_if<Invocation>(&parsed) ? std::get<Invocation>(std::move(parsed)) : Invocation{};
 }
 
 HttpResponse ipc_answer(HttpRequest request) {
-  auto parsed = shell::parse_ipc_request(std::move(request));
+  auto parsed = shell::parse_ipc_request(std::move(request), kKey);
   EXPECT_TRUE(std::holds_alternative<HttpResponse>(parsed));
   return std::holds_alternative<HttpResponse>(parsed) ? std::get<HttpResponse>(parsed) : HttpResponse{};
 }
@@ -100,6 +102,8 @@ TEST(ScriptMessages, CarryTheCallAndTheCallersContentKind) {
 
   for (const char* origin : {"null", "", "https://example.org", "kesto://localhost.example.org", "kesto://localhost:1"})
     EXPECT_EQ(script_call(R"({"command":"plugin:app|version"})", origin).content, ContentKind::remote) << origin;
+  // The program's origin, but not through the top frame's bridge: a frame the page made, say.
+  EXPECT_EQ(script_call(R"({"command":"plugin:app|version"})", kOwnOrigin, false).content, ContentKind::remote);
 }
 
 TEST(ScriptMessages, MalformedMessagesAreAnsweredWithAText) {
@@ -145,6 +149,26 @@ TEST(IpcRequests, OnlyTheProgramsOwnOriginCountsAsLocal) {
     EXPECT_EQ(ipc_call(post("/plugin%3Aapp%7Cversion", "{}", "text/plain", origin)).content, ContentKind::remote)
         << origin;
   EXPECT_EQ(ipc_call(post("/plugin%3Aapp%7Cversion", "{}", "text/plain", "")).content, ContentKind::remote);
+}
+
+TEST(IpcRequests, OnlyCallsCarryingTheBridgesKeyCountAsLocal) {
+  const std::string header(shell::kBridgeKeyHeader);
+  auto keyed = ipc_call(post("/plugin%3Aapp%7Cversion", "{}"));
+  EXPECT_EQ(keyed.content, ContentKind::local);
+  EXPECT_FALSE(keyed.headers.contains(header));  // the key goes no further than the check
+  for (const char* presented : {"", "00112233445566778899aabbccddeefe", "00112233445566778899aabbccddeeff0",
+                                "0011223344556677", "00112233445566778899AABBCCDDEEFF"}) {
+    auto request = post("/plugin%3Aapp%7Cversion", "{}");
+    request.headers[header] = presented;
+    EXPECT_EQ(ipc_call(std::move(request)).content, ContentKind::remote) << presented;
+  }
+  auto without = post("/plugin%3Aapp%7Cversion", "{}");
+  without.headers.erase(header);
+  EXPECT_EQ(ipc_call(std::move(without)).content, ContentKind::remote);
+  // A bridge without a key trusts nobody.
+  auto parsed = shell::parse_ipc_request(post("/plugin%3Aapp%7Cversion", "{}"), "");
+  ASSERT_TRUE(std::holds_alternative<Invocation>(parsed));
+  EXPECT_EQ(std::get<Invocation>(parsed).content, ContentKind::remote);
 }
 
 TEST(IpcRequests, PreflightsAnswerOnlyTheOwnOrigin) {

@@ -25,12 +25,13 @@ std::unique_ptr<shell::CommandRouter> make_router() {
 
 TEST(Grants, TableHoldsTheGrantedCommandsAndDoubleGrants) {
   const auto& capability = *test_support::app_context().capability;
-  EXPECT_EQ(capability.command_count(), 119u);
-  EXPECT_EQ(capability.grant_count(), 122u);
+  EXPECT_EQ(capability.command_count(), 129u);
+  EXPECT_EQ(capability.grant_count(), 132u);
   using config::ContentKind;
-  for (const char* granted : {"plugin:sql|load", "plugin:sql|execute", "plugin:sql|batch", "plugin:fs|write_file",
-                              "plugin:dialog|save", "plugin:dialog|open", "plugin:centre|list", "plugin:window|title",
-                              "plugin:process|restart", "plugin:updater|download_and_install"})
+  for (const char* granted :
+       {"plugin:sql|load", "plugin:sql|execute", "plugin:sql|batch", "plugin:fs|write_file", "plugin:dialog|save",
+        "plugin:dialog|open", "plugin:centre|list", "plugin:password|hash", "plugin:password|verify",
+        "plugin:window|title", "plugin:process|restart", "plugin:updater|download_and_install"})
     EXPECT_TRUE(capability.allows(granted, "main", ContentKind::local)) << granted;
   for (const char* refused : {"plugin:fs|read_file", "plugin:window|set_title", "plugin:process|exit",
                               "plugin:centre|read_file", "plugin:opener|open_path", "plugin:app|app_hide"})

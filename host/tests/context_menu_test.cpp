@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "shell/gtk/context_menu.hpp"
+#include "shell/gtk/glib_handle.hpp"
 
 using namespace kesto;
 
@@ -41,11 +42,11 @@ TEST(ContextMenu, OffersTextEditingOnlyAndNeverNavigation) {
 
 namespace {
 
-WebKitContextMenu* menu_of(const std::vector<WebKitContextMenuAction>& actions) {
-  WebKitContextMenu* menu = webkit_context_menu_new();
+shell::ObjectRef<WebKitContextMenu> menu_of(const std::vector<WebKitContextMenuAction>& actions) {
+  auto menu = shell::ObjectRef<WebKitContextMenu>::adopt(webkit_context_menu_new());
   for (auto action : actions) {
-    webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(action));
-    webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
+    webkit_context_menu_append(menu.get(), webkit_context_menu_item_new_from_stock_action(action));
+    webkit_context_menu_append(menu.get(), webkit_context_menu_item_new_separator());
   }
   return menu;
 }
@@ -61,16 +62,14 @@ std::vector<WebKitContextMenuAction> actions_of(WebKitContextMenu* menu) {
 
 // The menu WebKit offers on empty space of a page is navigation only: nothing is left, so none is shown.
 TEST(ContextMenu, PruningEmptySpaceLeavesNoMenuAndAFieldKeepsItsEditing) {
-  WebKitContextMenu* page = menu_of({WEBKIT_CONTEXT_MENU_ACTION_GO_BACK, WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD,
-                                     WEBKIT_CONTEXT_MENU_ACTION_STOP, WEBKIT_CONTEXT_MENU_ACTION_RELOAD});
-  EXPECT_TRUE(shell::prune_context_menu(page, false));
-  EXPECT_TRUE(actions_of(page).empty());
-  g_object_unref(page);
+  const auto page = menu_of({WEBKIT_CONTEXT_MENU_ACTION_GO_BACK, WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD,
+                             WEBKIT_CONTEXT_MENU_ACTION_STOP, WEBKIT_CONTEXT_MENU_ACTION_RELOAD});
+  EXPECT_TRUE(shell::prune_context_menu(page.get(), false));
+  EXPECT_TRUE(actions_of(page.get()).empty());
 
-  WebKitContextMenu* field = menu_of({WEBKIT_CONTEXT_MENU_ACTION_CUT, WEBKIT_CONTEXT_MENU_ACTION_RELOAD,
-                                      WEBKIT_CONTEXT_MENU_ACTION_COPY, WEBKIT_CONTEXT_MENU_ACTION_PASTE});
-  EXPECT_FALSE(shell::prune_context_menu(field, false));
-  EXPECT_EQ(actions_of(field), (std::vector{WEBKIT_CONTEXT_MENU_ACTION_CUT, WEBKIT_CONTEXT_MENU_ACTION_COPY,
-                                            WEBKIT_CONTEXT_MENU_ACTION_PASTE}));
-  g_object_unref(field);
+  const auto field = menu_of({WEBKIT_CONTEXT_MENU_ACTION_CUT, WEBKIT_CONTEXT_MENU_ACTION_RELOAD,
+                              WEBKIT_CONTEXT_MENU_ACTION_COPY, WEBKIT_CONTEXT_MENU_ACTION_PASTE});
+  EXPECT_FALSE(shell::prune_context_menu(field.get(), false));
+  EXPECT_EQ(actions_of(field.get()), (std::vector{WEBKIT_CONTEXT_MENU_ACTION_CUT, WEBKIT_CONTEXT_MENU_ACTION_COPY,
+                                                  WEBKIT_CONTEXT_MENU_ACTION_PASTE}));
 }

@@ -14,8 +14,8 @@ using namespace kesto;
 TEST(Startup, RegistersTheGroupsInTheirFixedOrder) {
   shell::AppBuilder builder;
   app::register_command_groups(builder);
-  EXPECT_EQ(builder.plugin_names(),
-            (std::vector<std::string>{"updater", "process", "dialog", "fs", "sql", "opener", "centre"}));
+  EXPECT_EQ(builder.plugin_names(), (std::vector<std::string>{"updater", "process", "dialog", "fs", "sql", "password",
+                                                              "opener", "centre", "packs"}));
 }
 
 TEST(Startup, ContextIsBuiltOnItsOwnThread) {

@@ -19,6 +19,8 @@
 #include "groups/centre_folder_group.hpp"
 #include "groups/dialog_group.hpp"
 #include "groups/fs_group.hpp"
+#include "groups/packs/packs_group.hpp"
+#include "groups/password_group.hpp"
 #include "groups/path_group.hpp"
 #include "groups/process_group.hpp"
 #include "groups/sql/sql_group.hpp"
@@ -73,6 +75,8 @@ int main() try {
   router.add_group(std::make_unique<groups::ProcessGroup>(executable));
   router.add_group(std::make_unique<groups::FsGroup>(admitted));
   router.add_group(std::make_unique<groups::sql::SqlGroup>(admitted));
+  router.add_group(std::make_unique<groups::PasswordGroup>());
+  router.add_group(std::make_unique<groups::packs::PacksGroup>(admitted));
   // No person answers here. Asked for, a stand-in save dialog chooses the proposed path, as a user accepting it
   // would; otherwise there is no dialog at all.
   if (const char* dialog = std::getenv("KESTO_TEST_SAVE_DIALOG"); dialog != nullptr && std::string(dialog) == "accept")

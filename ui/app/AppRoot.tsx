@@ -10,9 +10,12 @@ import { load_settings, type AppSettings } from "@/foundation/settings/settings"
 import { StartingScreen } from "./StartingScreen";
 import { StartupErrorScreen } from "./StartupErrorScreen";
 import { CloseRequestHandler } from "@/foundation/closing/CloseRequestHandler";
+import type { MigrationProgress } from "@/foundation/migrate_to_v13";
 
 type StartupState =
-  { phase: "loading" } | { phase: "error"; message: string } | { phase: "ready"; settings: AppSettings };
+  | { phase: "loading"; progress?: MigrationProgress }
+  | { phase: "error"; message: string }
+  | { phase: "ready"; settings: AppSettings };
 
 /** Prepares the database and the settings, then mounts the shared state, the router and the screens. */
 export function AppRoot() {
@@ -21,7 +24,7 @@ export function AppRoot() {
   const start_up = useCallback(async () => {
     set_state({ phase: "loading" });
     try {
-      await ensure_database_ready();
+      await ensure_database_ready((progress) => set_state({ phase: "loading", progress }));
       const settings = await load_settings();
       set_state({ phase: "ready", settings });
     } catch (failure) {
@@ -40,7 +43,7 @@ export function AppRoot() {
       {/* Answers the host's close requests in every phase, so a close is never held up by a missing answer. */}
       <CloseRequestHandler />
       {state.phase === "loading" ? (
-        <StartingScreen />
+        <StartingScreen progress={state.progress} />
       ) : state.phase === "error" ? (
         <StartupErrorScreen message={state.message} onRetry={() => void start_up()} />
       ) : (

@@ -6,6 +6,7 @@ import { ExamCompletedPage } from "@/exam/completed/ExamCompletedPage";
 import { ExamPage } from "@/exam/session/ExamPage";
 import { MainMenu } from "@/foundation/menu/MainMenu";
 import { ReportsPage } from "@/exam/reports/ReportsPage";
+import { CentrePage } from "@/exam/centre/CentrePage";
 import { RequireAdmin, RequireCandidate } from "@/foundation/session";
 import { SettingsPage } from "@/foundation/settings/SettingsPage";
 import { BulkCandidatesPage } from "@/setup/bulk/BulkCandidatesPage";
@@ -42,6 +43,7 @@ export const APP_ROUTES: readonly AppRoute[] = [
   { path: "/exam", screen: <ExamPage />, guard: "candidate" },
   { path: "/completed", screen: <ExamCompletedPage />, guard: "candidate" },
   { path: "/reports", screen: <ReportsPage />, guard: "admin" },
+  { path: "/centre", screen: <CentrePage />, guard: "admin" },
   { path: "/candidate-details", screen: <CandidateDetailsPage />, guard: "admin" },
   { path: "/candidate/login", screen: <CandidateLoginPage /> },
   { path: "/candidate", screen: <CandidateDashboard />, guard: "candidate" },

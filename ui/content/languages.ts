@@ -16,8 +16,9 @@ export const LEGACY_HINDI_FONT_STACK = `'Devlys 010', 'Kruti Dev 010', '${LEGACY
 export const MONOSPACE_FONT_STACK =
   "ui-monospace, SFMono-Regular, Menlo, Monaco, Consolas, 'Liberation Mono', 'Courier New', monospace";
 
-export function is_hindi(language: string): boolean {
-  return language.toLowerCase() === "hindi";
+/** The candidate's language column may be empty (NULL) in the database: that is not Hindi. */
+export function is_hindi(language: string | null | undefined): boolean {
+  return language?.toLowerCase() === "hindi";
 }
 
 /**

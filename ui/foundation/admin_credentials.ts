@@ -1,5 +1,5 @@
 import { get_database } from "@/platform/database";
-import { hash_password, validate_admin_password, verify_password } from "./passwords";
+import { check_password, hash_password, validate_admin_password } from "./passwords";
 import { upsert_setting } from "@/foundation/settings/settings_table";
 
 export const ADMIN_USERNAME = "admin";
@@ -30,7 +30,24 @@ export async function check_admin_login(username: string, password: string): Pro
     const ok = password === DEFAULT_ADMIN_PASSWORD;
     return { ok, mustChangePassword: ok };
   }
-  return { ok: await verify_password(password, stored), mustChangePassword: false };
+  const check = await check_password(password, stored);
+  if (check.ok && check.upgrade) await upgrade_admin_hash(password, stored);
+  return { ok: check.ok, mustChangePassword: false };
+}
+
+// Replaces an older hash with today's form after a successful login, unless it changed meanwhile.
+async function upgrade_admin_hash(password: string, old_hash: string): Promise<void> {
+  try {
+    const db = await get_database();
+    await db.execute("UPDATE settings SET setting_value = $1 WHERE setting_key = $2 AND setting_value = $3", [
+      await hash_password(password),
+      ADMIN_PASSWORD_HASH_KEY,
+      old_hash,
+    ]);
+  } catch (failure) {
+    // The login itself stands; the older hash still verifies and is tried again next time.
+    console.error("Could not renew the admin password hash:", failure);
+  }
 }
 
 export async function verify_admin_password(password: string): Promise<boolean> {

@@ -21,12 +21,17 @@ const NEW_COLUMNS = new Set([
   "colour_mistakes",
   "lock_after_last_word",
   "extra_minutes",
+  "global_id",
+  "centre_seat_id",
+  "seat_id",
+  "moved_at",
+  "revision",
 ]);
 
 /** A database as version 5 left it: every table but the evaluations, tests without the evaluation columns. */
 async function make_version_5(db: DatabaseHandle, definitions: ReadonlyArray<readonly [string, readonly string[]]>) {
   for (const [name, columns] of definitions) {
-    if (name === "result_evaluation") continue;
+    if (["result_evaluation", "seat_identity", "known_seat"].includes(name)) continue;
     const kept = columns.filter((column) => !NEW_COLUMNS.has(column.split(" ")[0]));
     await db.execute(`CREATE TABLE ${name} (${kept.join(", ")})`);
   }

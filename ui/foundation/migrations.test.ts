@@ -74,7 +74,7 @@ describe("ensure_database_ready", () => {
       "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence'",
     );
     expect(tables.map((t) => t.name).sort()).toEqual([...TABLE_NAMES].sort());
-    expect(TABLE_NAMES).toHaveLength(14);
+    expect(TABLE_NAMES).toHaveLength(16);
     // Two callers shared one run: the passages are there once, English first with ids from 1.
     expect(await passages(db)).toEqual(
       [...BUILTIN_ENGLISH_PASSAGES, ...BUILTIN_HINDI_PASSAGES].map((p, i) => ({ id: i + 1, ...p })),
@@ -103,10 +103,27 @@ describe("ensure_database_ready", () => {
       { id: 1, roll_number: "007", name_english: "Asha" },
       { id: 2, roll_number: "123", name_english: "Ravi" },
     ]);
-    expect((await columns(db, "candidate")).slice(-3)).toEqual(["password_hash", "remark", "extra_minutes"]);
+    expect((await columns(db, "candidate")).slice(-5)).toEqual([
+      "password_hash",
+      "remark",
+      "extra_minutes",
+      "global_id",
+      "centre_seat_id",
+    ]);
     expect(await columns(db, "candidate")).not.toContain("candidate_code");
-    expect((await columns(db, "result")).slice(-2)).toEqual(["typed_text", "superseded_on"]);
-    expect((await columns(db, "practice_result")).at(-1)).toBe("candidate_id");
+    expect((await columns(db, "result")).slice(-5)).toEqual([
+      "typed_text",
+      "superseded_on",
+      "global_id",
+      "seat_id",
+      "revision",
+    ]);
+    expect((await columns(db, "practice_result")).slice(-4)).toEqual([
+      "candidate_id",
+      "global_id",
+      "seat_id",
+      "revision",
+    ]);
     expect((await passages(db)).filter((p) => p.language === "English")).toHaveLength(3);
   });
 
@@ -195,7 +212,8 @@ describe("reset_all_data", () => {
 
     await reset_all_data();
 
-    for (const table of TABLE_NAMES.filter((t) => t !== "practice_master")) {
+    // The seat stays the same seat: its record goes on with the data folder's signing key.
+    for (const table of TABLE_NAMES.filter((t) => t !== "practice_master" && t !== "seat_identity")) {
       expect(await count(db, table), table).toBe(0);
     }
     expect((await passages(db)).map((p) => [p.id, p.title])).toEqual(
@@ -227,7 +245,7 @@ describe("an interrupted reset", () => {
     const next = await page();
     await next.ensure_database_ready();
 
-    for (const table of next.TABLE_NAMES.filter((t) => t !== "practice_master")) {
+    for (const table of next.TABLE_NAMES.filter((t) => t !== "practice_master" && t !== "seat_identity")) {
       expect(await count(db, table), table).toBe(0);
     }
     expect((await passages(db)).map((p) => [p.id, p.title])).toEqual(

@@ -8,10 +8,12 @@ import {
 import { create_tables } from "./schema";
 import { migrate_to_v7 } from "./migrate_to_v7";
 import { migrate_to_v9 } from "./migrate_to_v9";
+import { migrate_to_v10 } from "./migrate_to_v10";
 import { migrate_to_v11 } from "./migrate_to_v11";
+import { migrate_to_v13, type MigrationProgressListener } from "./migrate_to_v13";
 import { get_database, type DatabaseHandle } from "@/platform/database";
 
-export const SCHEMA_VERSION = 11;
+export const SCHEMA_VERSION = 13;
 /** `user_version` while a full reset empties the tables: a start that finds it finishes the reset first. */
 export const RESET_IN_PROGRESS_VERSION = -1;
 
@@ -30,15 +32,19 @@ export const ALL_TABLES_IN_DELETE_ORDER: readonly string[] = [
   "question_paper",
   "practice_result",
   "practice_master",
+  "known_seat",
   "settings",
 ];
 
 let held_run: Promise<void> | null = null;
 
-/** Migrates once per page life; callers share the run, and a failed run is forgotten so a retry starts afresh. */
-export function ensure_database_ready(): Promise<void> {
+/**
+ * Migrates once per page life; callers share the run, and a failed run is forgotten so a retry starts afresh. The
+ * first caller hears how a long step is getting on.
+ */
+export function ensure_database_ready(on_progress?: MigrationProgressListener): Promise<void> {
   if (held_run) return held_run;
-  const run = run_migrations().catch((failure: unknown) => {
+  const run = run_migrations(on_progress).catch((failure: unknown) => {
     held_run = null;
     throw failure;
   });
@@ -50,7 +56,7 @@ export function ensure_database_ready(): Promise<void> {
  * Runs every step the stored version still lacks. The version is written only after the last
  * step, so an interrupted run repeats its steps; each step is guarded so repeating it is harmless.
  */
-export async function run_migrations(): Promise<void> {
+export async function run_migrations(on_progress?: MigrationProgressListener): Promise<void> {
   const db = await get_database();
   await create_tables(db);
   let version = await read_schema_version(db);
@@ -58,6 +64,18 @@ export async function run_migrations(): Promise<void> {
     await empty_all_tables(db);
     version = 0;
   }
+  await run_migration_steps(db, version, on_progress);
+}
+
+/**
+ * The steps from `version` to the current schema, the version written last; also brings a copy of an older
+ * pack up to date before it is merged.
+ */
+export async function run_migration_steps(
+  db: DatabaseHandle,
+  version: number,
+  on_progress?: MigrationProgressListener,
+): Promise<void> {
   if (version < 2) await migrate_to_v2(db);
   if (version < 3) await migrate_to_v3(db);
   if (version < 4) await migrate_to_v4(db);
@@ -66,7 +84,9 @@ export async function run_migrations(): Promise<void> {
   if (version < 7) await migrate_to_v7(db);
   if (version < 8) await migrate_to_v8(db);
   if (version < 9) await migrate_to_v9(db);
+  if (version < 10) await migrate_to_v10(db);
   if (version < 11) await migrate_to_v11(db);
+  if (version < 13) await migrate_to_v13(db, on_progress);
   if (version < SCHEMA_VERSION) await db.execute(`PRAGMA user_version = ${SCHEMA_VERSION}`);
 }
 

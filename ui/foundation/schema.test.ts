@@ -15,7 +15,7 @@ beforeEach(async () => {
 afterEach(() => host.stop());
 
 describe("create_tables", () => {
-  it("creates the fourteen tables with their columns, and a second run changes nothing", async () => {
+  it("creates the sixteen tables with their columns, and a second run changes nothing", async () => {
     const db = await db_module.get_database();
     await create_tables(db);
     const schema = () =>
@@ -24,7 +24,7 @@ describe("create_tables", () => {
       );
     const first = await schema();
     expect(first.map((t) => t.name)).toEqual(TABLE_NAMES);
-    expect(first).toHaveLength(14);
+    expect(first).toHaveLength(16);
     const columns = await db.select<{ name: string; type: string }>(
       "SELECT name, type FROM pragma_table_info('practice_result')",
     );

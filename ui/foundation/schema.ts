@@ -138,7 +138,63 @@ export const TABLE_DEFINITIONS: ReadonlyArray<readonly [string, readonly string[
   ],
   // Every pause of an exam attempt: when it began and, once resumed, when it ended.
   ["exam_pause", [ID_COLUMN, "session_id INTEGER", "paused_at TEXT", "resumed_at TEXT"]],
+  // This database's own seat: one row, made with the database; the host adds its machine identity and key.
+  [
+    "seat_identity",
+    ["seat_id TEXT PRIMARY KEY", "seat_name TEXT", "machine_id TEXT", "public_key TEXT", "created_at TEXT"],
+  ],
+  // Seats whose packs this database has taken in, with the key each was first seen with.
+  [
+    "known_seat",
+    [
+      "seat_id TEXT PRIMARY KEY",
+      "seat_name TEXT",
+      "public_key TEXT",
+      "first_seen_at TEXT",
+      "last_pack_at TEXT",
+      "results_count INTEGER",
+    ],
+  ],
 ];
+
+/** Tables whose rows travel between seats in packs, each row known everywhere by its `global_id`. */
+export const TRAVELLING_TABLES: readonly string[] = [
+  "question_paper",
+  "test_master",
+  "test_batch",
+  "test_invigilator",
+  "candidate",
+  "candidate_exam",
+  "exam_session",
+  "exam_autosave",
+  "result",
+  "result_evaluation",
+  "exam_pause",
+  "practice_result",
+];
+
+/** The set-up a centre pack carries: each row remembers the centre seat it came from (empty when made here). */
+export const CENTRE_TABLES: readonly string[] = [
+  "question_paper",
+  "test_master",
+  "test_batch",
+  "test_invigilator",
+  "candidate",
+  "candidate_exam",
+];
+
+/** Travelling tables a seat keeps changing (results and their trail): each change raises the row's `revision`. */
+export const REVISED_TABLES: readonly string[] = [
+  "exam_session",
+  "exam_autosave",
+  "result",
+  "result_evaluation",
+  "exam_pause",
+  "practice_result",
+];
+
+/** Tables whose rows name the seat that made them. */
+export const SEAT_STAMPED_TABLES: readonly string[] = ["exam_session", "result", "practice_result"];
 
 export const TABLE_NAMES: readonly string[] = TABLE_DEFINITIONS.map(([name]) => name);
 

@@ -4,6 +4,13 @@ import { ArrowLeftIcon, LogOutIcon } from "lucide-react";
 import { Button } from "./Button";
 import { LOGOUT_STATE } from "@/platform/navigation_state";
 
+export type PageBackdrop = "gradient" | "slate";
+
+const BACKDROP_CLASSES: Readonly<Record<PageBackdrop, string>> = {
+  gradient: "bg-page-gradient",
+  slate: "bg-slate-50",
+};
+
 export interface PageShellProps {
   title: string;
   subtitle?: string;
@@ -13,6 +20,8 @@ export interface PageShellProps {
   actions?: ReactNode;
   /** Largest width of the page column, as a CSS length. */
   width?: string;
+  /** The page behind the column: the common grey gradient, or the light slate of the admin's candidate screens. */
+  backdrop?: PageBackdrop;
   children?: ReactNode;
 }
 
@@ -25,13 +34,14 @@ export function PageShell({
   showLogout = false,
   actions,
   width = "64rem",
+  backdrop = "gradient",
   children,
 }: PageShellProps) {
   const navigate = useNavigate();
   const has_top_row = backTo !== undefined || showLogout;
 
   return (
-    <div className="min-h-screen bg-page-gradient px-4 py-8">
+    <div data-slot="page" className={`min-h-screen ${BACKDROP_CLASSES[backdrop]} px-4 py-8`}>
       <div className="mx-auto flex w-full flex-col gap-6" style={{ maxWidth: width }}>
         {has_top_row && (
           <div className="flex items-center justify-between gap-2">

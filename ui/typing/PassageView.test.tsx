@@ -4,6 +4,8 @@ import { act, cleanup, render } from "@testing-library/react";
 import { PASSAGE_PAGE_WORDS, PassageView, type PassageViewProps } from "./PassageView";
 import { CHARACTER_COLOUR_CLASSES, type CharacterColour } from "./passage_colours";
 import { LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "@/content/languages";
+import { TimerRing } from "./TimerRing";
+import { CARET_BLINK_MS } from "./use_caret_blink";
 
 const DEVLYS = { fontFamily: LEGACY_HINDI_FONT_STACK, fontSize: 36 };
 
@@ -173,24 +175,72 @@ describe("PassageView caret blink", () => {
   const look = (container: HTMLElement) =>
     container.querySelector(".passage-caret")?.hasAttribute("data-dim") ? "dim" : "solid";
 
-  it("flips between solid and dim once a second, and a keystroke shows it solid and starts the cycle again", () => {
+  /** The passage beside a countdown showing `remaining`, as the typing screens draw them. */
+  const with_clock = (typed: string, remaining: number) => (
+    <>
+      {view("ab cd", typed)}
+      <TimerRing remainingSeconds={remaining} totalSeconds={600} mode="mmss" />
+    </>
+  );
+
+  it("without a clock flips once a second after a first half-beat, then rests solid; a key starts it again", () => {
     vi.useFakeTimers();
     const { container, rerender } = render(view("ab cd", "a"));
     const seen = [look(container)];
-    for (const ms of [999, 1, 1000, 1000]) {
+    for (const ms of [1499, 1, 1000, 1000]) {
       act(() => vi.advanceTimersByTime(ms));
       seen.push(look(container));
     }
     expect(seen).toEqual(["solid", "solid", "dim", "solid", "dim"]);
     rerender(view("ab cd", "ab"));
     expect(look(container)).toBe("solid");
-    act(() => vi.advanceTimersByTime(999));
-    expect(look(container)).toBe("solid");
-    act(() => vi.advanceTimersByTime(1));
+    act(() => vi.advanceTimersByTime(1500));
     expect(look(container)).toBe("dim");
-    // Done: no caret, and no timer left flipping anything.
+    // Resting: solid for good, and no timer left waking the page.
+    act(() => vi.advanceTimersByTime(CARET_BLINK_MS));
+    expect(look(container)).toBe("solid");
+    expect(vi.getTimerCount()).toBe(0);
+    // Done: no caret, and nothing left flipping anything.
     rerender(view("ab cd", "ab cd "));
     expect(vi.getTimerCount()).toBe(0);
+  });
+
+  it("with a clock flips only as the clock shows a new second, then rests solid without waking the page", () => {
+    vi.useFakeTimers();
+    const { container, rerender } = render(with_clock("a", 600));
+    // The clock's seconds fall 400 ms after the key, out of step with any timer of the caret's own.
+    act(() => vi.advanceTimersByTime(400));
+    rerender(with_clock("a", 599));
+    const seen: string[] = [];
+    for (let remaining = 598; remaining > 589; remaining--) {
+      act(() => vi.advanceTimersByTime(999));
+      seen.push(look(container));
+      act(() => vi.advanceTimersByTime(1));
+      rerender(with_clock("a", remaining));
+      seen.push(look(container));
+    }
+    const cycle = ["solid", "dim", "dim", "solid"];
+    expect(seen).toEqual(Array.from({ length: 18 }, (_, i) => cycle[i % 4]));
+    // Ten seconds after the key it rests solid, whatever the clock does, and keeps no timer.
+    for (let remaining = 589; remaining > 585; remaining--) {
+      act(() => vi.advanceTimersByTime(1000));
+      rerender(with_clock("a", remaining));
+      expect(look(container)).toBe("solid");
+    }
+    expect(vi.getTimerCount()).toBe(0);
+  });
+
+  it("with a clock, a key just before a second keeps the caret solid through it", () => {
+    vi.useFakeTimers();
+    const { container, rerender } = render(with_clock("a", 600));
+    act(() => vi.advanceTimersByTime(800));
+    rerender(with_clock("ab", 600));
+    act(() => vi.advanceTimersByTime(200));
+    rerender(with_clock("ab", 599));
+    expect(look(container)).toBe("solid");
+    act(() => vi.advanceTimersByTime(1000));
+    rerender(with_clock("ab", 598));
+    expect(look(container)).toBe("dim");
   });
 });
 

@@ -59,18 +59,41 @@ export const PassageWordPiece = memo(function PassageWordPiece({
   marks,
 }: PassageWordPieceProps) {
   const characters: ReactNode[] = [];
+  const unicode = has_unicode_devanagari(word);
+  let run: { start: number; end: number; className: string } | null = null;
+  const close_run = () => {
+    if (!run) return;
+    characters.push(
+      <span key={run.start} className={run.className}>
+        {word.slice(run.start, run.end)}
+      </span>,
+    );
+    run = null;
+  };
   for (const [start, end] of letter_spans(word)) {
     let className = character_class(marks, display, word, typedWord, end - 1);
     for (let i = start; i < end - 1; i++) {
       const here = character_class(marks, display, word, typedWord, i);
       if (here === CHARACTER_COLOUR_CLASSES.wrong) className = here;
     }
+    const caret = caretIndex >= start && caretIndex < end;
+    // Unicode Hindi letters of one colour stay in one piece: fewer boxes for the complex-script layout to shape.
+    if (unicode && !caret) {
+      if (run && run.className === className) run.end = end;
+      else {
+        close_run();
+        run = { start, end, className };
+      }
+      continue;
+    }
+    close_run();
     characters.push(
-      <span key={start} className={className} data-caret={caretIndex >= start && caretIndex < end ? "" : undefined}>
+      <span key={start} className={className} data-caret={caret ? "" : undefined}>
         {word.slice(start, end)}
       </span>,
     );
   }
+  close_run();
   return (
     <>
       <span className="inline-block" data-word-index={index}>

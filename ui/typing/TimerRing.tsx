@@ -1,4 +1,5 @@
 import { format_mm_ss } from "./time_format";
+import { useClockBeat } from "./clock_beat";
 
 export interface TimerRingProps {
   remainingSeconds: number;
@@ -28,6 +29,7 @@ export function timer_colour(fraction: number): string {
  * second with the text, without a transition: a running transition repaints the window every frame.
  */
 export function TimerRing({ remainingSeconds, totalSeconds, mode }: TimerRingProps) {
+  useClockBeat(remainingSeconds);
   const fraction = timer_fraction(remainingSeconds, totalSeconds);
   const percentage = mode === "percentage";
   return (

@@ -17,7 +17,7 @@ export function is_unicode_keyboard(keyboard: HindiKeyboard): boolean {
 }
 
 /** Whether a Hindi attempt in this language is typed, shown and scored in Unicode. */
-export function types_unicode_hindi(language: string, keyboard: HindiKeyboard): boolean {
+export function types_unicode_hindi(language: string | null | undefined, keyboard: HindiKeyboard): boolean {
   return is_hindi(language) && is_unicode_keyboard(keyboard);
 }
 

@@ -1,19 +1,52 @@
 import { useEffect, type RefObject } from "react";
+import { on_clock_beat } from "./clock_beat";
 
 /** Each half of the caret's two-second cycle: solid, then dimmed. */
 export const CARET_BLINK_HALF_MS = 1000;
+/** The caret stops blinking (solid) this long after the last key, as many editors' carets do. */
+export const CARET_BLINK_MS = 10000;
 
 /**
- * Blinks the caret bar by a timer that flips one attribute each second, so the window repaints the bar twice per
- * cycle rather than every frame as a running animation would. Every change of `restart` (a keystroke) shows the
- * bar solid and starts the cycle again, so the caret stays still while keys arrive.
+ * Blinks the caret bar by flipping one attribute, never by a running animation, and only for a while after the
+ * last key: at rest the window then paints nothing but the clock's second. While a typing screen's clock ticks,
+ * the flip rides on the clock's new second, so the two share one frame; without a clock (before the first key,
+ * while paused) a timer of its own flips it. Every change of `restart` (a keystroke) shows the bar solid and
+ * starts again.
  */
 export function useCaretBlink(bar: RefObject<HTMLElement | null>, drawn: boolean, restart: unknown): void {
   useEffect(() => {
     const element = bar.current;
     if (!drawn || !element) return;
     element.removeAttribute("data-dim");
-    const timer = setInterval(() => element.toggleAttribute("data-dim"), CARET_BLINK_HALF_MS);
-    return () => clearInterval(timer);
+    const keyed_at = performance.now();
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    let stop_beats = () => {};
+    const rest = () => {
+      element.removeAttribute("data-dim");
+      stop_beats();
+      clearTimeout(timer);
+    };
+    /** Flips unless the caret has blinked long enough; false once it rests. */
+    const flip = () => {
+      if (performance.now() - keyed_at >= CARET_BLINK_MS) {
+        rest();
+        return false;
+      }
+      element.toggleAttribute("data-dim");
+      return true;
+    };
+    const own_tick = () => {
+      if (flip()) timer = setTimeout(own_tick, CARET_BLINK_HALF_MS);
+    };
+    stop_beats = on_clock_beat(() => {
+      // A key less than half a beat ago keeps the caret solid until the next one.
+      if (performance.now() - keyed_at < CARET_BLINK_HALF_MS / 2) return;
+      // The own timer takes over only when the clock stops.
+      clearTimeout(timer);
+      if (flip()) timer = setTimeout(own_tick, CARET_BLINK_HALF_MS * 1.5);
+    });
+    // Half a beat late, so a running clock's first beat comes first and the two never flip in turn.
+    timer = setTimeout(own_tick, CARET_BLINK_HALF_MS * 1.5);
+    return rest;
   }, [bar, drawn, restart]);
 }

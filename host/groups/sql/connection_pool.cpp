@@ -1,7 +1,7 @@
 #include "groups/sql/connection_pool.hpp"
 
 #include "groups/sql/page_authorizer.hpp"
-#include "shell/hop_trace.hpp"
+#include "shell/bridge_timing.hpp"
 #include "shell/invocation.hpp"
 
 namespace kesto::groups::sql {
@@ -74,13 +74,12 @@ void ConnectionPool::work(const std::stop_token& stop, Worker& worker) {
       }
     }
     shell::Reply reply;
-    const auto started = shell::hop_trace::enabled() ? shell::hop_trace::now() : 0;
     try {
+      const shell::TimedJob timed;
       reply = shell::Reply::success(job.fn(worker.connection.get()));
     } catch (const std::exception& error) {
       reply = shell::Reply::failure(error.what());
     }
-    if (started) shell::hop_trace::record_work({started, shell::hop_trace::now()});
     job.respond(std::move(reply));
   }
 }

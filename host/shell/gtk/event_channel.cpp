@@ -1,5 +1,7 @@
 #include "shell/gtk/event_channel.hpp"
 
+#include <memory>
+
 #include "shell/gtk/glib_handle.hpp"
 
 namespace kesto::shell {
@@ -28,7 +30,7 @@ ChannelSender web_view_channel_sender(WebKitWebView* view) {
                                               nullptr, nullptr);
           return G_SOURCE_REMOVE;
         },
-        new Delivery{shared, channel_delivery_script(channel, message)},
+        std::make_unique<Delivery>(Delivery{shared, channel_delivery_script(channel, message)}).release(),
         [](gpointer data) { delete static_cast<Delivery*>(data); });
   };
 }

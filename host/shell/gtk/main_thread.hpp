@@ -46,7 +46,7 @@ inline void post_to_main_thread(std::function<void()> fn) {
         (*static_cast<std::function<void()>*>(data))();
         return G_SOURCE_REMOVE;
       },
-      new std::function<void()>(std::move(fn)),
+      std::make_unique<std::function<void()>>(std::move(fn)).release(),
       [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 

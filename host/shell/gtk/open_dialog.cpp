@@ -39,7 +39,9 @@ void show(const OpenDialogOptions& options, OpenPathsAnswer answer) {
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.get());
   gtk_file_chooser_set_select_multiple(chooser, options.multiple && !options.folder ? TRUE : FALSE);
   gtk_file_chooser_set_local_only(chooser, TRUE);
-  if (!options.default_path.empty()) gtk_file_chooser_set_current_folder(chooser, options.default_path.c_str());
+  // Without a folder to start in the dialog would show its recent files, where a typed path finds nothing.
+  gtk_file_chooser_set_current_folder(chooser,
+                                      options.default_path.empty() ? g_get_home_dir() : options.default_path.c_str());
   if (!options.extensions.empty() && !options.folder) {
     GtkFileFilter* filter = gtk_file_filter_new();
     gtk_file_filter_set_name(filter, options.filter_name.c_str());
@@ -47,8 +49,8 @@ void show(const OpenDialogOptions& options, OpenPathsAnswer answer) {
     gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
   }
   GtkNativeDialog* native = GTK_NATIVE_DIALOG(dialog.get());
-  auto* open = new OpenRequest{dialog, std::move(answer)};
-  g_signal_connect(native, "response", G_CALLBACK(&on_response), open);
+  auto open = std::make_unique<OpenRequest>(OpenRequest{dialog, std::move(answer)});
+  g_signal_connect(native, "response", G_CALLBACK(&on_response), open.release());
   gtk_native_dialog_set_modal(native, TRUE);
   gtk_native_dialog_show(native);
 }

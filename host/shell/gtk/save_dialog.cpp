@@ -44,8 +44,8 @@ void show(const SaveDialogOptions& options, SavePathAnswer answer) {
     gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
   }
   GtkNativeDialog* native = GTK_NATIVE_DIALOG(dialog.get());
-  auto* open = new OpenDialog{dialog, std::move(answer)};
-  g_signal_connect(native, "response", G_CALLBACK(&on_response), open);
+  auto open = std::make_unique<OpenDialog>(OpenDialog{dialog, std::move(answer)});
+  g_signal_connect(native, "response", G_CALLBACK(&on_response), open.release());
   gtk_native_dialog_set_modal(native, TRUE);
   gtk_native_dialog_show(native);
 }

@@ -21,9 +21,8 @@ std::unique_ptr<SingleInstance> SingleInstance::claim(const std::filesystem::pat
       desktop ? G_APPLICATION(gtk_application_new(id.c_str(), G_APPLICATION_DEFAULT_FLAGS))
               : g_application_new(id.c_str(), G_APPLICATION_DEFAULT_FLAGS));
   if (desktop) g_object_set(application.get(), "register-session", TRUE, nullptr);
-  GError* raw_error = nullptr;
-  if (!g_application_register(application.get(), nullptr, &raw_error)) {
-    ErrorHandle error{raw_error};
+  ErrorHandle error;
+  if (!g_application_register(application.get(), nullptr, error.out())) {
     // The bus refused the name for another reason: the lock still keeps a second writer out.
     std::fprintf(stderr, "single-instance registration failed: %s\n", error ? error->message : "unknown error");
     return std::unique_ptr<SingleInstance>(new SingleInstance(std::move(application)));

@@ -3,13 +3,15 @@
 
 #include "config/app_context.hpp"
 #include "shell/command_router.hpp"
+#include "shell/gtk/scheme_handlers.hpp"
+#include "shell/gtk/script_messages.hpp"
 #include "shell/system_launcher.hpp"
 
 namespace kesto::shell {
 
-// The WebKit side of the window: the web view, its two schemes (kesto: the page, ipc: byte-body calls), the
-// script-message road of JSON calls, where the view may go, and the view's reload and print keys.
-// What goes over the wire is bridge_wire's and what may load is navigation's; this only talks to WebKit.
+// The WebKit side of the window: the web view with its two schemes (scheme_handlers) and the script-message road
+// of JSON calls (script_messages); here, where the view may go, its context menu, its keys (print; reload refused), and
+// the automation session of the end-to-end tests. What may load is navigation's; this only talks to WebKit.
 class WebView {
  public:
   WebView(const config::AppContext& context, CommandRouter& router, UrlLauncher open_outside);
@@ -20,10 +22,6 @@ class WebView {
   void load_page();
 
  private:
-  static void on_asset_request(WebKitURISchemeRequest* request, gpointer self);
-  static void on_ipc_request(WebKitURISchemeRequest* request, gpointer self);
-  static gboolean on_script_message(WebKitUserContentManager* manager, JSCValue* message,
-                                    WebKitScriptMessageReply* reply, gpointer self);
   static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer self);
   static gboolean on_context_menu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event,
@@ -32,8 +30,10 @@ class WebView {
   static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session, gpointer self);
 
   const config::AppContext& context_;
-  CommandRouter& router_;
   UrlLauncher open_outside_;
+  std::string bridge_key_;  // only the top frame's bridge holds it; set before the roads that check it
+  SchemeHandlers schemes_;
+  ScriptMessages messages_;
   WebKitWebView* view_ = nullptr;  // owned by the window it is put in
 };
 

@@ -6,7 +6,7 @@ import { SwitchField } from "@/kit/SwitchField";
 import { useScreenAction } from "@/kit/use_screen_action";
 import { save_answer_sheet_pdf } from "@/exam/answer_sheet/answer_sheet_pdf";
 import { current_results, list_invigilators, load_typed_text, type ExamResultReportRow } from "./exam_results";
-import { batch_choices, filter_results, NO_FILTERS, type ResultFilters } from "./results_filters";
+import { batch_choices, filter_results, NO_FILTERS, seat_choices, type ResultFilters } from "./results_filters";
 import { answer_sheet_of, results_export_records, results_file_name, RESULTS_EXPORT_SHEET } from "./results_export";
 import { summarise_results } from "./results_summary";
 import { ResultsFilterCard } from "./ResultsFilterCard";
@@ -40,6 +40,7 @@ export function ExamResultsTab() {
     [show_superseded, rows, filters, figures, qualification, filtered],
   );
   const batches = useMemo(() => batch_choices(current, filters.test), [current, filters.test]);
+  const seats = useMemo(() => seat_choices(rows), [rows]);
   const tiles = useMemo(() => summarise_results(filtered, filters.test, counts), [filtered, filters.test, counts]);
 
   function export_results() {
@@ -91,6 +92,7 @@ export function ExamResultsTab() {
         filters={filters}
         tests={tests}
         batches={batches}
+        seats={seats}
         loading={loading}
         canExport={filtered.length > 0 && action.running !== "export"}
         onChange={(change) => set_filters((current) => ({ ...current, ...change }))}

@@ -80,11 +80,12 @@ describe("ReportsPage with the real host", () => {
     await open_reports();
     expect(roll_numbers()).toEqual(["001", "002", "003"]);
     const ravi = body_rows()[1];
-    expect(ravi.slice(0, 8)).toEqual([
+    expect(ravi.slice(0, 9)).toEqual([
       "002",
       "RAVI KUMARAjmer",
       "Old Test",
       "Batch One",
+      "This PC",
       "English",
       "43.3",
       "41.3",

@@ -14,6 +14,8 @@ export interface ResultsFilterCardProps {
   filters: ResultFilters;
   tests: readonly TestBriefRow[];
   batches: readonly string[];
+  /** The seats of the results, to filter by. */
+  seats: readonly { value: string; label: string }[];
   loading: boolean;
   canExport: boolean;
   onChange: (change: Partial<ResultFilters>) => void;
@@ -27,6 +29,7 @@ export function ResultsFilterCard({
   filters,
   tests,
   batches,
+  seats,
   loading,
   canExport,
   onChange,
@@ -63,6 +66,18 @@ export function ResultsFilterCard({
             value={filters.batch}
             onValueChange={(batch) => onChange({ batch })}
             choices={[{ value: ALL_FILTER_VALUE, label: "All batches" }, ...batches]}
+          />
+        </div>
+        <div className="grid gap-1.5">
+          <Label htmlFor="results-seat" className="text-xs text-muted-foreground">
+            Seat
+          </Label>
+          <ChoiceSelect
+            id="results-seat"
+            className="w-40"
+            value={filters.seat}
+            onValueChange={(seat) => onChange({ seat })}
+            choices={[{ value: ALL_FILTER_VALUE, label: "All seats" }, ...seats]}
           />
         </div>
         {extraFilters}

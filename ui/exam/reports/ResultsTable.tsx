@@ -2,12 +2,12 @@ import { FileDownIcon } from "lucide-react";
 import { WorkingIcon } from "@/kit/WorkingIcon";
 import { Badge } from "@/kit/Badge";
 import { Button } from "@/kit/Button";
-import { class_names } from "@/kit/class_names";
 import { STICKY_FIRST_COLUMN, STICKY_SECOND_COLUMN } from "@/kit/sticky_columns";
 import { TableCell, TableHead, TableRow } from "@/kit/Table";
 import { format_date_time } from "./date_format";
 import type { ExamResultReportRow } from "./exam_results";
 import { one_decimal } from "./results_summary";
+import { seat_label } from "./results_filters";
 import { ReportTable } from "./ReportTable";
 import { PAUSE_COLUMN_COUNT, PauseCells, PauseHeads } from "./PauseCells";
 import { EVALUATION_COLUMN_COUNT, EvaluationCells, EvaluationHeads } from "@/exam/evaluation/EvaluationCells";
@@ -21,6 +21,7 @@ const HEADER = (
     <TableHead className={STICKY_SECOND_COLUMN}>Name</TableHead>
     <TableHead>Test</TableHead>
     <TableHead>Batch</TableHead>
+    <TableHead>Seat</TableHead>
     <TableHead>Language</TableHead>
     <TableHead className="text-right">Gross WPM</TableHead>
     <TableHead className="text-right">Net WPM</TableHead>
@@ -54,7 +55,7 @@ export function ResultsTable(props: ResultsTableProps) {
   return (
     <ReportTable
       header={HEADER}
-      columnCount={10 + PAUSE_COLUMN_COUNT + EVALUATION_COLUMN_COUNT}
+      columnCount={11 + PAUSE_COLUMN_COUNT + EVALUATION_COLUMN_COUNT}
       rows={rows}
       rowHeight={53}
       message={table_message(props)}
@@ -62,7 +63,10 @@ export function ResultsTable(props: ResultsTableProps) {
         const busy = making.has(row.result_id);
         return (
           <TableRow key={row.result_id}>
-            <TableCell className={class_names("font-mono", STICKY_FIRST_COLUMN)}>{row.roll_number}</TableCell>
+            <TableCell className={STICKY_FIRST_COLUMN}>
+              {/* Only the digits are monospaced: the cell's line keeps the row's font, so they sit on its baseline. */}
+              <span className="font-mono leading-none">{row.roll_number}</span>
+            </TableCell>
             <TableCell className={STICKY_SECOND_COLUMN}>
               <div className="font-medium">
                 {row.name_english}
@@ -79,6 +83,7 @@ export function ResultsTable(props: ResultsTableProps) {
             </TableCell>
             <TableCell>{row.test_name ?? "—"}</TableCell>
             <TableCell>{row.batch_name ?? "—"}</TableCell>
+            <TableCell title={row.seat_id ?? undefined}>{seat_label(row)}</TableCell>
             <TableCell>{row.language}</TableCell>
             <TableCell className={NUMBER_CELL}>{one_decimal(row.gross_wpm)}</TableCell>
             <TableCell className={`${NUMBER_CELL} font-semibold`}>{one_decimal(row.net_wpm)}</TableCell>

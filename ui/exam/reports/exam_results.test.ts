@@ -86,6 +86,9 @@ describe("report data against the real host", () => {
         superseded: 0,
         pause_count: 0,
         paused_seconds: 0,
+        // Made here: this seat's, named "This PC" until the admin names it.
+        seat_id: (await fixture.db.select<{ seat_id: string }>("SELECT seat_id FROM seat_identity"))[0]!.seat_id,
+        seat_name: "This PC",
       },
     ]);
   });

@@ -31,6 +31,9 @@ export interface ExamResultReportRow extends Omit<ExamResultRow, "id" | "typed_t
   /** How often the attempt was paused, and for how many seconds in all. */
   pause_count: number;
   paused_seconds: number;
+  /** The seat that produced the result and its name as known here; null for results from before seats. */
+  seat_id: string | null;
+  seat_name: string | null;
 }
 
 export interface ExamStatusCount {
@@ -58,20 +61,25 @@ const PAUSES_BY_SESSION = `(SELECT json_group_object(session_id, json_array(n, s
     COUNT(*) AS n, CAST(ROUND(SUM(COALESCE(julianday(resumed_at) - julianday(paused_at), 0)) * 86400) AS INTEGER) AS seconds
     FROM exam_pause GROUP BY session_id))`;
 
+// Each seat's name as known here: this PC's own (until named, "This PC") and those of the seats whose packs came in.
+const SEAT_NAMES = `(SELECT json_group_object(seat_id, seat_name) FROM (
+    SELECT seat_id, COALESCE(seat_name, 'This PC') AS seat_name FROM seat_identity
+    UNION ALL SELECT seat_id, seat_name FROM known_seat WHERE seat_id NOT IN (SELECT seat_id FROM seat_identity)))`;
+
 // Thousands of rows cross the bridge several times faster as one JSON text than as records, and faster still without
 // the test's and batch's texts repeated on every row: those come once each, in two small maps by id. One statement,
 // so rows and maps are read at one moment. The aggregate keeps the order of its subquery.
 const EXAM_RESULTS_SELECT = `SELECT
   (SELECT json_group_array(json_array(result_id, session_id, candidate_id, roll_number, name_english, name_hindi,
       language, place_name, test_id, batch_id, remark, gross_wpm, net_wpm, accuracy_percentage, total_characters,
-      correct_characters, incorrect_characters, completed_on, has_typed_text, extra_minutes, superseded))
+      correct_characters, incorrect_characters, completed_on, has_typed_text, extra_minutes, superseded, seat_id))
     FROM (SELECT r.id AS result_id, r.session_id, s.candidate_id, c.roll_number, c.name_english, c.name_hindi,
         c.language, c.place_name, s.test_id, tb.id AS batch_id, c.remark,
         ${exact_real("r.gross_wpm")} AS gross_wpm, ${exact_real("r.net_wpm")} AS net_wpm,
         ${exact_real("r.accuracy_percentage")} AS accuracy_percentage, r.total_characters, r.correct_characters,
         r.incorrect_characters, r.completed_on, r.typed_text IS NOT NULL AS has_typed_text,
         c.extra_minutes,
-        r.superseded_on IS NOT NULL AS superseded
+        r.superseded_on IS NOT NULL AS superseded, r.seat_id
       FROM result r
       JOIN exam_session s ON s.id = r.session_id
       JOIN candidate c ON c.id = s.candidate_id
@@ -80,13 +88,15 @@ const EXAM_RESULTS_SELECT = `SELECT
       ORDER BY tm.id DESC, tb.id ASC, c.roll_number ASC)) AS results,
   (SELECT json_group_object(id, json_array(test_name, test_date)) FROM test_master) AS tests,
   (SELECT json_group_object(id, json_array(batch_name, batch_start_time, batch_end_time)) FROM test_batch) AS batches,
-  ${PAUSES_BY_SESSION} AS pauses`;
+  ${PAUSES_BY_SESSION} AS pauses,
+  ${SEAT_NAMES} AS seats`;
 
 interface ExamResultsText {
   results: string;
   tests: string;
   batches: string;
   pauses: string;
+  seats: string;
 }
 
 const score = (value: SqlValue) => (typeof value === "string" ? Number(value) : value) as number;
@@ -98,6 +108,7 @@ export async function list_exam_results(): Promise<ExamResultReportRow[]> {
   const tests = JSON.parse(text.tests) as Record<string, [string | null, string | null] | undefined>;
   const batches = JSON.parse(text.batches) as Record<string, [string | null, string | null, string | null] | undefined>;
   const pauses = JSON.parse(text.pauses) as Record<string, [number, number | null] | undefined>;
+  const seats = JSON.parse(text.seats) as Record<string, string | null | undefined>;
   // A literal of one shape per row: much quicker to make and to read than a row filled in a loop.
   return (JSON.parse(text.results) as SqlValue[][]).map((v) => {
     const [test_name, test_date] = (v[8] !== null && tests[String(v[8])]) || [null, null];
@@ -135,6 +146,8 @@ export async function list_exam_results(): Promise<ExamResultReportRow[]> {
       superseded: v[20] as 0 | 1,
       pause_count: pauses[String(v[1])]?.[0] ?? 0,
       paused_seconds: Math.max(0, pauses[String(v[1])]?.[1] ?? 0),
+      seat_id: v[21] as string | null,
+      seat_name: v[21] === null ? null : (seats[v[21] as string] ?? null),
     };
   });
 }

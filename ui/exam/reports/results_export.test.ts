@@ -37,6 +37,8 @@ const ROW: ExamResultReportRow = {
   superseded: 0,
   pause_count: 0,
   paused_seconds: 0,
+  seat_id: null,
+  seat_name: null,
 };
 
 describe("export file names", () => {
@@ -73,7 +75,10 @@ describe("results_export_records", () => {
         place_name: "Kota",
         pause_count: 2,
         paused_seconds: 95,
+        seat_id: "9f0c1a2b3c4d5e6f708192a3b4c5d6e7",
+        seat_name: "Lab 2 PC 14",
       },
+      { ...ROW, seat_id: "0a1b2c3d4e5f60718293a4b5c6d7e8f9", seat_name: null },
     ]);
     expect(records[0]).toEqual({
       "Roll No.": "007",
@@ -84,6 +89,7 @@ describe("results_export_records", () => {
       Test: "",
       "Test Date": "",
       Batch: "",
+      Seat: "",
       Remark: "",
       "Extra Minutes": 0,
       "Gross WPM": 42.5,
@@ -110,6 +116,7 @@ describe("results_export_records", () => {
       "Test",
       "Test Date",
       "Batch",
+      "Seat",
       "Remark",
       "Extra Minutes",
       "Gross WPM",
@@ -132,10 +139,13 @@ describe("results_export_records", () => {
       Test: "T",
       "Test Date": "5/3/2026",
       Batch: "Batch One",
+      Seat: "Lab 2 PC 14",
       Remark: "late",
       Pauses: 2,
       "Paused Time": "01:35",
     });
+    // A seat known only by its id shows the start of it.
+    expect(records[2]!.Seat).toBe("0a1b2c3d");
   });
 });
 

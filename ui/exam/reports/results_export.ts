@@ -4,6 +4,7 @@ import type { TestBriefRow } from "@/setup/candidates/candidate_records";
 import { format_date, format_date_time } from "./date_format";
 import { ALL_FILTER_VALUE, type ExamResultReportRow, type InvigilatorRow } from "./exam_results";
 import { score_number } from "./results_summary";
+import { seat_label } from "./results_filters";
 import { format_mm_ss } from "@/typing/time_format";
 import type { ExportRecord } from "./workbook_export";
 import { evaluation_export_fields, type EvaluationFigures } from "@/exam/evaluation/evaluation_figures";
@@ -29,6 +30,7 @@ export function results_export_records(
     Test: row.test_name ?? "",
     "Test Date": format_date(row.test_date),
     Batch: row.batch_name ?? "",
+    Seat: row.seat_id === null ? "" : seat_label(row),
     Remark: row.remark ?? "",
     "Extra Minutes": score_number(row.extra_minutes),
     "Gross WPM": score_number(row.gross_wpm),

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { ALL_FILTER_VALUE, type ExamResultReportRow, type ExamStatusCount } from "./exam_results";
-import { batch_choices, filter_results, NO_FILTERS, type ResultFilters } from "./results_filters";
+import { batch_choices, filter_results, NO_FILTERS, seat_choices, type ResultFilters } from "./results_filters";
 import { one_decimal, summarise_results } from "./results_summary";
 
 function row(
@@ -44,6 +44,8 @@ function row(
     superseded: 0,
     pause_count: 0,
     paused_seconds: 0,
+    seat_id: result_id % 2 === 0 ? "b".repeat(32) : "a".repeat(32),
+    seat_name: result_id % 2 === 0 ? "Seat B" : null,
   };
 }
 
@@ -75,8 +77,19 @@ describe("filter_results", () => {
     ["the Hindi name is not searched", { search: "सुनीता" }, []],
     ["search within a test", { test: "2", search: "jaipur" }, [2]],
     ["a test with no results", { test: "9" }, []],
+    ["a seat keeps only its results", { seat: "b".repeat(32) }, [2, 4]],
+    ["a seat within a test", { test: "1", seat: "a".repeat(32) }, [3]],
   ])("%s", (_, change, expected) => {
     expect(ids(filter_results(ROWS, filters(change)))).toEqual(expected);
+  });
+});
+
+describe("seat_choices", () => {
+  it("offers each seat once, by name or by the start of its id", () => {
+    expect(seat_choices(ROWS)).toEqual([
+      { value: "a".repeat(32), label: "aaaaaaaa" },
+      { value: "b".repeat(32), label: "Seat B" },
+    ]);
   });
 });
 

@@ -27,6 +27,7 @@ import { PauseNoticeBanner } from "./PauseNoticeBanner";
 import { pause_limits_line } from "./pause_allowance";
 import { useExamSession } from "./use_exam_session";
 import { useRefuseClipboard } from "./use_refuse_clipboard";
+import { useCentreResultsWriter } from "@/foundation/centre/centre_results_writer";
 
 /** The navigation state the candidate's home starts the exam with. */
 export interface ExamPageState {
@@ -49,6 +50,7 @@ function ExamScreen({ candidate }: { candidate: CandidateExamRow }) {
   const was_paused = useRef(false);
   const hindi = is_hindi(candidate.language);
   useRefuseClipboard();
+  useCentreResultsWriter(!exam.preparing && exam.fatal === null && !exam.refused);
 
   useEffect(() => {
     if (was_paused.current && !exam.paused) typing_area.current?.focus();

@@ -215,6 +215,9 @@ describe("submit_exam_result", () => {
         completed_on: expect.any(String),
         typed_text: "the cat sa",
         superseded_on: null,
+        global_id: expect.stringMatching(/^[0-9a-f]{32}$/),
+        seat_id: expect.any(String),
+        revision: 1,
       },
     ]);
     expect(

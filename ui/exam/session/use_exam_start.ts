@@ -14,6 +14,7 @@ import {
 import { load_exam_terms } from "./exam_terms";
 import { read_assignment_open } from "./exam_entry";
 import type { LiveAttempt } from "./live_attempt";
+import { attempt_moved_away, MOVED_AWAY_TEXT, take_over_attempt } from "./seat_move";
 import { passage_for_keyboard } from "@/typing/unicode_hindi";
 
 export interface ExamStart {
@@ -79,8 +80,14 @@ export function useExamStart(
         attempt.paper = passage_for_keyboard(attempt.paper, candidate.language, terms.conduct.hindi_keyboard);
         attempt.totalSeconds = (loaded.duration_minutes + terms.extraMinutes) * 60;
         set_total_seconds(attempt.totalSeconds);
+        // An attempt taken over by a spare seat goes on there, never here as well.
+        if (await attempt_moved_away(candidate.id, candidate.test_id)) {
+          set_fatal(MOVED_AWAY_TEXT);
+          return;
+        }
         const found = await find_resumable_session(candidate.id, candidate.test_id);
         if (found && found.remaining_seconds > 0) {
+          await take_over_attempt(found.session_id);
           attempt.session = { id: found.session_id, candidate_id: candidate.id, start_time: found.start_time };
           setRemaining(Math.min(found.remaining_seconds, attempt.totalSeconds));
           attempt.typedText = found.typed_text;

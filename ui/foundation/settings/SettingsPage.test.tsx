@@ -43,6 +43,7 @@ describe("SettingsPage with the real host", () => {
       "General",
       "Typing screen",
       "Data",
+      "Centre folder",
       "Reset software",
     ]);
     expect(screen.queryByRole("button", { name: "Export results (Reports)" })).toBeNull();

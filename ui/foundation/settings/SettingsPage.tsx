@@ -12,6 +12,7 @@ import { LOGOUT_STATE } from "@/platform/navigation_state";
 import { PageShell } from "@/kit/PageShell";
 import { useScreenAction } from "@/kit/use_screen_action";
 import { PRODUCT_TITLE } from "@/platform/product";
+import { CentreFolderCard } from "./CentreFolderCard";
 import { ResetSoftwareCard } from "./ResetSoftwareCard";
 import { useSession } from "@/foundation/session";
 import { load_settings, useSettings, type AppSettings } from "./settings";
@@ -139,6 +140,7 @@ export function SettingsPage() {
               onExportResults={() => navigate("/reports")}
               onClearHistory={() => setClearOpen(true)}
             />
+            <CentreFolderCard />
             <ResetSoftwareCard onReset={reset_software} />
           </>
         ) : (

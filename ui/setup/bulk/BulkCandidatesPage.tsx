@@ -16,7 +16,7 @@ import { BULK_OPTIONAL_COLUMNS, BULK_REQUIRED_COLUMNS } from "./bulk_columns";
 import { write_bulk_sample_workbook } from "./bulk_sample_workbook";
 import { BulkCounters, count_bulk_rows } from "./BulkCounters";
 import { BulkPreviewTable } from "./BulkPreviewTable";
-import { import_bulk_rows } from "./import_bulk_rows";
+import { import_bulk_rows, type BulkImportStage } from "./import_bulk_rows";
 import { BulkReadStatus } from "./reading/BulkReadStatus";
 import { useBulkReader } from "./reading/use_bulk_reader";
 import type { BulkImportRow } from "./validate_bulk_rows";
@@ -34,11 +34,11 @@ export function BulkCandidatesPage() {
   const [batches, setBatches] = useState<BatchWithTestRow[]>([]);
   const [rows, setRows] = useState<BulkImportRow[]>([]);
   const [imported, setImported] = useState(false);
-  const [progress, setProgress] = useState<{ done: number; total: number } | null>(null);
+  const [progress, setProgress] = useState<{ done: number; total: number; stage: BulkImportStage } | null>(null);
   const [inputKey, setInputKey] = useState(0);
   const reader = useBulkReader();
   const action = useScreenAction();
-  const { setError, clearMessages } = action;
+  const { setError, setSuccess, clearMessages } = action;
   const importing = action.running === "import";
   const counts = useMemo(() => count_bulk_rows(rows), [rows]);
 
@@ -71,16 +71,16 @@ export function BulkCandidatesPage() {
 
   function run_import() {
     return action.run("import", async () => {
-      setProgress({ done: 0, total: counts.valid });
+      setProgress({ done: 0, total: counts.valid, stage: "hashing" });
       try {
         // The preview changes only once every row has been tried.
         let shown_at = 0;
-        const outcome = await import_bulk_rows(rows, (done, total) => {
+        const outcome = await import_bulk_rows(rows, (done, total, stage) => {
           // A few updates a second are enough to show it moving; one per row would slow the import.
           const now = performance.now();
           if (done === total || now - shown_at > 150) {
             shown_at = now;
-            setProgress({ done, total });
+            setProgress({ done, total, stage });
           }
         });
         setRows(outcome);
@@ -103,9 +103,12 @@ export function BulkCandidatesPage() {
     return action.run(
       "sample",
       async () => {
-        await write_bulk_sample_workbook(await latest_test_summary());
+        setSuccess(null);
+        const path = await write_bulk_sample_workbook(await latest_test_summary());
+        if (path !== null) return `Sample workbook saved to ${path}`;
       },
-      { failureLead: "Could not create the sample file: " },
+      // A file or load error already shown stays: the admin may want the sample to fix that very file.
+      { failureLead: "Could not create the sample file: ", keepMessages: true },
     );
   }
 
@@ -116,6 +119,7 @@ export function BulkCandidatesPage() {
       subtitle="Upload an Excel file to import multiple candidates at once."
       backTo="/candidate-details"
       width="72rem"
+      backdrop="slate"
       actions={
         <Button type="button" variant="outline" disabled={action.running === "sample"} onClick={download_sample}>
           {action.running === "sample" ? <LoaderCircleIcon className="animate-spin" /> : <DownloadIcon />}
@@ -152,7 +156,8 @@ export function BulkCandidatesPage() {
               {importing ? (
                 <>
                   <WorkingIcon />
-                  Importing…{progress && ` ${progress.done} of ${progress.total}`}
+                  {progress?.stage === "hashing" ? "Securing passwords…" : "Importing…"}
+                  {progress && ` ${progress.done} of ${progress.total}`}
                 </>
               ) : (
                 <>

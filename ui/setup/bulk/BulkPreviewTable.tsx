@@ -19,6 +19,10 @@ const COLUMNS = [
   "Status",
 ];
 
+// Every row is one line of this height, a long list of errors cut with its whole text on hover: the table knows each
+// row's place before drawing it, so the first scroll to the end reaches the last row.
+const ROW_HEIGHT = 37;
+
 function row_look(row: BulkImportRow): { background: string; status: React.ReactNode } {
   if (row.status === "success") {
     return {
@@ -37,7 +41,7 @@ function row_look(row: BulkImportRow): { background: string; status: React.React
       status: (
         <span className="flex items-center gap-1 text-orange-700">
           <CircleAlertIcon className="size-4 shrink-0" aria-hidden />
-          {row.statusMessage}
+          <span className="truncate">{row.statusMessage}</span>
         </span>
       ),
     };
@@ -48,7 +52,7 @@ function row_look(row: BulkImportRow): { background: string; status: React.React
       status: (
         <span className="flex items-center gap-1 text-red-700">
           <CircleXIcon className="size-4 shrink-0" aria-hidden />
-          {row.statusMessage}
+          <span className="truncate">{row.statusMessage}</span>
         </span>
       ),
     };
@@ -64,7 +68,7 @@ function Value({ text, required }: { text: string; required?: boolean }) {
 const PreviewRow = memo(function PreviewRow({ row }: { row: BulkImportRow }) {
   const { background, status } = row_look(row);
   return (
-    <TableRow className={class_names(background)} data-row={row.rowNum}>
+    <TableRow className={class_names(background)} style={{ height: ROW_HEIGHT }} data-row={row.rowNum}>
       <TableCell className="text-xs text-muted-foreground">{row.rowNum}</TableCell>
       <TableCell>
         <Value text={row.roll_number} required />
@@ -91,7 +95,9 @@ const PreviewRow = memo(function PreviewRow({ row }: { row: BulkImportRow }) {
         <Value text={row.batch_name} required />
       </TableCell>
       <TableCell className="tabular-nums">{row.extra_minutes_text || "0"}</TableCell>
-      <TableCell className="whitespace-normal">{status}</TableCell>
+      <TableCell className="max-w-md" title={row.statusMessage || undefined}>
+        {status}
+      </TableCell>
     </TableRow>
   );
 });
@@ -101,7 +107,7 @@ export function BulkPreviewTable({ rows }: { rows: readonly BulkImportRow[] }) {
   return (
     <VirtualTable
       rows={rows}
-      rowHeight={37}
+      rowHeight={ROW_HEIGHT}
       header={
         <TableRow>
           {COLUMNS.map((column) => (

@@ -65,8 +65,10 @@ describe("import_bulk_rows on a real database", () => {
     rows.push(["", "No roll", "", "99", "", "English", "Final Test", 1, "5072", ""]);
     const checked = await check_bulk_workbook(workbook(rows), await list_batches_with_tests());
     if ("message" in checked) throw new Error(checked.message);
-    const progress: number[] = [];
-    const outcome = await import_bulk_rows(checked.rows, (done) => progress.push(done));
+    const progress: string[] = [];
+    const outcome = await import_bulk_rows(checked.rows, (done, total, stage) =>
+      progress.push(`${stage} ${done}/${total}`),
+    );
 
     expect(
       outcome.map((row) => [row.roll_number, row.status, row.status === "error" ? row.statusMessage : ""]),
@@ -78,12 +80,12 @@ describe("import_bulk_rows on a real database", () => {
       ["005", "success", ""],
       ["", "pending", ""],
     ]);
-    expect(progress).toEqual([1, 2, 3, 4, 5]);
+    expect(progress).toEqual(["hashing 5/5", ...[1, 2, 3, 4, 5].map((done) => `adding ${done}/5`)]);
     expect(count_bulk_rows(outcome)).toMatchObject({ valid: 5, invalid: 1, imported: 3, failed: 2 });
 
     // A workbook from before the extra-minutes column gives every candidate none.
     const stored = await fixture.db.select<{ roll_number: string; batch_name: string; status: string; hashed: number }>(
-      `SELECT c.roll_number, tb.batch_name, ce.status, c.password_hash LIKE 'sha256$%' AS hashed, c.extra_minutes
+      `SELECT c.roll_number, tb.batch_name, ce.status, c.password_hash LIKE 'pbkdf2-sha256$600000$%' AS hashed, c.extra_minutes
        FROM candidate c JOIN candidate_exam ce ON ce.candidate_id = c.id JOIN test_batch tb ON tb.id = ce.batch_id
        ORDER BY c.roll_number`,
     );

@@ -207,6 +207,7 @@ export function CandidateDetailsPage() {
       title="Candidate Details"
       backTo="/admin"
       width="90rem"
+      backdrop="slate"
       actions={
         <Button type="button" size="lg" onClick={() => navigate("/bulk-candidates")}>
           <UploadIcon />

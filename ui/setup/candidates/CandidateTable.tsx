@@ -94,7 +94,10 @@ export const CandidateTable = memo(function CandidateTable({
           data-candidate-id={row.id}
           data-exam-id={row.exam_id ?? undefined}
         >
-          <TableCell className={class_names("font-mono", STICKY_FIRST_COLUMN)}>{row.roll_number}</TableCell>
+          <TableCell className={STICKY_FIRST_COLUMN}>
+            {/* Only the digits are monospaced: the cell's line keeps the row's font, so they sit on its baseline. */}
+            <span className="font-mono leading-none">{row.roll_number}</span>
+          </TableCell>
           <LongTextCell text={row.name_english} className={class_names("font-medium", STICKY_SECOND_COLUMN)} />
           <LongTextCell text={row.name_hindi} />
           <LongTextCell text={row.mobile_number} />

@@ -1,5 +1,10 @@
 import type { CandidateExamRow } from "@/foundation/candidate_exam_row";
-import { hash_password, validate_candidate_password, verify_password } from "@/foundation/passwords";
+import {
+  check_password_against,
+  hash_password,
+  hash_passwords,
+  validate_candidate_password,
+} from "@/foundation/passwords";
 import {
   BatchUnchangedError,
   get_database,
@@ -185,11 +190,37 @@ export async function find_candidate_logins(roll_text: string, password: string)
     `${CANDIDATE_LOGIN_SELECT} WHERE c.roll_number = $1 ORDER BY ce.test_id DESC`,
     [normalize_roll_number(roll_text)],
   );
+  // A roll number appears once per assignment, usually with one hash: each distinct text is checked once, side by side.
+  const hashes = [...new Set(rows.map((row) => row.password_hash ?? ""))];
+  const checks = new Map((await check_password_against(password, hashes)).map((check, i) => [hashes[i], check]));
   const matches: CandidateExamRow[] = [];
+  const to_upgrade = new Map<number, string>();
   for (const { password_hash, ...row } of rows) {
-    if (await verify_password(password, password_hash)) matches.push(row);
+    const check = checks.get(password_hash ?? "");
+    if (!check?.ok) continue;
+    matches.push(row);
+    if (check.upgrade && password_hash) to_upgrade.set(row.id, password_hash);
   }
+  if (to_upgrade.size > 0) await upgrade_password_hashes(password, to_upgrade);
   return matches;
+}
+
+// Replaces older hashes with today's form after a successful login; a row changed meanwhile keeps its new text.
+async function upgrade_password_hashes(password: string, old_by_candidate: Map<number, string>): Promise<void> {
+  try {
+    const ids = [...old_by_candidate.keys()];
+    const fresh = await hash_passwords(ids.map(() => password));
+    const db = await get_database();
+    await db.batch(
+      ids.map((id, i) => ({
+        query: "UPDATE candidate SET password_hash = $1 WHERE id = $2 AND password_hash = $3",
+        values: [fresh[i], id, old_by_candidate.get(id) ?? ""],
+      })),
+    );
+  } catch (failure) {
+    // The login itself stands; the older hash still verifies and is tried again next time.
+    console.error("Could not renew a candidate's password hash:", failure);
+  }
 }
 
 /** The newest test with its batch names, for the sample workbook; null without tests. */
@@ -227,20 +258,24 @@ function detail_values(input: CandidateInput, roll: string): string[] {
   return CANDIDATE_DETAIL_FIELDS.map((field) => (field === "roll_number" ? roll : input[field]));
 }
 
-function checked_password(password: string): string {
+/** The password as it is stored: trimmed, and refused with the rule's message unless valid. */
+export function checked_password(password: string): string {
   const trimmed = password.trim();
   const message = validate_candidate_password(trimmed);
   if (message) throw new Error(message);
   return trimmed;
 }
 
-/** Adds the candidate and their "Not Started" assignment, together or not at all. */
-export async function add_candidate(input: CandidateInput): Promise<void> {
+/**
+ * Adds the candidate and their "Not Started" assignment, together or not at all. A caller adding many hashes the
+ * passwords together beforehand and passes the hash of the checked password.
+ */
+export async function add_candidate(input: CandidateInput, hashed_password?: string): Promise<void> {
   const roll = normalize_roll_number(input.roll_number);
   await ensure_roll_number_free(roll, input.test_id);
   const password = checked_password(input.password ?? "");
   const extra_minutes = checked_extra_minutes(input.extra_minutes);
-  const password_hash = await hash_password(password);
+  const password_hash = hashed_password ?? (await hash_password(password));
   const db = await get_database();
   await db.batch([
     {

@@ -5,12 +5,14 @@ import {
   ClipboardListIcon,
   FileTextIcon,
   KeyRoundIcon,
+  NetworkIcon,
   UsersIcon,
   type LucideIcon,
 } from "lucide-react";
 import { Button } from "@/kit/Button";
 import { PageShell } from "@/kit/PageShell";
 import { useScreenAction } from "@/kit/use_screen_action";
+import { CentreFolderNotice } from "@/setup/centre/CentreFolderNotice";
 import { DashboardModuleButton } from "./DashboardModuleButton";
 import { NowCard } from "./NowCard";
 import { check_setup_status, NOTHING_SET_UP, setup_complete, type SetupStatus } from "./setup_status";
@@ -51,6 +53,12 @@ const MODULES: readonly DashboardModule[] = [
     Icon: ChartColumnIcon,
     path: "/reports",
   },
+  {
+    title: "Centre",
+    description: "Seat name, centre and results packs, the centre folder and the seats",
+    Icon: NetworkIcon,
+    path: "/centre",
+  },
 ];
 
 /** The admin's home: the set-up modules with their done marks, and the reports. */
@@ -59,6 +67,7 @@ export function AdminDashboardPage() {
   const [status, setStatus] = useState<SetupStatus>(NOTHING_SET_UP);
   const [checked, setChecked] = useState(false);
   const check = useScreenAction({ dismissible: false });
+  const centre_action = useScreenAction();
   const { run } = check;
 
   // Once per opening: coming back from a set-up screen mounts the page again and so checks again.
@@ -90,6 +99,8 @@ export function AdminDashboardPage() {
       }
     >
       {check.banners}
+      {centre_action.banners}
+      <CentreFolderNotice action={centre_action} />
       <div className="flex flex-col gap-3">
         {MODULES.map((module) => (
           <DashboardModuleButton

@@ -53,7 +53,13 @@ describe("the dashboard's Now card against the real host", () => {
     return lastInsertId;
   };
   let batch_id = 0;
-  const session = async (roll: string, name: string, status: string, remaining: number | null) => {
+  const session = async (
+    roll: string,
+    name: string,
+    status: string,
+    remaining: number | null,
+    elsewhere: Record<string, SqlValue> = {},
+  ) => {
     const candidate_id = await insert("candidate", { roll_number: roll, name_english: name, language: "English" });
     return insert("exam_session", {
       candidate_id,
@@ -62,6 +68,7 @@ describe("the dashboard's Now card against the real host", () => {
       start_time: "2026-03-14T09:00:00.000Z",
       remaining_seconds: remaining,
       status,
+      ...elsewhere,
     });
   };
 
@@ -86,7 +93,7 @@ describe("the dashboard's Now card against the real host", () => {
 
   const refresh = () => act(async () => vi.advanceTimersByTime(LIVE_REFRESH_MS));
 
-  it("lists the unfinished sessions by roll number with their batch, status, time left and last save", async () => {
+  it("lists this seat's unfinished sessions by roll number with their batch, status, time left and last save", async () => {
     const running = await session("102", "Ravi Kumar", "In Progress", 1200);
     await insert("exam_autosave", {
       session_id: running,
@@ -98,6 +105,9 @@ describe("the dashboard's Now card against the real host", () => {
     await session("101", "Asha Verma", "Paused", 600);
     await session("103", "Done Already", "Completed", 0);
     await session("104", "No Time Known", "In Progress", null);
+    // Collected from another seat's pack, and moved from here to a spare seat: neither runs on this machine.
+    await session("105", "Other Seat", "In Progress", 900, { seat_id: "0123456789abcdef0123456789abcdef" });
+    await session("106", "Moved Away", "In Progress", 900, { moved_at: "2026-03-14T09:10:00.000Z" });
     await open_dashboard();
     expect(now_rows()).toEqual([
       ["101", "Asha Verma", "Batch Two", "Paused", "10:00", "Not yet"],

@@ -15,7 +15,8 @@ export interface LiveSessionRow {
 }
 
 // One JSON text for every unfinished session: the caller compares it with the last one and does nothing more when
-// nothing changed. The status index keeps the look-up to the few unfinished sessions of a busy centre.
+// nothing changed. The status index keeps the look-up to the few unfinished sessions of a busy centre. Sessions
+// collected from other seats, or moved away from this one, are not running here.
 const LIVE_SESSIONS_SELECT = `SELECT json_group_array(json_array(session_id, roll_number, name_english, batch_name,
     status, remaining_seconds, saved_at)) AS rows
   FROM (SELECT s.id AS session_id, c.roll_number, c.name_english, tb.batch_name, s.status,
@@ -27,7 +28,8 @@ const LIVE_SESSIONS_SELECT = `SELECT json_group_array(json_array(session_id, rol
     JOIN candidate c ON c.id = s.candidate_id
     LEFT JOIN test_batch tb ON tb.id = s.batch_id
     LEFT JOIN exam_autosave a ON a.session_id = s.id
-    WHERE s.status IN ('In Progress', 'Paused')
+    WHERE s.status IN ('In Progress', 'Paused') AND s.moved_at IS NULL
+      AND (s.seat_id IS NULL OR s.seat_id = (SELECT seat_id FROM seat_identity LIMIT 1))
     ORDER BY c.roll_number, s.id)`;
 
 /** The unfinished sessions as one text, cheap to compare between two looks. */

@@ -37,6 +37,8 @@ const NO_CONDUCT = {
 };
 // Candidates may pause a new test, without limits, until the invigilator sets them.
 const DEFAULT_PAUSE = { pause_allowed: 1, pause_max_count: null, pause_max_minutes: null };
+// The identity every test row carries so packs can match it on other seats.
+const TRAVELLING = { global_id: expect.stringMatching(/^[0-9a-f]{32}$/), centre_seat_id: null };
 const batch = (batch_name: string, batch_start_time: string, batch_end_time: string): TestBatchEntry => ({
   batch_name,
   batch_start_time,
@@ -103,6 +105,7 @@ describe("create_test and reading tests", () => {
         qualifying_limits: null,
         ...NO_CONDUCT,
         ...DEFAULT_PAUSE,
+        ...TRAVELLING,
         batch_count: 1,
         invigilator_count: 0,
       },
@@ -114,6 +117,7 @@ describe("create_test and reading tests", () => {
         qualifying_limits: null,
         ...NO_CONDUCT,
         ...DEFAULT_PAUSE,
+        ...TRAVELLING,
         batch_count: 3,
         invigilator_count: 2,
       },

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef } from "react";
+import { startTransition, useCallback, useEffect, useLayoutEffect, useRef } from "react";
 import { HindiKeyTyping } from "./hindi_key_engine";
 import type { HindiKeyboard } from "./hindi_keyboards";
 import { hindi_key_action } from "./key_press_from_event";
@@ -23,15 +23,25 @@ const admit_all = () => true;
 export function useHindiKeyboard({ keyboard, text, admit = admit_all, onText }: HindiKeyboardInput) {
   const typing = useRef(new HindiKeyTyping(keyboard));
   if (typing.current.keyboard !== keyboard) typing.current = new HindiKeyTyping(keyboard);
+  // Texts the keys have given since the screen last showed the controller's own: the screen may stand at any of
+  // them while its update is pending, and only a text outside them (a resumed answer, a reset) replaces the keys'.
+  const pending = useRef(new Set<string>());
+  // Cleared once committed, never in a render: an urgent render may still show an older text after a discarded one.
+  useLayoutEffect(() => {
+    if (text === typing.current.text) pending.current.clear();
+  }, [text]);
   const latest = useRef({ text, admit, onText });
   latest.current = { text, admit, onText };
   const box_ref = useRef<HTMLTextAreaElement | null>(null);
 
   const on_keydown = useCallback((event: KeyboardEvent) => {
     const controller = typing.current;
-    const { text: shown, admit: may, onText: report } = latest.current;
-    // The screen's text wins: a resumed answer, or a reset.
-    if (controller.text !== shown) controller.resume(shown);
+    const { text: shown, admit: may, onText } = latest.current;
+    if (shown !== controller.text && !pending.current.has(shown)) {
+      pending.current.clear();
+      controller.resume(shown);
+    }
+    const before = controller.text;
     const action = hindi_key_action(event);
     if (action === null) {
       // A key that would write something (an input method's key, AltGr on an unused key) writes nothing.
@@ -42,21 +52,28 @@ export function useHindiKeyboard({ keyboard, text, admit = admit_all, onText }: 
     }
     if (action.kind === "backspace") {
       event.preventDefault();
-      if (!may(shown, controller.text_after_backspace())) return;
-      if (controller.backspace()) report(controller.text);
-      return;
+      if (!may(before, controller.text_after_backspace())) return;
+      if (!controller.backspace()) return;
+    } else {
+      if (!controller.press(action.press)) {
+        // Keys the layout leaves alone keep their own work (Tab moves on); none of them writes.
+        if (is_text_key(event) || action.press.altgr) event.preventDefault();
+        return;
+      }
+      event.preventDefault();
+      if (!may(before, controller.text)) {
+        controller.backspace();
+        return;
+      }
     }
-    if (!controller.press(action.press)) {
-      // Keys the layout leaves alone keep their own work (Tab moves on); none of them writes.
-      if (is_text_key(event) || action.press.altgr) event.preventDefault();
-      return;
-    }
-    event.preventDefault();
-    if (!may(shown, controller.text)) {
-      controller.backspace();
-      return;
-    }
-    report(controller.text);
+    const after = controller.text;
+    pending.current.add(before);
+    pending.current.add(after);
+    // The box shows the key at once, as its own typing would; the screen around it (the passage's marks, the
+    // figures) follows as a transition, so a long passage's redraw never holds up the next key's paint.
+    const box = event.target instanceof HTMLTextAreaElement ? event.target : null;
+    if (box) write_box(box, after);
+    startTransition(() => onText(after));
   }, []);
 
   const refuse_input = useCallback((event: Event) => {
@@ -102,4 +119,13 @@ export function useHindiKeyboard({ keyboard, text, admit = admit_all, onText }: 
 
 function is_text_key(event: KeyboardEvent): boolean {
   return event.key.length === 1 && !event.ctrlKey && !event.metaKey;
+}
+
+/** Puts `text` in the box by changing only its tail, so a long answer is not laid out anew for each key. */
+function write_box(box: HTMLTextAreaElement, text: string) {
+  const old = box.value;
+  let same = 0;
+  const shorter = Math.min(old.length, text.length);
+  while (same < shorter && old.charCodeAt(same) === text.charCodeAt(same)) same++;
+  box.setRangeText(text.slice(same), same, old.length, "end");
 }

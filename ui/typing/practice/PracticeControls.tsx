@@ -3,6 +3,7 @@ import { PauseIcon, PlayIcon, RotateCcwIcon } from "lucide-react";
 import { Button } from "@/kit/Button";
 import { TimerRing } from "@/typing/TimerRing";
 import { format_mm_ss } from "@/typing/time_format";
+import { useClockBeat } from "@/typing/clock_beat";
 import { PracticeStat } from "./PracticeStat";
 
 export interface PracticeControlsProps {
@@ -26,6 +27,8 @@ export const PracticeControls = memo(function PracticeControls({
   onRestart,
   onFinish,
 }: PracticeControlsProps) {
+  // The ring beats for itself; without a limit the elapsed time is the clock.
+  useClockBeat(elapsed, limitSeconds === 0);
   return (
     <div className="flex items-center gap-3">
       {limitSeconds > 0 ? (

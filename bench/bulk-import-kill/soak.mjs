@@ -1,0 +1,153 @@
+// A bulk import of 1,000 rows on the real screen, killed (SIGKILL) once a random number of candidates is stored,
+// then the program restarted on the same data folder and the same workbook imported again. After each run the
+// database, read by sqlite3, must hold every candidate with its assignment and no roll twice in a test.
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { invoke_from_page, launch_app } from "../../e2e/harness.mjs";
+import { find, go_in_page, sign_in_admin } from "../../e2e/page_actions.mjs";
+import { sqlite } from "../../e2e/sqlite_reader.mjs";
+
+const ROWS = 1000;
+const RUNS = Number(process.env.KILL_RUNS ?? 5);
+const db = "sqlite:typingtest.db";
+// Another build of the program (for example one from before a change).
+const PROGRAM = process.env.PROGRAM;
+const launch = (data_home) => launch_app(PROGRAM ? { data_home, executable: PROGRAM } : { data_home });
+
+// Rolls 001-500 in each of two tests, since a test holds at most 999.
+const MAKE_WORKBOOK = `
+import sys, openpyxl
+book = openpyxl.Workbook(); sheet = book.active
+sheet.append(["roll_number","name_english","name_hindi","mobile_number","place_name","language","test_name","batch","password","remark"])
+for i in range(${ROWS}):
+    sheet.append(["%03d" % (i % 500 + 1), "Candidate %d" % i, "", "9000000000", "Jaipur", "English",
+                  "Test A" if i < 500 else "Test B", "1", "5072", ""])
+book.save(sys.argv[1])
+`;
+
+async function seed_tests(driver) {
+  for (const name of ["Test A", "Test B"]) {
+    const test = await invoke_from_page(driver, "plugin:sql|execute", {
+      db,
+      query:
+        "INSERT INTO test_master (test_name, test_date, duration_minutes, time_display_mode) VALUES ($1, $2, $3, $4)",
+      values: [name, "2026-12-20", 10, "mmss"],
+    });
+    await invoke_from_page(driver, "plugin:sql|execute", {
+      db,
+      query: "INSERT INTO test_batch (test_id, batch_name, batch_start_time, batch_end_time) VALUES ($1, $2, $3, $4)",
+      values: [test.value[1], "Batch One", "09:00", "10:00"],
+    });
+  }
+}
+
+/** Opens the bulk screen, loads the workbook and presses its import button. */
+async function start_import(driver, workbook) {
+  await go_in_page(driver, "/bulk-candidates");
+  await (await find(driver, { id: "bulk-file" })).sendKeys(workbook);
+  await driver.wait(
+    async () => (await driver.executeScript("return document.body.innerText")).includes(`${ROWS} total rows`),
+    30000,
+  );
+  await driver.executeScript(
+    `[...document.querySelectorAll("button")].find((b) => b.textContent.startsWith("Import ")).click();`,
+  );
+}
+
+const count = (database, query) => Number(sqlite(database, query));
+
+function check(database) {
+  return {
+    candidates: count(database, "SELECT COUNT(*) FROM candidate"),
+    without_assignment: count(
+      database,
+      "SELECT COUNT(*) FROM candidate c WHERE NOT EXISTS (SELECT 1 FROM candidate_exam ce WHERE ce.candidate_id = c.id)",
+    ),
+    doubled_rolls: count(
+      database,
+      `SELECT COUNT(*) FROM (SELECT ce.test_id, c.roll_number FROM candidate c
+         JOIN candidate_exam ce ON ce.candidate_id = c.id GROUP BY ce.test_id, c.roll_number HAVING COUNT(*) > 1)`,
+    ),
+  };
+}
+
+async function kill_run(workbook) {
+  const home = mkdtempSync(join(tmpdir(), "kesto-bulk-kill-"));
+  const database = join(home, "com.kestotypingtool.app", "typingtest.db");
+  // The kill comes once the screen counts this many rows done: a random moment inside the import's writes.
+  const kill_at = 1 + Math.floor(Math.random() * (ROWS - 1));
+  try {
+    const first = await launch(home);
+    let at_kill;
+    try {
+      await sign_in_admin(first.driver);
+      await seed_tests(first.driver);
+      await start_import(first.driver, workbook);
+      // Watched on the screen's progress line, not in the database: a reader there would hold up the import's writes.
+      await first.driver.wait(
+        async () => {
+          const progress = /Importing…\s*(\d+) of/.exec(
+            await first.driver.executeScript("return document.body.textContent"),
+          );
+          return progress !== null && Number(progress[1]) >= kill_at;
+        },
+        600000,
+        "the import never reached the kill point",
+      );
+      for (const pid of first.program_pids()) process.kill(pid, "SIGKILL");
+      at_kill = check(database);
+    } finally {
+      await first.close();
+    }
+
+    const second = await launch(home);
+    let shown;
+    try {
+      const { driver } = second;
+      await sign_in_admin(driver);
+      await start_import(driver, workbook);
+      await driver.wait(
+        async () =>
+          /\d+ imported/.test(
+            await driver.executeScript(
+              "return document.querySelector(\"[data-testid='bulk-counters']\")?.textContent ?? ''",
+            ),
+          ),
+        600000,
+        "the re-import never finished",
+      );
+      shown = await driver.executeScript(
+        "return document.querySelector(\"[data-testid='bulk-counters']\").textContent",
+      );
+    } finally {
+      await second.close();
+    }
+    return { kill_at, at_kill, after: check(database), shown };
+  } finally {
+    rmSync(home, { recursive: true, force: true });
+  }
+}
+
+const workbook = join(mkdtempSync(join(tmpdir(), "kesto-bulk-book-")), "bulk-1000.xlsx");
+execFileSync("/usr/bin/python3", ["-c", MAKE_WORKBOOK, workbook]);
+let failed = 0;
+for (let run = 1; run <= RUNS; run++) {
+  const { kill_at, at_kill, after, shown } = await kill_run(workbook);
+  const sound =
+    at_kill.without_assignment === 0 &&
+    at_kill.doubled_rolls === 0 &&
+    after.candidates === ROWS &&
+    after.without_assignment === 0 &&
+    after.doubled_rolls === 0;
+  if (!sound) failed += 1;
+  console.log(
+    `run ${run}: killed at ${at_kill.candidates} stored candidates (aimed at ${kill_at}), ` +
+      `${at_kill.without_assignment} without an assignment, ${at_kill.doubled_rolls} rolls doubled; ` +
+      `after the re-import ${after.candidates} candidates, ${after.without_assignment} without an assignment, ` +
+      `${after.doubled_rolls} rolls doubled; screen: ${shown.replace(/\s+/g, " ").trim()} — ${sound ? "sound" : "FAULT"}`,
+  );
+}
+console.log(`${RUNS - failed} of ${RUNS} runs sound`);
+if (failed) process.exitCode = 1;
