@@ -155,7 +155,9 @@ describe("nothing typed is lost on a normal close", () => {
       await manager.next_line(/^registered com\.kestotypingtool\.app\./);
       const sent = Date.now();
       manager.end_session();
+      // The hold reaches the session manager before the answer that lets the logout go on.
       await manager.next_line(/^inhibited Saving the typing test before the session ends$/);
+      await manager.next_line(/^response yes$/);
       const gone = await ended(pid, 4000);
       assert.ok(gone - sent < 3500, `closed ${gone - sent} ms after the logout began`);
       assert.equal(await resumed_text(home, candidate), typed, "characters were lost on logout");

@@ -1,7 +1,5 @@
 #include "shell/gtk/single_instance.hpp"
 
-#include <gtk/gtk.h>
-
 #include <cstdio>
 
 namespace kesto::shell {
@@ -15,12 +13,7 @@ std::string instance_id_for(const std::filesystem::path& data_folder) {
 
 std::unique_ptr<SingleInstance> SingleInstance::claim(const std::filesystem::path& data_folder) {
   const std::string id = instance_id_for(data_folder);
-  // With a display, the application also registers with the desktop session, so a logout asks it before it ends.
-  const bool desktop = gtk_init_check(nullptr, nullptr);
-  auto application = ObjectRef<GApplication>::adopt(
-      desktop ? G_APPLICATION(gtk_application_new(id.c_str(), G_APPLICATION_DEFAULT_FLAGS))
-              : g_application_new(id.c_str(), G_APPLICATION_DEFAULT_FLAGS));
-  if (desktop) g_object_set(application.get(), "register-session", TRUE, nullptr);
+  auto application = ObjectRef<GApplication>::adopt(g_application_new(id.c_str(), G_APPLICATION_DEFAULT_FLAGS));
   ErrorHandle error;
   if (!g_application_register(application.get(), nullptr, error.out())) {
     // The bus refused the name for another reason: the lock still keeps a second writer out.
@@ -40,22 +33,14 @@ std::unique_ptr<SingleInstance> SingleInstance::claim(const std::filesystem::pat
                      if (owner->activate_) owner->activate_();
                    }),
                    instance.get());
-  if (desktop) {
-    g_signal_connect(instance->application_.get(), "query-end", G_CALLBACK(+[](GtkApplication* app, gpointer self) {
-                       auto* owner = static_cast<SingleInstance*>(self);
-                       if (!owner->session_end_) return;
-                       // The logout waits while the page saves; the hold ends with the process.
-                       gtk_application_inhibit(app, nullptr, GTK_APPLICATION_INHIBIT_LOGOUT,
-                                               "Saving the typing test before the session ends");
-                       owner->session_end_();
-                     }),
-                     instance.get());
-  }
   return instance;
 }
 
 void SingleInstance::on_activate(std::function<void()> activate) { activate_ = std::move(activate); }
 
-void SingleInstance::on_session_end(std::function<void()> session_end) { session_end_ = std::move(session_end); }
+void SingleInstance::on_session_end(std::function<void()> session_end) {
+  session_ = SessionClient::join(g_application_get_dbus_connection(application_.get()),
+                                 g_application_get_application_id(application_.get()), std::move(session_end));
+}
 
 }  // namespace kesto::shell
