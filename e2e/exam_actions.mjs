@@ -66,8 +66,17 @@ export async function test_button_label(driver) {
 export async function enter_exam(driver, label) {
   await press_button(driver, label, dialog_open);
   await press_button(driver, label, path_is("/exam"), { within: "//*[@role='alertdialog']" });
+  // The address changes before the exam screen draws (the old screen stays up while the new one loads), so wait for
+  // what only a settled exam screen shows: its typing box, or an error, or a move away from the exam.
   await driver.wait(
-    async () => !(await driver.executeScript("return document.body.innerText")).includes("Preparing exam..."),
+    () =>
+      driver.executeScript(
+        `
+        if (location.pathname !== "/exam") return true;
+        if (document.body.innerText.includes("Preparing exam...")) return false;
+        return document.querySelector(arguments[0]) !== null;`,
+        `${TYPING_AREA.css}, [role='alert']`,
+      ),
     20000,
     "the exam never finished preparing",
   );

@@ -11,9 +11,10 @@ import { migrate_to_v9 } from "./migrate_to_v9";
 import { migrate_to_v10 } from "./migrate_to_v10";
 import { migrate_to_v11 } from "./migrate_to_v11";
 import { migrate_to_v13, type MigrationProgressListener } from "./migrate_to_v13";
+import { migrate_to_v14 } from "./migrate_to_v14";
 import { get_database, type DatabaseHandle } from "@/platform/database";
 
-export const SCHEMA_VERSION = 13;
+export const SCHEMA_VERSION = 14;
 /** `user_version` while a full reset empties the tables: a start that finds it finishes the reset first. */
 export const RESET_IN_PROGRESS_VERSION = -1;
 
@@ -87,6 +88,7 @@ export async function run_migration_steps(
   if (version < 10) await migrate_to_v10(db);
   if (version < 11) await migrate_to_v11(db);
   if (version < 13) await migrate_to_v13(db, on_progress);
+  if (version < 14) await migrate_to_v14(db);
   if (version < SCHEMA_VERSION) await db.execute(`PRAGMA user_version = ${SCHEMA_VERSION}`);
 }
 

@@ -1,16 +1,25 @@
-import { useRef, type ReactNode } from "react";
+import { useEffect, useRef, type ReactNode } from "react";
 import { observeElementRect, useVirtualizer } from "@tanstack/react-virtual";
 import { class_names } from "./class_names";
 import { TableBody, TableHeader } from "./Table";
 
+/** Rows read a window at a time: how many there are, and each one once its window has arrived. */
+export interface RowWindow<T> {
+  count: number;
+  at: (index: number) => T | undefined;
+}
+
 export interface VirtualTableProps<T> {
-  rows: readonly T[];
+  /** Every row, or a window onto rows that arrive as they come into view. */
+  rows: readonly T[] | RowWindow<T>;
   /** The header row (a `TableRow` of `TableHead`s); it stays in view while the body scrolls. */
   header: ReactNode;
   /** One `TableRow` with a key for a row. */
   renderRow: (row: T, index: number) => ReactNode;
   /** The usual height of a row in pixels; rows may differ, they are measured once drawn. */
   rowHeight: number;
+  /** Told which rows are in view (overscan included), so a window can fetch them. */
+  onRangeChange?: (first: number, last: number) => void;
   /** The tallest the table may grow before its body scrolls, as a CSS length. */
   maxHeight?: string;
   className?: string;
@@ -19,18 +28,25 @@ export interface VirtualTableProps<T> {
 // A guess of the view before it is measured, so the first paint (and a test without layout) shows rows.
 const FIRST_RECT = { width: 1024, height: 720 };
 
+const window_of = <T,>(rows: readonly T[] | RowWindow<T>): RowWindow<T> =>
+  "at" in rows && !Array.isArray(rows)
+    ? (rows as RowWindow<T>)
+    : { count: rows.length, at: (index) => (rows as readonly T[])[index] };
+
 /** A table that draws only the rows in view, so thousands of rows open and filter without a pause. */
 export function VirtualTable<T>({
   rows,
   header,
   renderRow,
   rowHeight,
+  onRangeChange,
   maxHeight = "70vh",
   className,
 }: VirtualTableProps<T>) {
   const scroller = useRef<HTMLDivElement>(null);
+  const source = window_of(rows);
   const virtualizer = useVirtualizer({
-    count: rows.length,
+    count: source.count,
     getScrollElement: () => scroller.current,
     estimateSize: () => rowHeight,
     overscan: 12,
@@ -42,6 +58,12 @@ export function VirtualTable<T>({
   const items = virtualizer.getVirtualItems();
   const before = items.length > 0 ? items[0].start : 0;
   const after = items.length > 0 ? virtualizer.getTotalSize() - items[items.length - 1].end : 0;
+  const first = items.length > 0 ? items[0].index : 0;
+  const last = items.length > 0 ? items[items.length - 1].index : -1;
+
+  useEffect(() => {
+    if (last >= first) onRangeChange?.(first, last);
+  }, [first, last, onRangeChange]);
 
   return (
     <div ref={scroller} data-slot="table-container" className="relative w-full overflow-auto" style={{ maxHeight }}>
@@ -49,7 +71,15 @@ export function VirtualTable<T>({
         <TableHeader className="sticky top-0 z-10 bg-card shadow-[inset_0_-1px_0] shadow-border">{header}</TableHeader>
         <TableBody>
           {before > 0 && <tr aria-hidden style={{ height: before }} />}
-          {items.map((item) => renderRow(rows[item.index], item.index))}
+          {items.map((item) => {
+            const row = source.at(item.index);
+            // A row whose window is still on its way keeps its place, empty, until it arrives.
+            return row === undefined ? (
+              <tr key={`pending-${item.index}`} aria-hidden data-pending-row style={{ height: rowHeight }} />
+            ) : (
+              renderRow(row, item.index)
+            );
+          })}
           {after > 0 && <tr aria-hidden style={{ height: after }} />}
         </TableBody>
       </table>

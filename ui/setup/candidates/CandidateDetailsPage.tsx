@@ -5,13 +5,14 @@ import { Button } from "@/kit/Button";
 import { Card, CardContent, CardHeader, CardTitle } from "@/kit/Card";
 import { ConfirmDialog } from "@/kit/ConfirmDialog";
 import { PageShell } from "@/kit/PageShell";
+import { usePagedRows } from "@/kit/use_paged_rows";
 import { useScreenAction } from "@/kit/use_screen_action";
 import { error_text } from "@/platform/error_text";
 import {
   add_candidate,
   delete_candidate,
   list_batches_with_tests,
-  list_candidates,
+  list_candidates_page,
   list_tests_brief,
   set_candidate_exam_status,
   update_candidate,
@@ -40,19 +41,24 @@ interface EditTarget {
 interface Lists {
   tests: TestBriefRow[];
   batches: BatchWithTestRow[];
-  candidates: CandidateListRow[];
 }
 
-const NO_LISTS: Lists = { tests: [], batches: [], candidates: [] };
+const NO_LISTS: Lists = { tests: [], batches: [] };
 
-/** The screen's three lists, read together. */
-async function read_lists(): Promise<Lists> {
-  const [tests, batches, candidates] = await Promise.all([
+/**
+ * The screen's lists, read together: the tests, the batches and the candidates in view (the candidate list is read
+ * a window at a time, however long it is). The answer shows them all at once.
+ */
+async function read_lists(read_candidates: () => Promise<() => void>): Promise<() => Lists> {
+  const [tests, batches, show_candidates] = await Promise.all([
     list_tests_brief(),
     list_batches_with_tests(),
-    list_candidates(),
+    read_candidates(),
   ]);
-  return { tests, batches, candidates };
+  return () => {
+    show_candidates();
+    return { tests, batches };
+  };
 }
 
 /** The admin registers, edits and deletes candidates and sets their test status by hand. */
@@ -72,22 +78,31 @@ export function CandidateDetailsPage() {
   const formTop = useRef<HTMLDivElement>(null);
   // Only the newest load may replace the lists, whichever finishes last.
   const loads = useRef(0);
+  const windowFailed = useCallback(
+    (failure: unknown) => {
+      console.error("Failed to load candidates:", failure);
+      setListError(`Could not load candidates: ${error_text(failure)}`);
+    },
+    [setListError],
+  );
+  const candidates = usePagedRows(list_candidates_page, windowFailed);
+  const { read: readCandidates } = candidates;
 
   // The first read starts while the screen is first drawn rather than after, so the host works meanwhile.
-  const [firstRead] = useState(read_lists);
+  const [firstRead] = useState(() => read_lists(readCandidates));
 
   const reload = useCallback(
-    async (reading: Promise<Lists> = read_lists()) => {
+    async (reading?: Promise<() => Lists>) => {
       const load = ++loads.current;
       try {
-        const read = await reading;
-        if (load === loads.current) setLists(read);
+        const show = await (reading ?? read_lists(readCandidates));
+        if (load === loads.current) setLists(show());
       } catch (failure) {
         console.error("Failed to load candidates:", failure);
         if (load === loads.current) setListError(`Could not load candidates: ${error_text(failure)}`);
       }
     },
-    [setListError],
+    [setListError, readCandidates],
   );
 
   useEffect(() => {
@@ -238,7 +253,13 @@ export function CandidateDetailsPage() {
         </CardHeader>
         <CardContent className="grid gap-4">
           {list.banners}
-          <CandidateTable rows={lists.candidates} onEdit={edit} onDelete={askDelete} onStatusChange={changeStatus} />
+          <CandidateTable
+            rows={candidates.rows}
+            onRangeChange={candidates.onRangeChange}
+            onEdit={edit}
+            onDelete={askDelete}
+            onStatusChange={changeStatus}
+          />
         </CardContent>
       </Card>
       <ReopenExamDialog request={reopenRequest} onCancel={() => setReopenRequest(null)} onConfirm={confirmReopen} />

@@ -3,7 +3,7 @@ import { Button } from "@/kit/Button";
 import { class_names } from "@/kit/class_names";
 import { STICKY_FIRST_COLUMN, STICKY_SECOND_COLUMN } from "@/kit/sticky_columns";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/kit/Table";
-import { VirtualTable } from "@/kit/VirtualTable";
+import { VirtualTable, type RowWindow } from "@/kit/VirtualTable";
 import type { CandidateListRow } from "./candidate_records";
 import { ExamStatusSelect } from "./ExamStatusSelect";
 
@@ -33,7 +33,9 @@ const HEAD_CLASSES: Partial<Record<(typeof COLUMNS)[number], string>> = {
 };
 
 export interface CandidateTableProps {
-  rows: readonly CandidateListRow[];
+  /** The candidate list, read a window at a time as it scrolls into view. */
+  rows: RowWindow<CandidateListRow>;
+  onRangeChange: (first: number, last: number) => void;
   onEdit: (row: CandidateListRow) => void;
   onDelete: (row: CandidateListRow) => void;
   onStatusChange: (row: CandidateListRow, status: string) => void;
@@ -51,11 +53,12 @@ function LongTextCell({ text, className }: { text: string | null; className?: st
 }
 
 /**
- * Every candidate with their assignment; only the rows in view are drawn. Memoised so that typing in the form above
+ * Every candidate with their assignment; only the rows in view are read and drawn. Memoised so that typing in the form above
  * does not draw the rows again.
  */
 export const CandidateTable = memo(function CandidateTable({
   rows,
+  onRangeChange,
   onEdit,
   onDelete,
   onStatusChange,
@@ -69,7 +72,7 @@ export const CandidateTable = memo(function CandidateTable({
       ))}
     </TableRow>
   );
-  if (rows.length === 0) {
+  if (rows.count === 0) {
     return (
       <Table>
         <TableHeader>{header}</TableHeader>
@@ -88,6 +91,7 @@ export const CandidateTable = memo(function CandidateTable({
       rows={rows}
       header={header}
       rowHeight={ROW_HEIGHT}
+      onRangeChange={onRangeChange}
       renderRow={(row) => (
         <TableRow
           key={`${row.id}:${row.exam_id ?? ""}`}

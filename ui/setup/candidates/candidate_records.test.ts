@@ -12,6 +12,7 @@ import {
   latest_test_summary,
   list_batches_with_tests,
   list_candidates,
+  list_candidates_page,
   list_tests_brief,
   set_candidate_exam_status,
   update_candidate,
@@ -189,6 +190,20 @@ describe("reading candidates", () => {
     const unassigned = rows.find((row) => row.roll_number === "007")!;
     expect(unassigned).toMatchObject({ has_password: 0, exam_id: null, test_name: null, batch_name: null });
     expect(rows[0]).toMatchObject({ has_password: 1, test_name: "T", batch_name: "Batch 1" });
+
+    // A window is that stretch of the whole list, in the same order, with the number of rows in all.
+    const windows: Array<[offset: number, limit: number]> = [
+      [0, 3],
+      [2, 3],
+      [5, 10],
+      [7, 5],
+      [0, -1],
+    ];
+    for (const [offset, limit] of windows) {
+      const page = await list_candidates_page(offset, limit);
+      expect(page.total, `${offset}+${limit}`).toBe(7);
+      expect(page.rows, `${offset}+${limit}`).toEqual(rows.slice(offset, limit < 0 ? undefined : offset + limit));
+    }
   });
 
   it("lists a candidate with two assignments twice", async () => {

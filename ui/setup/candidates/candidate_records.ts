@@ -121,12 +121,15 @@ export const CANDIDATE_EXAM_SELECT = `SELECT ${[...CANDIDATE_COLUMNS, ...ASSIGNM
 const CANDIDATE_LOGIN_SELECT = `SELECT ${[...CANDIDATE_COLUMNS, "c.password_hash", ...ASSIGNMENT_COLUMNS].join(", ")} ${CANDIDATE_EXAM_FROM}`;
 
 // Thousands of rows (a candidate once per assignment) cross the bridge several times faster as one JSON text of
-// arrays than as records, and sorted here rather than in the page. The aggregate keeps the order of its subquery:
-// running tests first, then finished ones, then the rest (a missing or unknown status with "Not Started"), then by
-// batch and candidate.
-const LIST_CANDIDATES_SELECT = `SELECT json_group_array(json_array(id, roll_number, name_english, name_hindi,
+// arrays than as records, and sorted here rather than in the page; the screen reads only the window in view. The
+// aggregate keeps the order of its subquery: running tests first, then finished ones, then the rest (a missing or
+// unknown status with "Not Started"), then by batch and candidate. $1 rows from $2 on; a limit of -1 reads them all.
+// The count comes in the same statement, so it and the window are read at one moment.
+const LIST_CANDIDATES_SELECT = `SELECT (SELECT COUNT(*) FROM candidate c LEFT JOIN candidate_exam ce ON ce.candidate_id = c.id)
+    AS total,
+  (SELECT json_group_array(json_array(id, roll_number, name_english, name_hindi,
     mobile_number, place_name, language, remark, has_password, exam_id, test_id, batch_id, status, batch_name,
-    test_name, extra_minutes)) AS rows
+    test_name, extra_minutes))
   FROM (SELECT c.id, c.roll_number, c.name_english, c.name_hindi, c.mobile_number, c.place_name, c.language, c.remark,
       c.extra_minutes,
       CASE WHEN c.password_hash IS NULL OR c.password_hash = '' THEN 0 ELSE 1 END AS has_password,
@@ -135,7 +138,8 @@ const LIST_CANDIDATES_SELECT = `SELECT json_group_array(json_array(id, roll_numb
     LEFT JOIN test_batch tb ON tb.id = ce.batch_id LEFT JOIN test_master tm ON tm.id = ce.test_id
     ORDER BY CASE ce.status ${Object.entries(EXAM_STATUS_SORT_ORDER)
       .map(([status, rank]) => `WHEN '${status}' THEN ${rank}`)
-      .join(" ")} ELSE ${EXAM_STATUS_SORT_ORDER[NOT_STARTED]} END, IFNULL(ce.batch_id, 0), c.id, ce.id)`;
+      .join(" ")} ELSE ${EXAM_STATUS_SORT_ORDER[NOT_STARTED]} END, IFNULL(ce.batch_id, 0), c.id, ce.id
+    LIMIT $1 OFFSET $2)) AS rows`;
 
 const INSERT_ASSIGNMENT = "INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status) VALUES ($1,$2,$3,$4)";
 
@@ -154,10 +158,18 @@ export async function list_tests_brief(): Promise<TestBriefRow[]> {
 
 /** Every candidate once per assignment (once when without one): running tests first, then by batch and id. */
 export async function list_candidates(): Promise<CandidateListRow[]> {
+  return (await list_candidates_page(0, -1)).rows;
+}
+
+/** `limit` rows of `list_candidates` from `offset` on (-1: all the rest), with the number of rows in all. */
+export async function list_candidates_page(
+  offset: number,
+  limit: number,
+): Promise<{ total: number; rows: CandidateListRow[] }> {
   const db = await get_database();
-  const [{ rows }] = await db.select<{ rows: string }>(LIST_CANDIDATES_SELECT);
+  const [{ total, rows }] = await db.select<{ total: number; rows: string }>(LIST_CANDIDATES_SELECT, [limit, offset]);
   // A literal of one shape per row: much quicker to make and to read than a row filled in a loop.
-  return (JSON.parse(rows) as SqlValue[][]).map((v) => ({
+  const list = (JSON.parse(rows) as SqlValue[][]).map((v) => ({
     id: v[0] as number,
     roll_number: v[1] as string,
     name_english: v[2] as string,
@@ -175,6 +187,7 @@ export async function list_candidates(): Promise<CandidateListRow[]> {
     test_name: v[14] as string | null,
     extra_minutes: v[15] as number | null,
   }));
+  return { total: Number(total), rows: list };
 }
 
 export async function get_candidate_exam(exam_id: number): Promise<CandidateExamRow | null> {

@@ -12,8 +12,7 @@ const BACKSPACE = "⌫";
 const HINDI_TEXT = /^[\u0900-\u097f\x20-\x7e\n‘’“”₹]*$/;
 
 /** Plays keys on a typing: legacy codes for Remington, US characters for Inscript, ⌫ for Backspace. */
-function play(keyboard: HindiKeyboard, keys: string): HindiKeyTyping {
-  const typing = new HindiKeyTyping(keyboard);
+function play(keyboard: HindiKeyboard, keys: string, typing = new HindiKeyTyping(keyboard)): HindiKeyTyping {
   for (const key of keys) {
     if (key === BACKSPACE) {
       typing.backspace();
@@ -133,6 +132,64 @@ describe("every built-in Hindi passage typed key by key", () => {
 });
 
 describe("a resumed answer", () => {
+  // The saved text, the keys typed after it (play's notation), the text they give, then the text after each backspace.
+  it.each([
+    ["remington-gail", "कि", "", "कि", ["ि", ""]], // the consonant goes first; the short-i key pressed before it stays
+    ["remington-gail", "धर्म", "", "धर्म", ["धम", "ध"]], // the reph key, pressed last, goes first
+    ["remington-gail", "मेरा भारत ", "", "मेरा भारत ", ["मेरा भारत", "मेरा भार", "मेरा भा"]],
+    ["remington-gail", "भ्", "", "भ्", [""]], // a half letter is one key
+    ["remington-gail", "भ्", "k", "भ", ["भ्", ""]], // the aa stroke after a half letter makes it whole
+    ["remington-gail", "कर्", "", "कर्", ["कर", "क"]], // र has no half letter: its halant has a key of its own
+    ["remington-gail", "दृक् ", "", "दृक् ", ["दृक्", "दृक"]], // a finished word's halant is the halant key
+    ["remington-gail", "ज्ञान", "", "ज्ञान", ["ज्ञा", "ज्ञ", ""]], // the typewriter's conjunct key goes whole
+    ["remington-gail", "क्षमा", "", "क्षमा", ["क्षम", "क्ष", "क्ष्", ""]],
+    ["remington-gail", "प्रकाश", "", "प्रकाश", ["प्रकाश्", "प्रका", "प्रक"]],
+    ["remington-gail", "वर्ष ि", "d", "वर्ष कि", ["वर्ष ि", "वर्ष ", "वर्ष", "वष"]], // the short i waits for its consonant
+    ["remington-gail", "नम", "Z", "नर्म", ["नम", "न"]], // a reph typed after the resume moves into the saved word
+    ["remington-gail", "१२ ", "", "१२ ", ["१२", "१"]],
+    ["remington-gail", "ab ", "d", "ab क", ["ab ", "ab", "a", ""]], // a word no keys give goes a character at a time
+    ["remington-gail", "ab", "d", "abक", ["ab", "a", ""]],
+    ["remington-gail", "क  \n", "", "क  \n", ["क  ", "क ", "क", ""]],
+    ["inscript", " ", "k", " क", [" ", ""]],
+    ["inscript", "कि", "", "कि", ["क", ""]],
+    ["inscript", "क्षमा ", "", "क्षमा ", ["क्षमा", "क्षम", "क्ष", "क्"]],
+    ["inscript", "हिंदी ", "k", "हिंदी क", ["हिंदी ", "हिंदी", "हिंद"]],
+    ["inscript", "ग़", "", "ग़", ["ग", ""]],
+  ] as const)("%s: %s, then %s", (keyboard, saved, keys, after_keys, after_backspaces) => {
+    const typing = new HindiKeyTyping(keyboard);
+    typing.resume(saved);
+    expect(typing.text).toBe(saved);
+    play(keyboard, keys, typing);
+    expect(typing.text).toBe(after_keys);
+    for (const expected of after_backspaces) {
+      expect(typing.text_after_backspace()).toBe(expected);
+      expect(typing.backspace()).toBe(true);
+      expect(typing.text).toBe(expected);
+    }
+  });
+
+  it.each(BUILTIN_HINDI_PASSAGES.map((passage) => [passage.title, passage.content] as const))(
+    "Remington, %s: saved after any of its first 150 words, resumed, it types on and takes back as the live typing",
+    (_title, content) => {
+      const keys = remington_presses_of(content.split(" ").slice(0, 150).join(" ")) ?? [];
+      const live = new HindiKeyTyping("remington-gail");
+      keys.forEach((press, index) => {
+        if (/[ \n]$/.test(live.text)) {
+          const resumed = new HindiKeyTyping("remington-gail");
+          resumed.resume(live.text);
+          expect(resumed.text_after_backspace().slice(-20), `before key ${index}`).toBe(
+            live.text_after_backspace().slice(-20),
+          );
+          resumed.press(press);
+          live.press(press);
+          expect(resumed.text.slice(-20), `key ${index}`).toBe(live.text.slice(-20));
+        } else {
+          live.press(press);
+        }
+      });
+    },
+  );
+
   it.each(["inscript", "remington-gail"] as const)(
     "%s: typing continues after the saved text, and backspace takes it back a character at a time",
     (keyboard) => {

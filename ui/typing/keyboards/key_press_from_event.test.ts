@@ -34,4 +34,19 @@ describe("reading key events for a Unicode Hindi keyboard", () => {
   ] as const)("%s", (_name, input, expected) => {
     expect(hindi_key_action(input)).toEqual(expected);
   });
+
+  // The right Alt key held: the system may report nothing (a third-level shift) or Alt (a layout without one).
+  it.each([
+    ["no modifier", event({}), { kind: "press", press: { code: "KeyK", shift: false, altgr: true } }],
+    ["Alt", event({ altKey: true }), { kind: "press", press: { code: "KeyK", shift: false, altgr: true } }],
+    [
+      "Shift+Alt",
+      event({ altKey: true, shiftKey: true }),
+      { kind: "press", press: { code: "KeyK", shift: true, altgr: true } },
+    ],
+    ["Backspace", event({ code: "Backspace", key: "Backspace" }), null],
+    ["Meta", event({ metaKey: true }), null],
+  ] as const)("with AltGr held, %s", (_name, input, expected) => {
+    expect(hindi_key_action(input, true)).toEqual(expected);
+  });
 });

@@ -69,7 +69,7 @@ const HALANT = "\u094d";
  * encoded as before a following letter, so it is the font's half letter (which the short-i sign moves past),
  * not the full letter with a halant.
  */
-function legacy_of(text: string | undefined): string | undefined {
+export function legacy_codes_of(text: string | undefined): string | undefined {
   if (text === undefined) return undefined;
   try {
     const before_ka = text.endsWith(HALANT) ? unicode_to_legacy(`${text}क`) : null;
@@ -88,7 +88,7 @@ export const REMINGTON_GAIL_KEYS: ReadonlyMap<string, KeyLayers> = (() => {
   ]);
   for (const [code, base, shift] of US_KEYS) keys.set(code, { base: known(base), shift: known(shift) });
   for (const [code, altgr, shift_altgr] of ALTGR_TEXT) {
-    keys.set(code, { ...keys.get(code), altgr: legacy_of(altgr), shift_altgr: legacy_of(shift_altgr) });
+    keys.set(code, { ...keys.get(code), altgr: legacy_codes_of(altgr), shift_altgr: legacy_codes_of(shift_altgr) });
   }
   return keys;
 })();

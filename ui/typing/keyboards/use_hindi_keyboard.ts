@@ -1,4 +1,5 @@
 import { startTransition, useCallback, useEffect, useLayoutEffect, useRef } from "react";
+import { AltGrKey } from "./altgr_key";
 import { HindiKeyTyping } from "./hindi_key_engine";
 import type { HindiKeyboard } from "./hindi_keyboards";
 import { hindi_key_action } from "./key_press_from_event";
@@ -33,8 +34,10 @@ export function useHindiKeyboard({ keyboard, text, admit = admit_all, onText }: 
   const latest = useRef({ text, admit, onText });
   latest.current = { text, admit, onText };
   const box_ref = useRef<HTMLTextAreaElement | null>(null);
+  const altgr = useRef(new AltGrKey());
 
   const on_keydown = useCallback((event: KeyboardEvent) => {
+    if (altgr.current.down(event)) return;
     const controller = typing.current;
     const { text: shown, admit: may, onText } = latest.current;
     if (shown !== controller.text && !pending.current.has(shown)) {
@@ -42,7 +45,7 @@ export function useHindiKeyboard({ keyboard, text, admit = admit_all, onText }: 
       controller.resume(shown);
     }
     const before = controller.text;
-    const action = hindi_key_action(event);
+    const action = hindi_key_action(event, altgr.current.held);
     if (action === null) {
       // A key that would write something (an input method's key, AltGr on an unused key) writes nothing.
       if (event.isComposing || event.key === "Process" || event.key === "Dead" || is_text_key(event)) {
@@ -76,6 +79,9 @@ export function useHindiKeyboard({ keyboard, text, admit = admit_all, onText }: 
     startTransition(() => onText(after));
   }, []);
 
+  const on_keyup = useCallback((event: KeyboardEvent) => altgr.current.up(event), []);
+  const on_blur = useCallback(() => altgr.current.release(), []);
+
   const refuse_input = useCallback((event: Event) => {
     // Keys are handled above; whatever still arrives as input did not come from the layout.
     event.preventDefault();
@@ -94,16 +100,20 @@ export function useHindiKeyboard({ keyboard, text, admit = admit_all, onText }: 
       const previous = box_ref.current;
       if (previous) {
         previous.removeEventListener("keydown", on_keydown);
+        previous.removeEventListener("keyup", on_keyup);
+        previous.removeEventListener("blur", on_blur);
         previous.removeEventListener("beforeinput", refuse_input);
         previous.removeEventListener("drop", refuse_input);
       }
       box_ref.current = box;
       if (!box || !unicode) return;
       box.addEventListener("keydown", on_keydown);
+      box.addEventListener("keyup", on_keyup);
+      box.addEventListener("blur", on_blur);
       box.addEventListener("beforeinput", refuse_input);
       box.addEventListener("drop", refuse_input);
     },
-    [unicode, on_keydown, refuse_input],
+    [unicode, on_keydown, on_keyup, on_blur, refuse_input],
   );
 
   // The layout writes at the end of the text only, so the caret stays there.

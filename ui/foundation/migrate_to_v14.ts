@@ -1,0 +1,14 @@
+import type { DatabaseHandle } from "@/platform/database";
+
+/**
+ * Indexes for the busy centre's lists: the candidate list joins each candidate to their assignments, and the
+ * results report filters and sums the scores of thousands of results, whose rows are wide with their typed texts;
+ * the scores' own index lets it read them without those rows. Indexes only: rows keep their shape.
+ */
+export async function migrate_to_v14(db: DatabaseHandle): Promise<void> {
+  await db.execute("CREATE INDEX IF NOT EXISTS candidate_exam_by_candidate ON candidate_exam (candidate_id)");
+  await db.execute(
+    "CREATE INDEX IF NOT EXISTS result_scores_by_session " +
+      "ON result (session_id, superseded_on, seat_id, net_wpm, accuracy_percentage)",
+  );
+}
