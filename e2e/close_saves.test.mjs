@@ -22,8 +22,10 @@ import { sqlite, sqlite_rows } from "./sqlite_reader.mjs";
 const PAPER = "Candidates copy this passage line by line while the clock runs down. ".repeat(20);
 const QUESTION = "The test is still running. Your typing will be saved and the test can be resumed. Close anyway?";
 const CLOSE_SCRIPT = join(import.meta.dirname, "close_window.py");
-// How long the program may take to end after a logout on a loaded machine; one that never ends still fails.
-const LOGOUT_END_MS = 15000;
+// How long the program may take to end by itself on a loaded machine; one that never ends still fails. The 3 s bound
+// on the page's save is the host's own timer, tested in the host's tests: here the wall clock would also count the
+// machine's other work.
+const END_BY_ITSELF_MS = 15000;
 const SESSION_MANAGER = join(import.meta.dirname, "../build/fake-session-manager");
 
 /** A desktop session manager on the bus; `lines` yields what it reports, `end_session()` starts a logout. */
@@ -124,7 +126,7 @@ describe("nothing typed is lost on a normal close", () => {
       close_window(pid);
       await wait_for_text(app.driver, QUESTION);
       await press_button(app.driver, "Close", null, { within: "//*[@role='alertdialog']" });
-      await ended(pid, 4000);
+      await ended(pid, END_BY_ITSELF_MS);
       const database = join(home, "com.kestotypingtool.app", "typingtest.db");
       assert.equal(sqlite(database, "SELECT status FROM exam_session"), "In Progress");
       assert.equal(await resumed_text(home, candidate), all, "characters were lost on close");
@@ -133,21 +135,25 @@ describe("nothing typed is lost on a normal close", () => {
     }
   });
 
-  it("SIGTERM saves without asking and ends within the bound", async () => {
-    const home = new_home();
-    const typed = PAPER.slice(0, 37);
-    const { app, pid, candidate } = await typing_candidate(home, typed);
-    try {
-      const sent = Date.now();
-      process.kill(pid, "SIGTERM");
-      const gone = await ended(pid, 4000);
-      assert.ok(gone - sent < 3500, `closed ${gone - sent} ms after the signal`);
-      assert.equal(await resumed_text(home, candidate), typed, "characters were lost on SIGTERM");
-    } finally {
-      await app.close();
-    }
-  });
-  it("a logout of the desktop session saves like a close and ends within the bound", async () => {
+  for (const [signal, length] of [
+    ["SIGTERM", 37],
+    ["SIGINT", 31],
+    ["SIGHUP", 43],
+  ]) {
+    it(`${signal} saves without asking and ends`, async () => {
+      const home = new_home();
+      const typed = PAPER.slice(0, length);
+      const { app, pid, candidate } = await typing_candidate(home, typed);
+      try {
+        process.kill(pid, signal);
+        await ended(pid, END_BY_ITSELF_MS);
+        assert.equal(await resumed_text(home, candidate), typed, `characters were lost on ${signal}`);
+      } finally {
+        await app.close();
+      }
+    });
+  }
+  it("a logout of the desktop session saves like a close and ends", async () => {
     const bus = await start_session_bus();
     const manager = await start_session_manager(bus);
     const home = new_home();
@@ -159,9 +165,7 @@ describe("nothing typed is lost on a normal close", () => {
       // The hold reaches the session manager before the answer that lets the logout go on.
       await manager.next_line(/^inhibited Saving the typing test before the session ends$/);
       await manager.next_line(/^response yes$/);
-      // It ends by itself: the 3 s bound is the same timer a signal starts; on a busy machine the wall clock here
-      // also counts the session manager's and the test's own turns.
-      await ended(pid, LOGOUT_END_MS);
+      await ended(pid, END_BY_ITSELF_MS);
       assert.equal(await resumed_text(home, candidate), typed, "characters were lost on logout");
     } finally {
       await app.close();
@@ -211,7 +215,7 @@ describe("nothing typed is lost on a normal close", () => {
       // A page that closes without waiting for its save may be gone before this sees anything.
       await app.driver.wait(() => app.driver.executeScript("return window.__close_seen"), 5000).catch(() => undefined);
       await lock.release();
-      await ended(pid, 4000);
+      await ended(pid, END_BY_ITSELF_MS);
     } finally {
       await app.close();
     }
