@@ -47,9 +47,12 @@ export async function open_session(port, binary, browserName) {
   return { driver, started_at };
 }
 
-/** Waits until none of the processes is alive (at most 10 s). */
+/**
+ * Waits until none of the processes is alive. A browser whose session did not end (a quit lost under load leaves it
+ * running once the driver stops) is asked to end after 10 s, and killed 10 s later: left alive, it would answer the
+ * next start in the same data folder as the program's first copy.
+ */
 export async function wait_until_gone(pids) {
-  const deadline = Date.now() + 10000;
   const alive = (pid) => {
     try {
       process.kill(pid, 0);
@@ -58,7 +61,12 @@ export async function wait_until_gone(pids) {
       return false;
     }
   };
-  while (pids.some(alive) && Date.now() < deadline) await new Promise((r) => setTimeout(r, 20));
+  for (const signal of [null, "SIGTERM", "SIGKILL"]) {
+    if (signal) for (const pid of pids.filter(alive)) process.kill(pid, signal);
+    const deadline = Date.now() + 10000;
+    while (pids.some(alive) && Date.now() < deadline) await new Promise((r) => setTimeout(r, 20));
+    if (!pids.some(alive)) return;
+  }
 }
 
 export function fresh_home() {

@@ -1,11 +1,18 @@
 // The admin's long lists on a centre with many candidates, in the real program: the rows are read from the database
-// a window at a time as the table scrolls, yet every row can be reached, changed and seen in its new place.
+// a window at a time as the table scrolls, yet every row can be reached, changed and seen in its new place, and an
+// export writes every row the filters keep.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { launch_app, wait_for_text } from "./harness.mjs";
-import { choose_option, go_in_page, sign_in_admin } from "./page_actions.mjs";
+import { choose_option, go_in_page, press_button, sign_in_admin, text_shown, type_into } from "./page_actions.mjs";
+import { answer_save_dialog } from "./save_dialog.mjs";
 import { sqlite } from "./sqlite_reader.mjs";
+
+const READ_WORKBOOK = join(import.meta.dirname, "../ui/testing/read_workbook.py");
 
 const CANDIDATES = 700;
 
@@ -21,6 +28,12 @@ INSERT INTO candidate (id, roll_number, name_english, mobile_number, language, p
   SELECT i, printf('%03d', i), 'Candidate ' || i, '9000000000', 'English', 'x', '' FROM n;
 INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status)
   SELECT id, 1, 1, 'Not Started' FROM candidate UNION ALL SELECT id, 2, 2, 'Not Started' FROM candidate;
+-- Everyone took the morning test (their assignment left as it was); net speed 20 to 59 by candidate.
+INSERT INTO exam_session (id, candidate_id, test_id, batch_id, start_time, end_time, remaining_seconds, status)
+  SELECT id, id, 1, 1, '2026-03-05T04:00:00.000Z', '2026-03-05T04:10:00.000Z', 0, 'Completed' FROM candidate;
+INSERT INTO result (session_id, gross_wpm, net_wpm, total_characters, correct_characters, incorrect_characters,
+    accuracy_percentage, completed_on, typed_text)
+  SELECT id, 22 + id % 40, 20 + id % 40, 500, 480, 20, 96, '2026-03-05T04:10:00.000Z', 'typed' FROM exam_session;
 COMMIT;`;
 
 /** The candidate rows drawn now, in screen order: [candidate id, test name]. */
@@ -40,18 +53,23 @@ const scroll_table = (driver, where) =>
 
 const row_of = (candidate, test) => `//tbody/tr[@data-candidate-id='${candidate}'][td[7][normalize-space()='${test}']]`;
 
-describe("long candidate list", () => {
+describe("long lists", () => {
   let app;
   let database;
+  let scratch;
 
   before(async () => {
+    scratch = mkdtempSync(join(tmpdir(), "kesto lists "));
     app = await launch_app();
     await wait_for_text(app.driver, "Typing test and practice", 20000);
     database = join(app.data_folder, "typingtest.db");
     sqlite(database, SEED);
     await sign_in_admin(app.driver);
   });
-  after(() => app?.close());
+  after(async () => {
+    await app?.close();
+    rmSync(scratch, { recursive: true, force: true });
+  });
 
   it("draws only the rows in view, reaches the last row by scrolling, and shows a status change in its place", async () => {
     const { driver } = app;
@@ -92,6 +110,52 @@ describe("long candidate list", () => {
       async () => (await drawn_rows(driver))[0]?.join() === `${CANDIDATES},Evening Test`,
       15000,
       "the changed row is not at the top",
+    );
+  });
+
+  it("lists the results a window at a time, yet sums up, searches and exports every one", async () => {
+    const { driver } = app;
+    await go_in_page(driver, "/reports");
+    const rolls = () =>
+      driver.executeScript(
+        `return [...document.querySelectorAll("tbody tr")].filter((row) => row.cells.length > 1).map((row) => row.cells[0].textContent)`,
+      );
+    await driver.wait(async () => (await rolls())[0] === "001", 15000, "no result row drawn");
+    assert.ok((await rolls()).length < 100, `${(await rolls()).length} rows drawn of ${CANDIDATES}`);
+    // The tiles count every result, not the rows read: net speeds run from 20 to 59.
+    const tiles = await driver.executeScript("return document.body.innerText");
+    assert.match(tiles, new RegExp(`${CANDIDATES}\\s*Results`));
+    assert.match(tiles, /59\.0\s*Best net WPM/);
+
+    await driver.executeScript(
+      `const box = document.querySelector("tbody tr").closest("[data-slot='table-container']");
+       box.scrollTop = box.scrollHeight;`,
+    );
+    await driver.wait(async () => (await rolls()).at(-1) === String(CANDIDATES), 15000, "the last result never came");
+
+    // A search in the database: "Candidate 7" is 7, 70-79 and 700.
+    await type_into(driver, { id: "results-search" }, "candidate 7");
+    await driver.wait(
+      async () =>
+        (await rolls()).join() ===
+        ["007", ...Array.from({ length: 10 }, (_, i) => String(70 + i).padStart(3, "0")), "700"].join(),
+      15000,
+      "the search did not list its twelve",
+    );
+    await type_into(driver, { id: "results-search" }, "");
+    await driver.wait(async () => (await rolls())[0] === "001", 15000, "the list did not come back");
+
+    const file = join(scratch, "every result.xlsx");
+    const dialog = answer_save_dialog(file);
+    await press_button(driver, "Export to Excel", null);
+    await dialog;
+    await driver.wait(text_shown(`Saved ${CANDIDATES} results to ${file}`), 30000, "no export message");
+    const book = JSON.parse(execFileSync("/usr/bin/python3", [READ_WORKBOOK, file]).toString());
+    const rows = book.rows.slice(1).map((row) => row[0][1]);
+    assert.equal(rows.length, CANDIDATES);
+    assert.deepEqual(
+      rows,
+      Array.from({ length: CANDIDATES }, (_, i) => String(i + 1).padStart(3, "0")),
     );
   });
 });

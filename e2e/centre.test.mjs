@@ -239,7 +239,11 @@ describe("one centre, two seats", () => {
     await log_in_candidate(spare.driver, "103", "9753");
     await enter_exam(spare.driver, await test_button_label(spare.driver));
     const resumed = await exam_screen_state(spare.driver);
-    assert.equal(resumed.text, "the quick brown");
+    assert.equal(
+      resumed.text,
+      "the quick brown",
+      await spare.driver.executeScript("return location.pathname + ': ' + document.body.innerText"),
+    );
     const moved_session = sqlite(database_of(spare), "SELECT global_id FROM exam_session WHERE status <> 'Completed'");
     await spare.driver.wait(
       () => existsSync(join(share, `moved-${moved_session}.kestomove`)),

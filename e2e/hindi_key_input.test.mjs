@@ -2,7 +2,6 @@
 // only what the layout gives reaches the answer, whatever else the keyboard, the system or the page sends.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { Key } from "selenium-webdriver";
 import { launch_app, wait_for_text } from "./harness.mjs";
 import { log_in_candidate, sql } from "./candidate_session.mjs";
 import { field_value, find, go_in_page, type_into } from "./page_actions.mjs";
@@ -16,6 +15,7 @@ import {
   wait_for_main_menu,
 } from "./exam_actions.mjs";
 import { sqlite } from "./sqlite_reader.mjs";
+import { press_us_keys } from "./us_key_presses.mjs";
 import { hold_x_key, press_x_keys, release_x_key } from "./x_keys.mjs";
 
 // "भारत एक विशाल देश है।", stored legacy-encoded as every Hindi paper is.
@@ -92,18 +92,17 @@ describe("a resumed answer on a Unicode Hindi keyboard", () => {
       saved: "भारत एक धर्म",
     });
     // धर्म is typed / k e Z: the reph key comes last, so it goes first.
-    await driver.actions().sendKeys(Key.BACK_SPACE).perform();
+    await press_us_keys(driver, "\b");
     await wait_for_box(driver, "भारत एक धम");
     // The aa stroke that makes ध whole goes next, leaving its half letter; then the half letter, then the space.
-    await driver.actions().sendKeys(Key.BACK_SPACE, Key.BACK_SPACE).perform();
+    await press_us_keys(driver, "\b\b");
     await wait_for_box(driver, "भारत एक ध्");
-    await driver.actions().sendKeys(Key.BACK_SPACE, Key.BACK_SPACE).perform();
+    await press_us_keys(driver, "\b\b");
     await wait_for_box(driver, "भारत एक");
     // Into the saved word before: its keys were read back too.
-    await driver.actions().sendKeys(Key.BACK_SPACE).perform();
+    await press_us_keys(driver, "\b");
     await wait_for_box(driver, "भारत ए");
-    // The reph is Shift+Z; WebDriver sends an upper-case letter without Shift, so Shift is held as a typist would.
-    await driver.actions().sendKeys("d /ke").keyDown(Key.SHIFT).sendKeys("z").keyUp(Key.SHIFT).sendKeys(" ").perform();
+    await press_us_keys(driver, "d /keZ ");
     await wait_for_box(driver, "भारत एक धर्म ");
     // The AltGr layers through the X server: a third-level shift, and the right Alt of a plain US layout.
     press_x_keys("ISO_Level3_Shift+1", "Alt_R+2", "shift+ISO_Level3_Shift+bracketleft");
@@ -114,9 +113,9 @@ describe("a resumed answer on a Unicode Hindi keyboard", () => {
   it("Inscript: Backspace takes back a character of the saved text at a time, and typing goes on", async () => {
     const { driver } = app;
     const session_id = await resume_saved_attempt(driver, { keyboard: "inscript", roll: "502", saved: "भारत क्षमा" });
-    await driver.actions().sendKeys(Key.BACK_SPACE, Key.BACK_SPACE).perform();
+    await press_us_keys(driver, "\b\b");
     await wait_for_box(driver, "भारत क्ष");
-    await driver.actions().sendKeys("e").perform();
+    await press_us_keys(driver, "e");
     await wait_for_box(driver, "भारत क्षा");
     assert.equal(await submitted_text(driver, database, session_id), "भारत क्षा");
   });

@@ -18,34 +18,13 @@ import {
   wait_for_main_menu,
 } from "./exam_actions.mjs";
 import { answer_save_dialog } from "./save_dialog.mjs";
+import { press_us_keys } from "./us_key_presses.mjs";
 import { sqlite, sqlite_rows } from "./sqlite_reader.mjs";
 
 const SCREENSHOTS = join(import.meta.dirname, "..", "build", "e2e-screenshots");
 // "भारत एक विशाल देश है। यहाँ अनेक भाषाएँ बोली जाती हैं।", stored legacy-encoded as every Hindi paper is.
 const PAPER = "Hkkjr ,d fo'kky ns'k gSA ;gk¡ vusd Hkk\"kk,¡ cksyh tkrh gSaA";
 const CHART = { css: "[data-testid=hindi-keyboard-chart]" };
-
-// The US keyboard's keys by their plain and shifted characters: WebDriver sends a key's physical code, and the
-// Shift key must be held down for a shifted one (an upper-case character alone arrives without Shift).
-const PLAIN = "`1234567890-=qwertyuiop[]\\asdfghjkl;'zxcvbnm,./ ";
-const SHIFTED = '~!@#$%^&*()_+QWERTYUIOP{}|ASDFGHJKL:"ZXCVBNM<>? ';
-
-/** Presses the keys that give these US characters, with Shift where the character needs it. */
-async function press_keys(driver, characters) {
-  let actions = driver.actions();
-  for (const character of characters) {
-    if (character === "\b") {
-      actions = actions.sendKeys(Key.BACK_SPACE);
-      continue;
-    }
-    const plain = PLAIN.indexOf(character);
-    const shifted = SHIFTED.indexOf(character);
-    assert.ok(plain >= 0 || shifted >= 0, `no US key gives ${character}`);
-    actions =
-      plain >= 0 ? actions.sendKeys(character) : actions.keyDown(Key.SHIFT).sendKeys(PLAIN[shifted]).keyUp(Key.SHIFT);
-  }
-  await actions.perform();
-}
 
 async function save_screenshot(driver, name) {
   mkdirSync(SCREENSHOTS, { recursive: true });
@@ -119,7 +98,7 @@ describe("Unicode Hindi keyboards in the program", () => {
     const area = await typing_area(driver);
     await area.click();
     // A wrong last key taken back with Backspace, as the typist would.
-    await press_keys(driver, "Hkkjr ,d fo'kky ns'k gSAA\b");
+    await press_us_keys(driver, "Hkkjr ,d fo'kky ns'k gSAA\b");
     const typed = "भारत एक विशाल देश है।";
     await wait_for_value(driver, "textarea[aria-label='Typing area']", typed);
     assert.match(await unicode_font_of(driver, "विशाल देश"), /Noto Sans Devanagari/);
@@ -178,13 +157,25 @@ describe("Unicode Hindi keyboards in the program", () => {
     const box = await find(driver, { css: "[data-slot=practice-typing-box]" });
     await box.click();
     // म ह ा त ् म ा ␠ ग ा ं ध ी on the Inscript keys.
-    await press_keys(driver, "cueldce iexOr");
+    await press_us_keys(driver, "cueldce iexOr");
     await wait_for_value(driver, "[data-slot=practice-typing-box]", "महात्मा गांधी");
     assert.match(await unicode_font_of(driver, "महात्मा गांधी"), /Noto Sans Devanagari/);
     // Alt with a letter is no key of the layout: it writes nothing, neither Latin nor Devanagari.
     await driver.actions().keyDown(Key.ALT).sendKeys("k").keyUp(Key.ALT).perform();
-    await press_keys(driver, " ");
+    await press_us_keys(driver, " ");
     await wait_for_value(driver, "[data-slot=practice-typing-box]", "महात्मा गांधी ");
+    // The box's undo history holds the layout's writes: Ctrl+Z and Ctrl+Shift+Z take nothing back.
+    await driver.actions().keyDown(Key.CONTROL).sendKeys("z").keyUp(Key.CONTROL).perform();
+    await driver
+      .actions()
+      .keyDown(Key.CONTROL)
+      .keyDown(Key.SHIFT)
+      .sendKeys("z")
+      .keyUp(Key.SHIFT)
+      .keyUp(Key.CONTROL)
+      .perform();
+    await press_us_keys(driver, "c");
+    await wait_for_value(driver, "[data-slot=practice-typing-box]", "महात्मा गांधी म");
     await press_button(driver, "Show keyboard chart", shown(CHART));
     await save_screenshot(driver, "hindi-inscript-practice");
     await press_button(driver, "Hide keyboard chart", gone(CHART));

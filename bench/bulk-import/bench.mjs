@@ -1,7 +1,7 @@
 // Importing 1,000 valid rows on the bulk-import screen of the real program, from the click on the import button to
 // the drawn "1000 of 1000 imported", against a floor: the same host calls the import sends (the passwords' slow
-// hashes in batches of 64 on the host's threads, then per row the roll check, candidate insert and assignment
-// insert), run from the page in a plain loop. Runs alternate screen and floor on fresh data folders so a change in
+// hashes in batches of 64 on the host's threads, then per row the roll check and one batch of the candidate insert
+// and its assignment insert), run from the page in a plain loop. Runs alternate screen and floor on fresh data folders so a change in
 // machine load moves both.
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
@@ -108,12 +108,12 @@ async function floor_run() {
            const { test_id, batch_id } = tests[i < 500 ? 0 : 1];
            await host.invoke("plugin:sql|select", { db, values: [roll, test_id, -1],
              query: "SELECT c.id, c.name_english FROM candidate c JOIN candidate_exam ce ON ce.candidate_id = c.id WHERE c.roll_number = $1 AND ce.test_id = $2 AND c.id <> $3 LIMIT 1" });
-           const [, id] = await host.invoke("plugin:sql|execute", { db,
-             query: "INSERT INTO candidate (roll_number, name_english, name_hindi, mobile_number, place_name, batch_id, language, remark, password_hash) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
-             values: [roll, "Candidate " + i, "", "9000000000", "Jaipur", batch_id, "English", "", hashes[i]] });
-           await host.invoke("plugin:sql|execute", { db,
-             query: "INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status) VALUES ($1, $2, $3, $4)",
-             values: [id, test_id, batch_id, "Not Started"] });
+           await host.invoke("plugin:sql|batch", { db, statements: [
+             { query: "INSERT INTO candidate (roll_number, name_english, name_hindi, mobile_number, place_name, language, batch_id, remark, password_hash, extra_minutes) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
+               values: [roll, "Candidate " + i, "", "9000000000", "Jaipur", "English", batch_id, "", hashes[i], 0], mustChange: false },
+             { query: "INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status) VALUES ($1,$2,$3,$4)",
+               values: [{ insertIdOf: 0 }, test_id, batch_id, "Not Started"], mustChange: false },
+           ] });
          }
          window.__floor = performance.now() - start;
        }, 0);`,

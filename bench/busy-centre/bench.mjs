@@ -11,12 +11,16 @@ import { seed_busy_centre } from "./seed.mjs";
 
 const ROUNDS = Number(process.env.ROUNDS ?? 2);
 const OPENS = Number(process.env.OPENS ?? 6);
-// Another build of the program to measure instead (for example one from before a change).
+// Another build of the program to measure instead (for example one from before a change), and a second build to
+// measure beside it, round by round in the same run.
 const PROGRAM = process.env.PROGRAM;
+const OTHER = process.env.OTHER_PROGRAM;
+// Only the screens whose names are listed (comma-separated), for a quicker run.
+const ONLY = process.env.SCREENS?.split(",").map((name) => name.trim());
 const load_average = () => execFileSync("uptime").toString().split("load average:")[1].trim();
 
 // Each screen with what shows it drawn with its data (busy) or its empty state.
-const SCREENS = [
+const ALL_SCREENS = [
   {
     name: "dashboard",
     path: "/admin",
@@ -47,6 +51,8 @@ const SCREENS = [
     drawn: `document.body.innerText.includes("Set A") || document.body.innerText.includes("No paper loaded yet")`,
   },
 ];
+
+const SCREENS = ALL_SCREENS.filter(({ name }) => !ONLY || ONLY.includes(name));
 
 // Installed in the page: bridge calls recorded while a screen opens, sent again together as the floor, and the
 // timed open itself (route change to the first frame painted after the screen shows its data).
@@ -94,8 +100,8 @@ const leave = async (driver) => {
 };
 
 /** One program on a busy or an empty database: every screen opened OPENS times, with its statements as floor. */
-async function measure(busy) {
-  const app = await launch_app(PROGRAM ? { executable: PROGRAM } : {});
+async function measure(busy, program) {
+  const app = await launch_app(program ? { executable: program } : {});
   try {
     const { driver } = app;
     await driver.manage().setTimeouts({ script: 120000 });
@@ -136,35 +142,42 @@ async function measure(busy) {
   }
 }
 
-const samples = { busy: {}, empty: {} };
+const PROGRAMS = OTHER ? [PROGRAM, OTHER] : [PROGRAM];
+const label = (program) => program ?? "this build";
+const samples = new Map(PROGRAMS.map((program) => [program, { busy: {}, empty: {} }]));
 for (let round = 0; round < ROUNDS; round++) {
   for (const kind of ["busy", "empty"]) {
-    const figures = await measure(kind === "busy");
-    for (const [name, { opens, statements, calls }] of Object.entries(figures)) {
-      const entry = (samples[kind][name] ??= { opens: [], statements: [], calls });
-      entry.opens.push(...opens);
-      entry.statements.push(...statements);
+    // The programs take turns, the first one first in even rounds, so a change of load moves both.
+    for (const program of round % 2 === 0 ? PROGRAMS : [...PROGRAMS].reverse()) {
+      const figures = await measure(kind === "busy", program);
+      for (const [name, { opens, statements, calls }] of Object.entries(figures)) {
+        const entry = (samples.get(program)[kind][name] ??= { opens: [], statements: [], calls });
+        entry.opens.push(...opens);
+        entry.statements.push(...statements);
+      }
+      console.log(`  round ${round + 1} ${kind} ${label(program)} done; load ${load_average()}`);
     }
-    console.log(`  round ${round + 1} ${kind} done; load ${load_average()}`);
   }
 }
 
-if (PROGRAM) console.log(`program: ${PROGRAM}`);
 console.log(
   "Busy centre (12 tests, 2,000 candidates in 5 tests each, 10,000 results with 2,500-character texts), " +
     `${ROUNDS} rounds of ${OPENS} opens; medians. Goal: each at most 2x the empty database and 2x its statements.`,
 );
-for (const { name } of SCREENS) {
-  const busy = samples.busy[name];
-  const empty = samples.empty[name];
-  const open = summarise(busy.opens).median;
-  const empty_open = summarise(empty.opens).median;
-  const statements = summarise(busy.statements).median;
-  const verdict = open <= 2 * empty_open && open <= 2 * statements ? "meets" : "MISSES";
-  console.log(
-    `  ${name.padEnd(18)} busy ${open.toFixed(0).padStart(4)} ms | empty ${empty_open.toFixed(0).padStart(4)} ms ` +
-      `(${(open / empty_open).toFixed(2)}x) | its ${busy.calls} statements ${statements.toFixed(0).padStart(4)} ms ` +
-      `(${(open / statements).toFixed(2)}x) | ${verdict}`,
-  );
+for (const program of PROGRAMS) {
+  if (PROGRAM || OTHER) console.log(`program: ${label(program)}`);
+  for (const { name } of SCREENS) {
+    const busy = samples.get(program).busy[name];
+    const empty = samples.get(program).empty[name];
+    const open = summarise(busy.opens).median;
+    const empty_open = summarise(empty.opens).median;
+    const statements = summarise(busy.statements).median;
+    const verdict = open <= 2 * empty_open && open <= 2 * statements ? "meets" : "MISSES";
+    console.log(
+      `  ${name.padEnd(18)} busy ${open.toFixed(0).padStart(4)} ms | empty ${empty_open.toFixed(0).padStart(4)} ms ` +
+        `(${(open / empty_open).toFixed(2)}x) | its ${busy.calls} statements ${statements.toFixed(0).padStart(4)} ms ` +
+        `(${(open / statements).toFixed(2)}x) | ${verdict}`,
+    );
+  }
 }
 console.log(`load ${load_average()}`);

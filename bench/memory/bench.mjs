@@ -9,11 +9,14 @@ import { descendants, process_name, pss_mb, unique_set_mb } from "../process_mem
 
 const RUNS = Number(process.env.RUNS ?? 3);
 const program = resolve(import.meta.dirname, "../../build/kesto-typing-tool-test");
+const floor = resolve(import.meta.dirname, "../../build/bench/bare-window");
 
 // The Xvfb wrapper turns compositing off for everything it runs; each mode here sets it itself.
 delete process.env.WEBKIT_DISABLE_COMPOSITING_MODE;
-const MODES = [
-  { label: "as shipped (variable unset)", env: {} },
+// The floor draws as the program does in each mode: as shipped the program turns compositing off itself, which the
+// bare window does not, so there the floor gets the variable.
+const ALL_MODES = [
+  { label: "as shipped (variable unset)", env: {}, floor_env: { WEBKIT_DISABLE_COMPOSITING_MODE: "1" } },
   {
     label: "WEBKIT_DISABLE_COMPOSITING_MODE=1 (compositing off, as tests run)",
     env: { WEBKIT_DISABLE_COMPOSITING_MODE: "1" },
@@ -21,19 +24,34 @@ const MODES = [
   { label: "WEBKIT_DISABLE_COMPOSITING_MODE=0 (compositing on)", env: { WEBKIT_DISABLE_COMPOSITING_MODE: "0" } },
 ];
 
-async function measure(mode) {
+// MODES=1 measures the first mode alone (as shipped), for a quick look.
+const MODES = ALL_MODES.slice(0, Number(process.env.MODES ?? ALL_MODES.length));
+
+const TARGETS = {
+  program: { binary: () => PROGRAM, name: "kesto-typing-tool", text: "Typing test" },
+  floor: { binary: () => floor, name: "bare-window", text: "Starting" },
+};
+
+async function measure(mode, target) {
   const { home, remove } = fresh_home();
-  const env = { XDG_DATA_HOME: home, ...mode.env };
+  const env = { XDG_DATA_HOME: home, ...(target === TARGETS.floor ? (mode.floor_env ?? mode.env) : mode.env) };
   const driver_process = await start_driver(env);
-  const { driver } = await open_session(driver_process.port, PROGRAM, "kesto-typing-tool");
+  const { driver } = await open_session(driver_process.port, target.binary(), target.name);
   await driver.wait(
-    async () => (await driver.executeScript("return document.body.innerText")).includes("Typing test"),
+    async () => (await driver.executeScript("return document.body.innerText")).includes(target.text),
     30000,
   );
   await new Promise((r) => setTimeout(r, 3000));
   const browsers = driver_process.children();
   const pids = browsers.flatMap((pid) => [pid, ...descendants(pid)]);
-  if (process.env.SHOW) for (const pid of pids) console.log(pid, process_name(pid), pss_mb(pid).toFixed(1));
+  if (process.env.SHOW) {
+    for (const pid of pids) {
+      const alone = unique_set_mb([pid]);
+      console.log(
+        `  ${target.name} ${pid} ${process_name(pid)}: PSS ${pss_mb(pid).toFixed(1)} MB, own set ${alone.toFixed(1)} MB`,
+      );
+    }
+  }
   const total = { pss: pids.reduce((sum, pid) => sum + pss_mb(pid), 0), unique: unique_set_mb(pids) };
   await driver.quit().catch(() => {});
   await driver_process.stop();
@@ -43,15 +61,30 @@ async function measure(mode) {
 }
 
 const PROGRAM = process.env.PROGRAM ?? program;
-const figures = MODES.map(() => []);
+const figures = MODES.map(() => ({ program: [], floor: [] }));
 for (let i = 0; i < RUNS; i++) {
-  for (const [index, mode] of MODES.entries()) figures[index].push(await measure(mode));
+  for (const [index, mode] of MODES.entries()) {
+    // Alternate which goes first, so a change in the machine's load does not fall on one side only.
+    const order = i % 2 === 0 ? ["floor", "program"] : ["program", "floor"];
+    for (const key of order) figures[index][key].push(await measure(mode, TARGETS[key]));
+  }
 }
 const load_average = execFileSync("uptime").toString().split("load average:")[1].trim();
 console.log(`memory at the main menu, all processes (median of ${RUNS}; load ${load_average}; ${PROGRAM}):`);
+const median = (list, key) => summarise(list.map((figure) => figure[key])).median;
 for (const [index, mode] of MODES.entries()) {
-  const unique = summarise(figures[index].map((figure) => figure.unique)).median;
-  const pss = summarise(figures[index].map((figure) => figure.pss)).median;
+  const { program: ours, floor: bare } = figures[index];
+  const unique = median(ours, "unique");
+  const floor_unique = median(bare, "unique");
   const goal = index === 0 ? " (goal: under 250 MB)" : "";
-  console.log(`  ${mode.label}: unique set ${unique.toFixed(0)} MB${goal}; PSS ${pss.toFixed(0)} MB`);
+  console.log(`  ${mode.label}:`);
+  console.log(
+    `    program at the main menu: unique set ${unique.toFixed(0)} MB${goal}; PSS ${median(ours, "pss").toFixed(0)} MB`,
+  );
+  console.log(
+    `    floor (bare window):      unique set ${floor_unique.toFixed(0)} MB; PSS ${median(bare, "pss").toFixed(0)} MB`,
+  );
+  console.log(
+    `    ours over the floor: ${(unique - floor_unique).toFixed(0)} MB (${(unique / floor_unique).toFixed(2)}x)`,
+  );
 }

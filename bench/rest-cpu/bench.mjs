@@ -1,6 +1,7 @@
 // The typing screens at rest: CPU of every process of the program and frames reaching the X server while the clock
-// runs and nobody types, on the exam screen and on the practice screen with a time limit, against the floor: a bare
-// WebKitGTK window holding only a focused text box (its caret blinking), measured the same way in the same run.
+// runs and nobody types, from just after a word typed by real keys, on the exam screen and on the practice screen
+// with a time limit, against the floor: a bare WebKitGTK window holding only a focused text box (its caret
+// blinking), measured the same way in the same run.
 import { execFileSync, spawn } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
@@ -46,6 +47,15 @@ function window_of(pids) {
   throw new Error("no window found");
 }
 
+/** Types `text` into the box by real key presses through the X server, as a typist's keyboard sends them. */
+async function type_for_real(app, box, text) {
+  await box.click();
+  const window = window_of(app.program_pids().flatMap((pid) => [pid, ...descendants(pid)]));
+  execFileSync("xdotool", ["windowfocus", "--sync", window]);
+  execFileSync("xdotool", ["type", "--delay", "60", text]);
+  await app.driver.wait(async () => (await box.getAttribute("value")) === text, 10000, "the typed keys never arrived");
+}
+
 /** CPU in % of one core, by process name and in total, and frames per second, over SECONDS of rest. */
 async function at_rest(app) {
   const pids = app.program_pids().flatMap((pid) => [pid, ...descendants(pid)]);
@@ -73,7 +83,7 @@ async function floor() {
   const app = await launch_app({ executable: build("textarea-window") });
   try {
     const box = await app.driver.wait(until.elementLocated(By.css("textarea")), 20000);
-    await box.sendKeys("the");
+    await type_for_real(app, box, "the");
     return await at_rest(app);
   } finally {
     await app.close();
@@ -88,7 +98,7 @@ async function exam(executable) {
     const candidate = await seed_exam(driver, { papers: { English: PAPER }, minutes: 600 });
     await log_in_candidate(driver, candidate.roll, candidate.password);
     await enter_exam(driver, "Start test");
-    await (await typing_area(driver)).sendKeys("the");
+    await type_for_real(app, await typing_area(driver), "the");
     return await at_rest(app);
   } finally {
     await app.close();
@@ -107,7 +117,7 @@ async function practice(executable) {
     await (await find(driver, { xpath: "//button[@role='combobox']" })).click();
     await (await find(driver, { xpath: "//*[@role='option'][normalize-space()='15 minutes']" })).click();
     await (await button(driver, "Start practice")).click();
-    await (await find(driver, { css: "[data-slot=practice-typing-box]" })).sendKeys("the");
+    await type_for_real(app, await find(driver, { css: "[data-slot=practice-typing-box]" }), "the");
     return await at_rest(app);
   } finally {
     await app.close();

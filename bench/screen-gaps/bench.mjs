@@ -13,12 +13,17 @@ import { summarise } from "../driver.mjs";
 import { seed_busy_centre } from "../busy-centre/seed.mjs";
 
 const OPENS = Number(process.env.OPENS ?? 5);
+// Another build to measure in place of this one, and a second build measured beside it in the same run, in turns.
+const PROGRAM = process.env.PROGRAM;
+const OTHER = process.env.OTHER_PROGRAM;
+// Only the screens whose names are listed (comma-separated), for a quicker run.
+const ONLY = process.env.SCREENS?.split(",").map((name) => name.trim());
 const WATCH_AFTER_MS = Number(process.env.WATCH_AFTER_MS ?? 1000);
 const LONG_TASK_MS = 50;
 const load_average = () => execFileSync("uptime").toString().split("load average:")[1].trim();
 
 // Each screen with what shows it drawn with its data or its empty state, and the dashboard tile that opens it.
-const SCREENS = [
+const ALL_SCREENS = [
   {
     name: "candidate details",
     path: "/candidate-details",
@@ -46,6 +51,8 @@ const SCREENS = [
   { name: "bulk candidates", path: "/bulk-candidates", drawn: `document.getElementById("bulk-file") !== null` },
   { name: "settings", path: "/settings", drawn: `document.body.innerText.includes("Software update")` },
 ];
+
+const SCREENS = ALL_SCREENS.filter(({ name }) => !ONLY || ONLY.includes(name));
 
 // The watch: every gap between two timer runs and the moment the screen showed its data. `open` is "history" (a
 // popstate, as Back does), "tile" (a click on the dashboard tile named `tile`) or "none" (the idle baseline).
@@ -91,8 +98,8 @@ async function settle_on(driver, path, text) {
   await driver.executeScript(WATCH);
 }
 
-async function measure(busy) {
-  const app = await launch_app();
+async function measure(busy, program) {
+  const app = await launch_app(program ? { executable: program } : {});
   try {
     const { driver } = app;
     await wait_for_text(driver, "Typing test and practice", 20000);
@@ -123,26 +130,33 @@ async function measure(busy) {
 }
 
 const longest = (reading) => Math.max(0, ...reading.gaps.map((gap) => gap.ms));
+const PROGRAMS = OTHER ? [PROGRAM, OTHER] : [PROGRAM];
 for (const busy of [false, true]) {
-  const figures = await measure(busy);
-  const idle = summarise(figures.idle.map(longest)).median;
-  console.log(
-    `${busy ? "busy centre" : "empty database"}: gaps over ${LONG_TASK_MS} ms from the route change to ` +
-      `${WATCH_AFTER_MS} ms after the screen shows its data; ${OPENS} opens each; load ${load_average()}`,
-  );
-  console.log(`  idle main menu: longest gap median ${idle.toFixed(0)} ms`);
-  for (const [name, readings] of Object.entries(figures)) {
-    if (name === "idle") continue;
-    const worst = summarise(readings.map(longest));
-    const counts = readings.map((r) => r.gaps.length);
-    const first = readings.map((r) => r.gaps.find((g) => g.at < 5)?.ms ?? 0);
+  // With two builds, the second goes first on the busy database, so a change of load moves both.
+  for (const program of busy ? [...PROGRAMS].reverse() : PROGRAMS) {
+    const figures = await measure(busy, program);
+    const idle = summarise(figures.idle.map(longest)).median;
     console.log(
-      `  ${name.padEnd(32)} drawn at ${summarise(readings.map((r) => r.drawn_at))
-        .median.toFixed(0)
-        .padStart(5)} ms; ` +
-        `long tasks per open ${Math.min(...counts)}–${Math.max(...counts)}; longest median ${worst.median.toFixed(0)} ms` +
-        (idle > 0 ? ` (${(worst.median / idle).toFixed(1)}x idle)` : "") +
-        `; the one starting with the route change: median ${summarise(first).median.toFixed(0)} ms`,
+      `${busy ? "busy centre" : "empty database"}${PROGRAM || OTHER ? `, ${program ?? "this build"}` : ""}: ` +
+        `gaps over ${LONG_TASK_MS} ms from the route change to ${WATCH_AFTER_MS} ms after the screen shows its ` +
+        `data; ${OPENS} opens each; load ${load_average()}`,
     );
+    console.log(`  idle main menu: longest gap median ${idle.toFixed(0)} ms`);
+    for (const [name, readings] of Object.entries(figures)) {
+      if (name === "idle") continue;
+      const worst = summarise(readings.map(longest));
+      const counts = readings.map((r) => r.gaps.length);
+      const first = readings.map((r) => r.gaps.find((g) => g.at < 5)?.ms ?? 0);
+      const total = summarise(readings.map((r) => r.gaps.reduce((sum, gap) => sum + gap.ms, 0)));
+      console.log(
+        `  ${name.padEnd(32)} drawn at ${summarise(readings.map((r) => r.drawn_at))
+          .median.toFixed(0)
+          .padStart(5)} ms; ` +
+          `long tasks per open ${Math.min(...counts)}–${Math.max(...counts)}, ${total.median.toFixed(0)} ms in all; ` +
+          `longest median ${worst.median.toFixed(0)} ms` +
+          (idle > 0 ? ` (${(worst.median / idle).toFixed(1)}x idle)` : "") +
+          `; the one starting with the route change: median ${summarise(first).median.toFixed(0)} ms`,
+      );
+    }
   }
 }

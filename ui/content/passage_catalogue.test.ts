@@ -78,6 +78,22 @@ describe("insert_practice_passages", () => {
     await insert_practice_passages(db, records);
     expect(await stored()).toEqual(records);
   });
+
+  it("stores none of the records when one of them fails", async () => {
+    await db.execute(
+      "CREATE TRIGGER refuse_second BEFORE INSERT ON practice_master WHEN NEW.title = 'Second' " +
+        "BEGIN SELECT RAISE(ABORT, 'disk is full'); END",
+    );
+    const records = ["First", "Second", "Third"].map((title) => ({
+      title,
+      language: "English",
+      difficulty_level: "Easy",
+      content: "x",
+    }));
+    await expect(insert_practice_passages(db, records)).rejects.toMatch(/disk is full/);
+    await db.execute("DROP TRIGGER refuse_second");
+    expect(await stored()).toEqual([]);
+  });
 });
 
 describe("seeding steps", () => {

@@ -1,5 +1,5 @@
 // The built-in practice passages and the seeding steps that the schema migrations run.
-import type { DatabaseHandle } from "@/platform/database";
+import type { BatchStatement, DatabaseHandle } from "@/platform/database";
 import { BUILTIN_ENGLISH_PASSAGES } from "./builtin_english_passages";
 import { BUILTIN_HINDI_PASSAGES } from "./builtin_hindi_passages";
 import type { BuiltinPassage } from "./practice_passage";
@@ -11,14 +11,16 @@ export const RETIRED_HINDI_PASSAGE_TITLES: readonly string[] = [
   "कार्यालय पत्र (Office Letter)",
 ];
 
-/** Inserts the passages one statement at a time, fields exactly as given; stops at the first failure. */
+/** Inserts the passages in one transaction, fields exactly as given: all of them or, on a failure, none. */
 export async function insert_practice_passages(db: DatabaseHandle, passages: readonly BuiltinPassage[]): Promise<void> {
-  for (const passage of passages) {
-    await db.execute(
-      "INSERT INTO practice_master (title, language, content, difficulty_level) VALUES ($1, $2, $3, $4)",
-      [passage.title, passage.language, passage.content, passage.difficulty_level],
-    );
-  }
+  if (passages.length > 0) await db.batch(passages.map(passage_insert));
+}
+
+function passage_insert(passage: BuiltinPassage): BatchStatement {
+  return {
+    query: "INSERT INTO practice_master (title, language, content, difficulty_level) VALUES ($1, $2, $3, $4)",
+    values: [passage.title, passage.language, passage.content, passage.difficulty_level],
+  };
 }
 
 async function read_count(db: DatabaseHandle, query: string): Promise<number> {
@@ -51,13 +53,16 @@ export async function renew_builtin_hindi_passages(
   db: DatabaseHandle,
   passages: readonly BuiltinPassage[] = BUILTIN_HINDI_PASSAGES,
 ): Promise<void> {
-  for (const title of RETIRED_HINDI_PASSAGE_TITLES) {
-    await db.execute("DELETE FROM practice_master WHERE title = $1 AND lower(language) = 'hindi'", [title]);
-  }
   const rows = await db.select<{ title: unknown }>("SELECT title FROM practice_master WHERE lower(language) = 'hindi'");
-  const present = new Set(rows.map((row) => row.title));
-  await insert_practice_passages(
-    db,
-    passages.filter((passage) => !present.has(passage.title)),
+  // The retired titles go in the same transaction as the missing ones come back, so they count as missing.
+  const kept = new Set(
+    rows.map((row) => row.title).filter((title) => !RETIRED_HINDI_PASSAGE_TITLES.includes(title as string)),
   );
+  await db.batch([
+    ...RETIRED_HINDI_PASSAGE_TITLES.map((title) => ({
+      query: "DELETE FROM practice_master WHERE title = $1 AND lower(language) = 'hindi'",
+      values: [title],
+    })),
+    ...passages.filter((passage) => !kept.has(passage.title)).map(passage_insert),
+  ]);
 }

@@ -6,7 +6,9 @@ import type { DatabaseHandle } from "@/platform/database";
  * rows keep their shape.
  */
 export async function migrate_to_v11(db: DatabaseHandle): Promise<void> {
-  await db.execute("CREATE INDEX IF NOT EXISTS exam_session_by_status ON exam_session (status)");
-  await db.execute("CREATE INDEX IF NOT EXISTS exam_pause_by_session ON exam_pause (session_id)");
-  await db.execute("CREATE INDEX IF NOT EXISTS exam_autosave_by_session ON exam_autosave (session_id)");
+  await db.batch([
+    { query: "CREATE INDEX IF NOT EXISTS exam_session_by_status ON exam_session (status)" },
+    { query: "CREATE INDEX IF NOT EXISTS exam_pause_by_session ON exam_pause (session_id)" },
+    { query: "CREATE INDEX IF NOT EXISTS exam_autosave_by_session ON exam_autosave (session_id)" },
+  ]);
 }

@@ -198,9 +198,14 @@ export const SEAT_STAMPED_TABLES: readonly string[] = ["exam_session", "result",
 
 export const TABLE_NAMES: readonly string[] = TABLE_DEFINITIONS.map(([name]) => name);
 
-/** Creates each missing table, one awaited statement at a time; existing tables are left as they are. */
+/**
+ * Creates each missing table, all in one transaction (one call, one disk sync on a first run); existing tables are
+ * left as they are.
+ */
 export async function create_tables(db: DatabaseHandle): Promise<void> {
-  for (const [name, columns] of TABLE_DEFINITIONS) {
-    await db.execute(`CREATE TABLE IF NOT EXISTS ${name} (${columns.join(", ")})`);
-  }
+  await db.batch(
+    TABLE_DEFINITIONS.map(([name, columns]) => ({
+      query: `CREATE TABLE IF NOT EXISTS ${name} (${columns.join(", ")})`,
+    })),
+  );
 }

@@ -1,5 +1,7 @@
-import type { ComponentProps, ReactNode } from "react";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "./Select";
+import { useState, type ComponentProps, type KeyboardEvent, type ReactNode } from "react";
+import { ChevronDownIcon } from "lucide-react";
+import { class_names } from "./class_names";
+import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue, SELECT_TRIGGER_CLASSES } from "./Select";
 
 export interface Choice {
   value: string;
@@ -16,8 +18,73 @@ export interface ChoiceSelectProps extends Omit<ComponentProps<typeof Select>, "
   "aria-label"?: string;
 }
 
-/** A select over a fixed list of choices: the trigger shows the chosen label or the placeholder. */
-export function ChoiceSelect({
+const as_choice = (choice: string | Choice): Choice =>
+  typeof choice === "string" ? { value: choice, label: choice } : choice;
+
+const OPEN_KEYS = [" ", "Enter", "ArrowDown", "ArrowUp"];
+
+/**
+ * A select over a fixed list of choices: the trigger shows the chosen label or the placeholder.
+ *
+ * Until it is first used it is a plain button that looks the same. The full select, mounted closed, draws its whole
+ * list out of sight and settles in four or five commits in a row, each drawing every select on the screen again; a
+ * form with a few of them held the page's thread for a tenth of a second whenever its screen opened.
+ */
+export function ChoiceSelect(props: ChoiceSelectProps) {
+  const [used, setUsed] = useState(false);
+  if (used || props.open !== undefined || props.defaultOpen) {
+    return <FullChoiceSelect {...props} defaultOpen={props.defaultOpen ?? (used || undefined)} />;
+  }
+  return <ChoiceStandIn {...props} onUse={() => setUsed(true)} />;
+}
+
+function ChoiceStandIn({
+  choices,
+  id,
+  placeholder,
+  className,
+  size = "default",
+  "aria-label": ariaLabel,
+  value,
+  defaultValue,
+  disabled,
+  onUse,
+}: ChoiceSelectProps & { onUse: () => void }) {
+  const chosen = value ?? defaultValue;
+  const empty = chosen === undefined || chosen === "";
+  const label = empty ? placeholder : choices.map(as_choice).find((choice) => choice.value === chosen)?.label;
+  const open = (event: KeyboardEvent) => {
+    if (disabled || !OPEN_KEYS.includes(event.key)) return;
+    event.preventDefault();
+    onUse();
+  };
+  return (
+    <button
+      type="button"
+      role="combobox"
+      id={id}
+      aria-label={ariaLabel}
+      aria-expanded={false}
+      aria-autocomplete="none"
+      data-state="closed"
+      data-slot="select-trigger"
+      data-size={size}
+      data-placeholder={empty ? "" : undefined}
+      data-disabled={disabled ? "" : undefined}
+      disabled={disabled}
+      className={class_names(SELECT_TRIGGER_CLASSES, className)}
+      onClick={onUse}
+      onKeyDown={open}
+    >
+      <span data-slot="select-value" style={{ pointerEvents: "none" }}>
+        {label}
+      </span>
+      <ChevronDownIcon className="size-4 opacity-50" aria-hidden />
+    </button>
+  );
+}
+
+function FullChoiceSelect({
   choices,
   id,
   placeholder,
@@ -32,14 +99,11 @@ export function ChoiceSelect({
         <SelectValue placeholder={placeholder} />
       </SelectTrigger>
       <SelectContent>
-        {choices.map((choice) => {
-          const { value, label } = typeof choice === "string" ? { value: choice, label: choice } : choice;
-          return (
-            <SelectItem key={value} value={value}>
-              {label}
-            </SelectItem>
-          );
-        })}
+        {choices.map(as_choice).map(({ value, label }) => (
+          <SelectItem key={value} value={value}>
+            {label}
+          </SelectItem>
+        ))}
       </SelectContent>
     </Select>
   );

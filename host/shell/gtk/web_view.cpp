@@ -24,6 +24,8 @@ WebView::WebView(const config::AppContext& context, CommandRouter& router, UrlLa
       messages_(router, bridge_key_) {
   WebKitWebContext* web_context = webkit_web_context_get_default();
   schemes_.register_on(web_context);
+  // One page that never navigates away: no back-forward cache and no dead resources kept in memory for later pages.
+  webkit_web_context_set_cache_model(web_context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
   // End-to-end tests drive the real window through WebKit's automation; the driver sets this variable.
   webkit_web_context_set_automation_allowed(web_context, TRUE);

@@ -1,4 +1,4 @@
-import { jsPDF } from "jspdf";
+import type { jsPDF } from "jspdf";
 import { LEGACY_HINDI_OWN_FONT } from "@/content/languages";
 import { save_bytes_with_dialog } from "@/platform/save_file";
 import { draw_answer_sheet, type AnswerSheetData } from "./layout_answer_sheet";
@@ -25,6 +25,18 @@ export async function load_answer_sheet_fonts(): Promise<void> {
   await document.fonts.ready;
 }
 
+// The PDF writer is a large module that most sessions never use: it is loaded on the first PDF, or beforehand by a
+// screen that offers one.
+const load_pdf_writer = () => import("jspdf");
+
+/**
+ * Readies what a first PDF would otherwise wait for (the writer's code and the faces the layout measures with), for
+ * a screen that offers a PDF to call once it shows. Failures are left to the PDF itself.
+ */
+export async function prepare_answer_sheet_pdf(): Promise<void> {
+  await Promise.allSettled([load_pdf_writer(), load_answer_sheet_fonts()]);
+}
+
 /** The page as PNG, in a binary string. Synchronous, so the canvas can be drawn over right after. */
 export function encode_page_png(page: HTMLCanvasElement): string {
   const url = page.toDataURL("image/png");
@@ -48,7 +60,7 @@ export async function render_page_images_pdf(
   draw: (writer: CanvasPageWriter) => void,
   foot_label: (page: number, pages: number) => string,
 ): Promise<jsPDF> {
-  await load_answer_sheet_fonts();
+  const [{ jsPDF }] = await Promise.all([load_pdf_writer(), load_answer_sheet_fonts()]);
   const doc = new jsPDF({ orientation: "portrait", unit: "mm", format: "a4" });
   const width = doc.internal.pageSize.getWidth();
   const height = doc.internal.pageSize.getHeight();

@@ -32,6 +32,9 @@ describe("wrap", () => {
       lines: [" ".repeat(10), " ".repeat(10), "     x"],
     },
     { name: "no breaking inside a surrogate pair", text: "😀".repeat(6), lines: ["😀😀😀😀😀", "😀"] },
+    // A vowel sign or the rest of a conjunct alone at a line's start would be drawn apart from its letter.
+    { name: "no line starts with a vowel sign", text: `${"क".repeat(9)}कि`, lines: ["क".repeat(9), "कि"] },
+    { name: "no breaking inside a conjunct", text: "क्षि".repeat(3), lines: ["क्षिक्षि", "क्षि"] },
   ])("$name", ({ text, lines }) => {
     expect(wrap(text, 100, measure)).toEqual(lines);
   });

@@ -1,3 +1,5 @@
+import { unbreakable_letters } from "./unbreakable_letters";
+
 /** Width of a text in the font being drawn. */
 export type MeasureText = (text: string) => number;
 
@@ -8,7 +10,7 @@ const WHITESPACE_RUN = /^\s/;
 
 /**
  * Breaks a text into lines no wider than the width: at whitespace where possible, between characters when a run of
- * non-blank characters is wider than the width on its own. Every paragraph gives at least one line; whitespace
+ * non-blank characters is wider than the width on its own (between letters, never inside one). Every paragraph gives at least one line; whitespace
  * at a paragraph's start stays, the whitespace where a line breaks and at a line's end is dropped.
  */
 export function wrap(text: string, width: number, measure: MeasureText): string[] {
@@ -22,8 +24,8 @@ export function wrap(text: string, width: number, measure: MeasureText): string[
         if (WHITESPACE_RUN.test(run)) continue;
       }
       if (line === "" && measure(run) > width) {
-        // By code point, so a character outside the basic plane is never cut in two.
-        for (const character of run) {
+        // Between letters, never inside one.
+        for (const character of unbreakable_letters(run)) {
           if (line !== "" && measure(line + character) > width) {
             lines.push(line);
             line = "";

@@ -12,7 +12,8 @@ import { Card, CardContent, CardHeader, CardTitle } from "@/kit/Card";
 import { useScreenAction } from "@/kit/use_screen_action";
 import { error_text } from "@/platform/error_text";
 import { LOGOUT_STATE } from "@/platform/navigation_state";
-import { load_answer_sheet_fonts, save_answer_sheet_pdf } from "@/exam/answer_sheet/answer_sheet_pdf";
+import { save_answer_sheet_pdf } from "@/exam/answer_sheet/answer_sheet_pdf";
+import { usePdfHeadStart } from "@/exam/answer_sheet/use_pdf_head_start";
 import { load_submitted_exam, type SubmittedExam } from "@/exam/session/exam_records";
 import { completed_answer_sheet } from "./completed_answer_sheet";
 import { read_completed_state } from "./completed_state";
@@ -55,11 +56,9 @@ export function ExamCompletedPage() {
     };
   }, [sessionId, test_id, setError]);
 
-  // The answer sheet's faces load while the candidate reads the result, not after "Save" is pressed. Only a
-  // head start: saving waits for them again, so a failure here is left for the save to report.
-  useEffect(() => {
-    load_answer_sheet_fonts().catch(() => undefined);
-  }, []);
+  // The PDF writer and the answer sheet's faces load while the candidate reads the result, not after "Save" is
+  // pressed. Only a head start: saving waits for them again, so a failure here is left for the save to report.
+  usePdfHeadStart(true);
 
   function save() {
     if (!candidate) return;

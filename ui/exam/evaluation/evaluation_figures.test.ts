@@ -6,7 +6,7 @@ import { save_test_evaluation, default_evaluation_choice } from "@/setup/tests/t
 import { find_evaluation_rules } from "@/typing/evaluation/builtin_evaluation_rules";
 import { list_exam_results } from "@/exam/reports/exam_results";
 import { results_export_records } from "@/exam/reports/results_export";
-import { workbook_bytes } from "@/exam/reports/workbook_export";
+import { workbook_bytes } from "@/exam/reports/workbook_bytes";
 import {
   filter_by_qualification,
   list_evaluation_figures,

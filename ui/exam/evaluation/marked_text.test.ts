@@ -42,6 +42,15 @@ describe("layout_marked_text", () => {
     expect(lines.slice(1).flat().join("")).toBe("c".repeat(16));
   });
 
+  it("cuts a Devanagari word wider than the line between letters, never before a vowel sign or inside a conjunct", () => {
+    // 34 characters of 10 pixels; a cut by characters at 100 pixels would start lines with ि and ष.
+    const typed = "ककि".repeat(4) + "क्षि".repeat(4) + "ककि".repeat(2);
+    const lines = layout_marked_text(typed, [], 100, measure).map((line) => line.map((piece) => piece.text));
+    expect(lines.flat().join("")).toBe(typed);
+    expect(lines.every((line) => line.length === 1 && measure(line[0]) <= 100)).toBe(true);
+    expect(lines.filter((line) => /^[\u093e-\u094d]|^ष/.test(line[0]))).toEqual([]);
+  });
+
   it("gives nothing to draw for an empty answer", () => {
     expect(marked("aaa", "")).toEqual([]);
   });

@@ -1,3 +1,4 @@
+import { unbreakable_letters } from "@/exam/answer_sheet/unbreakable_letters";
 import type { RuleMistake } from "@/typing/evaluation/evaluation_rules";
 
 /** A piece of one line of the typed text: a word, marked when a mistake covers it, with the numbers it carries. */
@@ -113,14 +114,17 @@ export function layout_marked_text(
       x = 0;
     } else x += gap;
     // A word wider than a whole line is cut where it fills one.
-    while (piece_width > width && piece.length > 1) {
-      let cut = piece.length - 1;
-      while (cut > 1 && measure(piece.slice(0, cut)) > width) cut = Math.floor(cut * 0.8);
-      line.push({ text: piece.slice(0, cut), x, marked: marked[index], after: [], before: before[index] });
+    // Between letters, never inside one: a vowel sign alone at a line's start would be drawn apart from its letter.
+    let letters = piece_width > width ? unbreakable_letters(piece) : [];
+    while (piece_width > width && letters.length > 1) {
+      let cut = letters.length - 1;
+      while (cut > 1 && measure(letters.slice(0, cut).join("")) > width) cut = Math.floor(cut * 0.8);
+      line.push({ text: letters.slice(0, cut).join(""), x, marked: marked[index], after: [], before: before[index] });
       lines.push(line);
       line = [];
       x = 0;
-      piece = piece.slice(cut);
+      letters = letters.slice(cut);
+      piece = letters.join("");
       piece_width = measure(piece) + room;
     }
     line.push({

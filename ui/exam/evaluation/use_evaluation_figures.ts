@@ -2,9 +2,12 @@ import { useCallback, useEffect, useState } from "react";
 import { error_text } from "@/platform/error_text";
 import { list_evaluation_figures, type EvaluationFigures } from "./evaluation_figures";
 
-/** The evaluation figures of every result, read again whenever the report's rows are; a failure keeps the old ones. */
+/**
+ * The evaluation figures of every result, read with each load of the report (`loads` counts them; nothing is read
+ * before the first); a failure keeps the old ones.
+ */
 export function useEvaluationFigures(
-  rows: readonly unknown[],
+  loads: number,
   on_error: (message: string | null) => void,
 ): { figures: ReadonlyMap<number, EvaluationFigures>; reload: () => Promise<void> } {
   const [figures, set_figures] = useState<ReadonlyMap<number, EvaluationFigures>>(new Map());
@@ -16,7 +19,7 @@ export function useEvaluationFigures(
     }
   }, [on_error]);
   useEffect(() => {
-    void reload();
-  }, [rows, reload]);
+    if (loads > 0) void reload();
+  }, [loads, reload]);
   return { figures, reload };
 }

@@ -32,11 +32,11 @@ export interface ReportEvaluations {
  * sheets and the admin's re-evaluation; messages go to the report's own banners.
  */
 export function useReportEvaluations(
-  rows: readonly unknown[],
+  loads: number,
   action: ScreenAction,
   organization_name: string,
 ): ReportEvaluations {
-  const { figures, reload } = useEvaluationFigures(rows, action.setError);
+  const { figures, reload } = useEvaluationFigures(loads, action.setError);
   const [qualification, set_qualification] = useState(QUALIFICATION_FILTER_ALL);
   const [target, set_target] = useState<ReevaluateTarget | null>(null);
   const [making, set_making] = useState<ReadonlySet<number>>(new Set());

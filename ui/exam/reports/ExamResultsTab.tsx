@@ -1,12 +1,14 @@
-import { useMemo, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import { useSettings } from "@/foundation/settings/settings";
 import { error_text } from "@/platform/error_text";
 import { Card } from "@/kit/Card";
 import { SwitchField } from "@/kit/SwitchField";
 import { useScreenAction } from "@/kit/use_screen_action";
 import { save_answer_sheet_pdf } from "@/exam/answer_sheet/answer_sheet_pdf";
-import { current_results, list_invigilators, load_typed_text, type ExamResultReportRow } from "./exam_results";
-import { batch_choices, filter_results, NO_FILTERS, seat_choices, type ResultFilters } from "./results_filters";
+import { usePdfHeadStart } from "@/exam/answer_sheet/use_pdf_head_start";
+import { list_invigilators, load_typed_text, type ExamResultReportRow } from "./exam_results";
+import { NO_FILTERS, type ResultFilters } from "./results_filters";
+import { read_filtered_results, type ResultsQuery } from "./results_query";
 import { answer_sheet_of, results_export_records, results_file_name, RESULTS_EXPORT_SHEET } from "./results_export";
 import { summarise_results } from "./results_summary";
 import { ResultsFilterCard } from "./ResultsFilterCard";
@@ -14,40 +16,40 @@ import { ResultsTable } from "./ResultsTable";
 import { SummaryTiles } from "./SummaryTiles";
 import { useExamResults } from "./use_exam_results";
 import { export_rows_to_workbook } from "./workbook_export";
-import { filter_by_qualification } from "@/exam/evaluation/evaluation_figures";
+import { QUALIFICATION_FILTER_ALL } from "@/exam/evaluation/evaluation_figures";
 import { useReportEvaluations } from "@/exam/evaluation/use_report_evaluations";
 
 /** Every stored exam result, filtered, summed up, exported, and each answer sheet made again on request. */
 export function ExamResultsTab() {
   const action = useScreenAction();
   const { settings } = useSettings();
-  const { rows, tests, counts, loading, reload } = useExamResults(action.setError);
   const [filters, set_filters] = useState<ResultFilters>(NO_FILTERS);
   // Several sheets may be in the making at once; each row shows its own.
   const [making, set_making] = useState<ReadonlySet<number>>(new Set());
-
   const [show_superseded, set_show_superseded] = useState(false);
-  const evaluations = useReportEvaluations(rows, action, settings.organization_name);
+  // The evaluations are read with each load of the results; the results are filtered by their "Result" choice.
+  const [loads, set_loads] = useState(0);
+  const evaluations = useReportEvaluations(loads, action, settings.organization_name);
   const { figures, qualification } = evaluations;
-  // Tiles, export and answer sheets count current results only; superseded ones are listed only on request.
-  const current = useMemo(() => current_results(rows), [rows]);
-  const filtered = useMemo(
-    () => filter_by_qualification(filter_results(current, filters), figures, qualification),
-    [current, filters, figures, qualification],
+  // Tiles, export and answer sheets count current results only; superseded ones are listed only on request. A
+  // re-evaluation may move a result into or out of the chosen "Result", so new figures read the list again then.
+  const by_figures = qualification === QUALIFICATION_FILTER_ALL ? null : figures;
+  const query = useMemo<ResultsQuery>(
+    () => ({ filters, qualification, with_superseded: show_superseded }),
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- new figures under a chosen "Result" make a new query
+    [filters, qualification, show_superseded, by_figures],
   );
-  const listed = useMemo(
-    () => (show_superseded ? filter_by_qualification(filter_results(rows, filters), figures, qualification) : filtered),
-    [show_superseded, rows, filters, figures, qualification, filtered],
-  );
-  const batches = useMemo(() => batch_choices(current, filters.test), [current, filters.test]);
-  const seats = useMemo(() => seat_choices(rows), [rows]);
-  const tiles = useMemo(() => summarise_results(filtered, filters.test, counts), [filtered, filters.test, counts]);
+  const results = useExamResults(query, action.setError);
+  const { tests, counts, loading, reload, summary } = results;
+  useEffect(() => set_loads(results.loads), [results.loads]);
+  const tiles = useMemo(() => summarise_results(summary, filters.test, counts), [summary, filters.test, counts]);
+  usePdfHeadStart(!loading && results.rows.count > 0);
 
   function export_results() {
     void action.run(
       "export",
       async () => {
-        const records = results_export_records(filtered, figures);
+        const records = results_export_records(await read_filtered_results(query), figures);
         const path = await export_rows_to_workbook(
           records,
           RESULTS_EXPORT_SHEET,
@@ -91,10 +93,10 @@ export function ExamResultsTab() {
       <ResultsFilterCard
         filters={filters}
         tests={tests}
-        batches={batches}
-        seats={seats}
+        batches={results.batches}
+        seats={results.seats}
         loading={loading}
-        canExport={filtered.length > 0 && action.running !== "export"}
+        canExport={summary.count > 0 && action.running !== "export"}
         onChange={(change) => set_filters((current) => ({ ...current, ...change }))}
         onRefresh={() => void reload()}
         onExport={export_results}
@@ -109,9 +111,10 @@ export function ExamResultsTab() {
       />
       <Card className="gap-0 overflow-hidden py-0">
         <ResultsTable
-          rows={listed}
+          rows={results.rows}
+          onRangeChange={results.onRangeChange}
           loading={loading}
-          anyStored={(show_superseded ? rows : current).length > 0}
+          anyStored={show_superseded ? summary.any_stored : summary.any_current}
           making={making}
           onSaveSheet={(row) => void save_sheet(row)}
           evaluations={evaluations}

@@ -1,19 +1,29 @@
 import type { ReactNode } from "react";
 import { Table, TableBody, TableCell, TableHeader, TableRow } from "@/kit/Table";
-import { VirtualTable } from "@/kit/VirtualTable";
+import { VirtualTable, type RowWindow } from "@/kit/VirtualTable";
 
 export interface ReportTableProps<T> {
   header: ReactNode;
   columnCount: number;
-  rows: readonly T[];
+  rows: readonly T[] | RowWindow<T>;
   renderRow: (row: T) => ReactNode;
+  /** Told which rows are in view, for rows read a window at a time. */
+  onRangeChange?: (first: number, last: number) => void;
   rowHeight: number;
   /** Shown alone across every column instead of the rows (loading, nothing found). */
   message: string | null;
 }
 
 /** A report's table: only the rows in view are drawn, so long lists stay quick; or a single line of message. */
-export function ReportTable<T>({ header, columnCount, rows, renderRow, rowHeight, message }: ReportTableProps<T>) {
+export function ReportTable<T>({
+  header,
+  columnCount,
+  rows,
+  renderRow,
+  rowHeight,
+  onRangeChange,
+  message,
+}: ReportTableProps<T>) {
   if (message !== null)
     return (
       <Table>
@@ -27,5 +37,13 @@ export function ReportTable<T>({ header, columnCount, rows, renderRow, rowHeight
         </TableBody>
       </Table>
     );
-  return <VirtualTable rows={rows} header={header} renderRow={renderRow} rowHeight={rowHeight} />;
+  return (
+    <VirtualTable
+      rows={rows}
+      header={header}
+      renderRow={renderRow}
+      rowHeight={rowHeight}
+      onRangeChange={onRangeChange}
+    />
+  );
 }

@@ -107,16 +107,17 @@ describe("ReportsPage with the real host", () => {
     expect(options_of("Test")).toEqual(["All tests", "New Test", "Old Test"]);
     expect(options_of("Batch")).toEqual(["All batches", "Batch One", "Batch Two"]);
 
+    // The filters are applied in the database: each change shows its rows once they are read.
     choose("Batch", "Batch One");
-    expect(roll_numbers()).toEqual(["001", "002"]);
+    await waitFor(() => expect(roll_numbers()).toEqual(["001", "002"]));
     choose("Test", "Old Test");
     // A new test puts the batch back to all.
-    expect(roll_numbers()).toEqual(["002", "003"]);
+    await waitFor(() => expect(roll_numbers()).toEqual(["002", "003"]));
     expect(options_of("Batch")).toEqual(["All batches", "Batch One", "Batch Two"]);
     expect(tiles().at(-1)).toBe("3 / 10 | Candidates done");
 
     fireEvent.change(screen.getByPlaceholderText("Roll no., name or place"), { target: { value: "ravi" } });
-    expect(roll_numbers()).toEqual(["002"]);
+    await waitFor(() => expect(roll_numbers()).toEqual(["002"]));
     expect(tiles()).toEqual([
       "1 | Results",
       "41.3 | Average net WPM",
@@ -124,7 +125,7 @@ describe("ReportsPage with the real host", () => {
       "3 / 10 | Candidates done",
     ]);
     fireEvent.change(screen.getByPlaceholderText("Roll no., name or place"), { target: { value: "nobody" } });
-    expect(body_rows()).toEqual([["No results match these filters."]]);
+    await waitFor(() => expect(body_rows()).toEqual([["No results match these filters."]]));
     expect(button("Export to Excel").disabled).toBe(true);
   });
 
@@ -179,20 +180,24 @@ describe("ReportsPage with the real host", () => {
     });
     try {
       await open_reports();
+      // Once the rows show, the screen readies the faces ahead of any PDF: that wait comes first, and holds no button.
+      await waitFor(() => expect(waiting).toHaveLength(1));
       // The answer sheet's button ends the row.
       const pdf_of = (row: number) =>
         [...document.querySelectorAll("tbody tr")[row].querySelectorAll("button")].at(-1) as HTMLButtonElement;
+      expect([pdf_of(0).disabled, pdf_of(1).disabled]).toEqual([false, false]);
       fireEvent.click(pdf_of(0));
-      await waitFor(() => expect(waiting).toHaveLength(1));
-      fireEvent.click(pdf_of(1));
       await waitFor(() => expect(waiting).toHaveLength(2));
+      fireEvent.click(pdf_of(1));
+      await waitFor(() => expect(waiting).toHaveLength(3));
       expect([pdf_of(0).disabled, pdf_of(1).disabled]).toEqual([true, true]);
 
       waiting[0]();
+      waiting[1]();
       // jsdom cannot draw the sheet, so the first one fails; the second is still being made.
       await waitFor(() => expect(pdf_of(0).disabled).toBe(false));
       expect(pdf_of(1).disabled).toBe(true);
-      waiting[1]();
+      waiting[2]();
       await waitFor(() => expect(pdf_of(1).disabled).toBe(false));
       expect(alert_texts()).toEqual([expect.stringMatching(/^Could not create the answer sheet: /)]);
     } finally {

@@ -4,6 +4,7 @@ import { Badge } from "@/kit/Badge";
 import { Button } from "@/kit/Button";
 import { STICKY_FIRST_COLUMN, STICKY_SECOND_COLUMN } from "@/kit/sticky_columns";
 import { TableCell, TableHead, TableRow } from "@/kit/Table";
+import type { RowWindow } from "@/kit/VirtualTable";
 import { format_date_time } from "./date_format";
 import type { ExamResultReportRow } from "./exam_results";
 import { one_decimal } from "./results_summary";
@@ -34,7 +35,9 @@ const HEADER = (
 );
 
 export interface ResultsTableProps {
-  rows: readonly ExamResultReportRow[];
+  /** The listed results, read a window at a time as they come into view. */
+  rows: RowWindow<ExamResultReportRow>;
+  onRangeChange: (first: number, last: number) => void;
   loading: boolean;
   /** Whether any result is stored at all, filters aside. */
   anyStored: boolean;
@@ -46,17 +49,18 @@ export interface ResultsTableProps {
 
 function table_message({ rows, loading, anyStored }: ResultsTableProps): string | null {
   if (loading) return "Loading…";
-  if (rows.length > 0) return null;
+  if (rows.count > 0) return null;
   return anyStored ? "No results match these filters." : "No exams have been completed yet.";
 }
 
 export function ResultsTable(props: ResultsTableProps) {
-  const { rows, making, onSaveSheet, evaluations } = props;
+  const { rows, onRangeChange, making, onSaveSheet, evaluations } = props;
   return (
     <ReportTable
       header={HEADER}
       columnCount={11 + PAUSE_COLUMN_COUNT + EVALUATION_COLUMN_COUNT}
       rows={rows}
+      onRangeChange={onRangeChange}
       rowHeight={53}
       message={table_message(props)}
       renderRow={(row) => {

@@ -46,8 +46,8 @@ describe("superseded results on the reports screen", () => {
     expect(tiles().slice(0, 3)).toEqual(["1 | Results", "40.0 | Average net WPM", "40.0 | Best net WPM"]);
 
     fireEvent.click(screen.getByRole("switch", { name: "Show superseded results" }));
+    await waitFor(() => expect(body_rows().map((cells) => cells[0])).toEqual(["101", "102"]));
     const rows = body_rows();
-    expect(rows.map((cells) => cells[0])).toEqual(["101", "102"]);
     expect(rows[0][1]).toContain("Superseded");
     expect(rows[0].at(-1)).toBe("—");
     expect(rows[1].at(-1)).toBe("PDF");

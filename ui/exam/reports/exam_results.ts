@@ -56,46 +56,61 @@ const exact_real = (column: string) =>
   `CASE WHEN ${column} IS NULL THEN NULL WHEN CAST(printf('%!.15g', ${column}) AS REAL) = ${column} THEN ${column} ` +
   `ELSE printf('%!.17g', ${column}) END`;
 
-// Per session with pauses: their number and their paused seconds (a pause never ended counts none).
-const PAUSES_BY_SESSION = `(SELECT json_group_object(session_id, json_array(n, seconds)) FROM (SELECT session_id,
-    COUNT(*) AS n, CAST(ROUND(SUM(COALESCE(julianday(resumed_at) - julianday(paused_at), 0)) * 86400) AS INTEGER) AS seconds
-    FROM exam_pause GROUP BY session_id))`;
-
 // Each seat's name as known here: this PC's own (until named, "This PC") and those of the seats whose packs came in.
 const SEAT_NAMES = `(SELECT json_group_object(seat_id, seat_name) FROM (
     SELECT seat_id, COALESCE(seat_name, 'This PC') AS seat_name FROM seat_identity
     UNION ALL SELECT seat_id, seat_name FROM known_seat WHERE seat_id NOT IN (SELECT seat_id FROM seat_identity)))`;
 
+/** The joins every results statement reads through: a result with its session's candidate, test and batch. */
+export const RESULTS_FROM = `FROM result r
+      JOIN exam_session s ON s.id = r.session_id
+      JOIN candidate c ON c.id = s.candidate_id
+      LEFT JOIN test_master tm ON tm.id = s.test_id
+      LEFT JOIN test_batch tb ON tb.id = s.batch_id`;
+
+/** A condition on the results, its values numbered from the `$N` the statement gives it. */
+export interface ResultsCondition {
+  joins: string;
+  where: string;
+  values: SqlValue[];
+}
+
+export const EVERY_RESULT: ResultsCondition = { joins: "", where: "1", values: [] };
+
 // Thousands of rows cross the bridge several times faster as one JSON text than as records, and faster still without
 // the test's and batch's texts repeated on every row: those come once each, in two small maps by id. One statement,
-// so rows and maps are read at one moment. The aggregate keeps the order of its subquery.
-const EXAM_RESULTS_SELECT = `SELECT
+// so the count, the rows and the maps are read at one moment. The aggregate keeps the order of its subquery; the
+// result id settles ties so that windows read one after another fit together. $1 rows from $2 on (-1: all).
+const exam_results_select = ({ joins, where }: ResultsCondition) => `SELECT
+  (SELECT COUNT(*) ${RESULTS_FROM} ${joins} WHERE ${where}) AS total,
   (SELECT json_group_array(json_array(result_id, session_id, candidate_id, roll_number, name_english, name_hindi,
       language, place_name, test_id, batch_id, remark, gross_wpm, net_wpm, accuracy_percentage, total_characters,
-      correct_characters, incorrect_characters, completed_on, has_typed_text, extra_minutes, superseded, seat_id))
+      correct_characters, incorrect_characters, completed_on, has_typed_text, extra_minutes, superseded, seat_id,
+      pause_count, paused_seconds))
     FROM (SELECT r.id AS result_id, r.session_id, s.candidate_id, c.roll_number, c.name_english, c.name_hindi,
         c.language, c.place_name, s.test_id, tb.id AS batch_id, c.remark,
         ${exact_real("r.gross_wpm")} AS gross_wpm, ${exact_real("r.net_wpm")} AS net_wpm,
         ${exact_real("r.accuracy_percentage")} AS accuracy_percentage, r.total_characters, r.correct_characters,
         r.incorrect_characters, r.completed_on, r.typed_text IS NOT NULL AS has_typed_text,
         c.extra_minutes,
-        r.superseded_on IS NOT NULL AS superseded, r.seat_id
-      FROM result r
-      JOIN exam_session s ON s.id = r.session_id
-      JOIN candidate c ON c.id = s.candidate_id
-      LEFT JOIN test_master tm ON tm.id = s.test_id
-      LEFT JOIN test_batch tb ON tb.id = s.batch_id
-      ORDER BY tm.id DESC, tb.id ASC, c.roll_number ASC)) AS results,
+        r.superseded_on IS NOT NULL AS superseded, r.seat_id,
+        -- The attempt's pauses: their number and their paused seconds (a pause never ended counts none).
+        (SELECT COUNT(*) FROM exam_pause p WHERE p.session_id = r.session_id) AS pause_count,
+        (SELECT CAST(ROUND(SUM(COALESCE(julianday(p.resumed_at) - julianday(p.paused_at), 0)) * 86400) AS INTEGER)
+          FROM exam_pause p WHERE p.session_id = r.session_id) AS paused_seconds
+      ${RESULTS_FROM} ${joins}
+      WHERE ${where}
+      ORDER BY tm.id DESC, tb.id ASC, c.roll_number ASC, r.id ASC
+      LIMIT $1 OFFSET $2)) AS results,
   (SELECT json_group_object(id, json_array(test_name, test_date)) FROM test_master) AS tests,
   (SELECT json_group_object(id, json_array(batch_name, batch_start_time, batch_end_time)) FROM test_batch) AS batches,
-  ${PAUSES_BY_SESSION} AS pauses,
   ${SEAT_NAMES} AS seats`;
 
 interface ExamResultsText {
+  total: number;
   results: string;
   tests: string;
   batches: string;
-  pauses: string;
   seats: string;
 }
 
@@ -103,14 +118,25 @@ const score = (value: SqlValue) => (typeof value === "string" ? Number(value) : 
 
 /** Every result whose session and candidate still exist: newest test first, batches in creation order, then rolls. */
 export async function list_exam_results(): Promise<ExamResultReportRow[]> {
+  return (await read_exam_results(EVERY_RESULT, 0, -1)).rows;
+}
+
+/**
+ * `limit` of the results the condition keeps (-1: all the rest) from `offset` on, in the order of
+ * `list_exam_results`, with the number it keeps in all.
+ */
+export async function read_exam_results(
+  condition: ResultsCondition,
+  offset: number,
+  limit: number,
+): Promise<{ total: number; rows: ExamResultReportRow[] }> {
   const db = await get_database();
-  const [text] = await db.select<ExamResultsText>(EXAM_RESULTS_SELECT);
+  const [text] = await db.select<ExamResultsText>(exam_results_select(condition), [limit, offset, ...condition.values]);
   const tests = JSON.parse(text.tests) as Record<string, [string | null, string | null] | undefined>;
   const batches = JSON.parse(text.batches) as Record<string, [string | null, string | null, string | null] | undefined>;
-  const pauses = JSON.parse(text.pauses) as Record<string, [number, number | null] | undefined>;
   const seats = JSON.parse(text.seats) as Record<string, string | null | undefined>;
   // A literal of one shape per row: much quicker to make and to read than a row filled in a loop.
-  return (JSON.parse(text.results) as SqlValue[][]).map((v) => {
+  const rows = (JSON.parse(text.results) as SqlValue[][]).map((v) => {
     const [test_name, test_date] = (v[8] !== null && tests[String(v[8])]) || [null, null];
     const [batch_name, batch_start_time, batch_end_time] = (v[9] !== null && batches[String(v[9])]) || [
       null,
@@ -144,17 +170,13 @@ export async function list_exam_results(): Promise<ExamResultReportRow[]> {
       has_typed_text: v[18] as 0 | 1,
       extra_minutes: Number(v[19] ?? 0),
       superseded: v[20] as 0 | 1,
-      pause_count: pauses[String(v[1])]?.[0] ?? 0,
-      paused_seconds: Math.max(0, pauses[String(v[1])]?.[1] ?? 0),
+      pause_count: Number(v[22] ?? 0),
+      paused_seconds: Math.max(0, Number(v[23] ?? 0)),
       seat_id: v[21] as string | null,
       seat_name: v[21] === null ? null : (seats[v[21] as string] ?? null),
     };
   });
-}
-
-/** The results that count: those of attempts not re-opened since. */
-export function current_results(rows: readonly ExamResultReportRow[]): ExamResultReportRow[] {
-  return rows.filter((row) => row.superseded === 0);
+  return { total: Number(text.total), rows };
 }
 
 /** Per test with assignments: how many candidates are assigned and how many have completed. */

@@ -1,4 +1,5 @@
-import { ALL_FILTER_VALUE, type ExamResultReportRow, type ExamStatusCount } from "./exam_results";
+import { ALL_FILTER_VALUE, type ExamStatusCount } from "./exam_results";
+import type { ResultsSummary } from "./results_query";
 
 export interface SummaryValue {
   label: string;
@@ -16,24 +17,20 @@ export const score_number = (value: unknown): number => {
 /** A score with one decimal, as the tables and tiles show it. */
 export const one_decimal = (value: unknown): string => score_number(value).toFixed(1);
 
-const mean = (values: number[]) => values.reduce((sum, value) => sum + value, 0) / values.length;
-
-/** The four tiles over the filtered rows; the fourth counts the chosen test's assignments when it has any. */
+/** The four tiles over the filtered results; the fourth counts the chosen test's assignments when it has any. */
 export function summarise_results(
-  rows: readonly ExamResultReportRow[],
+  summary: Pick<ResultsSummary, "count" | "net_mean" | "net_best" | "accuracy_mean">,
   test: string,
   counts: readonly ExamStatusCount[],
 ): SummaryValue[] {
-  const net = rows.map((row) => score_number(row.net_wpm));
-  const accuracy = rows.map((row) => score_number(row.accuracy_percentage));
-  const any = rows.length > 0;
+  const any = summary.count > 0;
   const count = test === ALL_FILTER_VALUE ? undefined : counts.find((entry) => String(entry.test_id) === test);
   return [
-    { label: "Results", value: String(rows.length) },
-    { label: "Average net WPM", value: any ? mean(net).toFixed(1) : NOTHING },
-    { label: "Best net WPM", value: any ? net.reduce((best, value) => Math.max(best, value)).toFixed(1) : NOTHING },
+    { label: "Results", value: String(summary.count) },
+    { label: "Average net WPM", value: any ? summary.net_mean.toFixed(1) : NOTHING },
+    { label: "Best net WPM", value: any ? summary.net_best.toFixed(1) : NOTHING },
     count
       ? { label: "Candidates done", value: `${count.completed} / ${count.total}` }
-      : { label: "Average accuracy", value: any ? `${mean(accuracy).toFixed(1)}%` : NOTHING },
+      : { label: "Average accuracy", value: any ? `${summary.accuracy_mean.toFixed(1)}%` : NOTHING },
   ];
 }

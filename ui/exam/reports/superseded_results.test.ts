@@ -6,9 +6,11 @@ import { clear_report_tables, seed_result, seed_test } from "@/testing/seed_exam
 import { create_exam_session, submit_exam_result } from "@/exam/session/exam_records";
 import { reopen_candidate_exam } from "@/setup/candidates/reopen_exam";
 import { compute_typing_result } from "@/typing/scorer";
-import { current_results, exam_status_counts, list_exam_results } from "./exam_results";
-import { filter_results, NO_FILTERS } from "./results_filters";
+import { QUALIFICATION_FILTER_ALL } from "@/exam/evaluation/evaluation_figures";
+import { exam_status_counts, list_exam_results } from "./exam_results";
+import { NO_FILTERS } from "./results_filters";
 import { results_export_records } from "./results_export";
+import { read_filtered_results, summarise_results_query } from "./results_query";
 import { summarise_results } from "./results_summary";
 
 const score = compute_typing_result("the cat sat on the mat", "the cat sat", 60);
@@ -43,7 +45,13 @@ describe("re-opened attempts keep one current result per candidate and test", ()
     const seeded = await completed_candidate("101");
     await reopen_candidate_exam(seeded.exam_id, "Not Started");
     expect(sqlite("SELECT status FROM candidate_exam")).toEqual([{ status: "Not Started" }]);
-    expect(current_results(await list_exam_results())).toEqual([]);
+    const current_of = (test: string) =>
+      read_filtered_results({
+        filters: { ...NO_FILTERS, test },
+        qualification: QUALIFICATION_FILTER_ALL,
+        with_superseded: false,
+      });
+    expect(await current_of(String(seeded.test_id))).toEqual([]);
 
     const new_session = await take_again(seeded, "the cat sat");
     const stored = sqlite(
@@ -55,11 +63,15 @@ describe("re-opened attempts keep one current result per candidate and test", ()
     ]);
     const rows = await list_exam_results();
     expect(rows.map((row) => row.superseded)).toEqual([1, 0]);
-    const current = current_results(rows);
+    const current = await current_of(String(seeded.test_id));
     expect(current.map((row) => row.session_id)).toEqual([new_session]);
     // "Results" and "Candidates done" agree, and the export carries the current result alone.
     const tiles = summarise_results(
-      filter_results(current, { ...NO_FILTERS, test: String(seeded.test_id) }),
+      await summarise_results_query({
+        filters: { ...NO_FILTERS, test: String(seeded.test_id) },
+        qualification: QUALIFICATION_FILTER_ALL,
+        with_superseded: false,
+      }),
       String(seeded.test_id),
       await exam_status_counts(),
     );

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { read_workbook_bytes, width_in_characters } from "@/testing/read_workbook";
-import { column_widths, workbook_bytes, type ExportRecord } from "./workbook_export";
+import type { ExportRecord } from "./workbook_export";
+import { column_widths, workbook_bytes } from "./workbook_bytes";
 
 const LONGEST_TEXT = "क".repeat(32767);
 

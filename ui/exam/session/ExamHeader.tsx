@@ -2,11 +2,13 @@ import { memo, type ReactNode } from "react";
 import { PauseIcon, PlayIcon } from "lucide-react";
 import type { CandidateExamRow } from "@/foundation/candidate_exam_row";
 import { Button } from "@/kit/Button";
-import { TimerRing } from "@/typing/TimerRing";
+import { LiveTimerRing } from "@/typing/LiveTimerRing";
+import type { TickingSeconds } from "@/typing/ticking_seconds";
 
 export interface ExamHeaderProps {
   candidate: CandidateExamRow;
-  remainingSeconds: number;
+  /** The seconds left; a new second redraws the ring alone. */
+  countdown: TickingSeconds;
   totalSeconds: number;
   mode: string;
   paused: boolean;
@@ -29,7 +31,7 @@ function Caption({ label, children }: { label: string; children: ReactNode }) {
 /** Who is typing which test, the countdown, and the pause and finish buttons; keystrokes leave it alone. */
 export const ExamHeader = memo(function ExamHeader({
   candidate,
-  remainingSeconds,
+  countdown,
   totalSeconds,
   mode,
   paused,
@@ -54,7 +56,7 @@ export const ExamHeader = memo(function ExamHeader({
       <div className="flex shrink-0 items-center gap-3">
         {/* The ring's text changes every second; contained, that never lays out the passage. */}
         <div className="size-24 [contain:strict]">
-          <TimerRing remainingSeconds={remainingSeconds} totalSeconds={totalSeconds} mode={mode} />
+          <LiveTimerRing clock={countdown} totalSeconds={totalSeconds} mode={mode} />
         </div>
         {canPause && (
           <Button

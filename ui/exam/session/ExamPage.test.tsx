@@ -30,6 +30,19 @@ vi.mock("@/typing/PassageView", async (load) => {
   };
 });
 
+// The screen's renders, counted at its header (a plain wrapper re-renders whenever the screen does).
+const screen_renders = vi.hoisted(() => ({ count: 0 }));
+vi.mock("./ExamHeader", async (load) => {
+  const real = await load<typeof import("./ExamHeader")>();
+  return {
+    ...real,
+    ExamHeader: (props: Parameters<typeof real.ExamHeader>[0]) => {
+      screen_renders.count++;
+      return <real.ExamHeader {...props} />;
+    },
+  };
+});
+
 const PAPER = "the cat sat on the mat and the dog sat on the log";
 const REFUSE_ASSIGNMENT_UPDATE =
   "CREATE TRIGGER refuse_assignment_update BEFORE UPDATE ON candidate_exam BEGIN SELECT RAISE(ABORT, 'disk is full'); END";
@@ -368,17 +381,19 @@ describe("ExamPage while running", () => {
     expect(fireEvent.drop(typing_area())).toBe(false);
   });
 
-  it("leaves the passage alone on a countdown tick and redraws only the current word on a keystroke", async () => {
+  it("a countdown tick redraws the clock alone, and a keystroke only the current word", async () => {
     await open_exam(await seed_candidate());
     const passage = screen.getByTestId("exam-passage");
     const changes: MutationRecord[] = [];
     const observer = new MutationObserver((records) => changes.push(...records));
     observer.observe(passage, { subtree: true, childList: true, attributes: true, characterData: true });
     const renders_before = passage_renders.count;
+    const screen_renders_before = screen_renders.count;
     await seconds(3);
     await act(async () => {});
     expect(timer_text()).toBe("29:57");
     expect(passage_renders.count).toBe(renders_before);
+    expect(screen_renders.count).toBe(screen_renders_before);
     expect(changes.filter((change) => !(change.target as Element).classList?.contains("passage-caret"))).toEqual([]);
 
     type_text("the c");

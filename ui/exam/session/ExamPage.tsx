@@ -109,7 +109,7 @@ function ExamScreen({ candidate }: { candidate: CandidateExamRow }) {
     <div className="flex h-dvh flex-col overflow-hidden bg-neutral-100">
       <ExamHeader
         candidate={candidate}
-        remainingSeconds={exam.remainingSeconds}
+        countdown={exam.countdown}
         totalSeconds={exam.totalSeconds}
         mode={exam.setup?.time_display_mode || "mmss"}
         paused={exam.paused}

@@ -1,6 +1,7 @@
 import { useCallback, useRef, useState } from "react";
 import type { CandidateExamRow } from "@/foundation/candidate_exam_row";
 import type { TypingConduct } from "@/typing/conduct/typing_conduct";
+import { create_ticking_seconds, type TickingSeconds } from "@/typing/ticking_seconds";
 import { ExamSessionLostError, type ExamSetup } from "./exam_records";
 import { new_live_attempt, type LiveAttempt } from "./live_attempt";
 import { log_failure, useExamClock, type UnlessLost } from "./use_exam_clock";
@@ -19,7 +20,8 @@ export interface ExamSession {
   /** The test's rules for the typing box and the passage. */
   conduct: TypingConduct;
   totalSeconds: number;
-  remainingSeconds: number;
+  /** The seconds left; only the clock reads them, so a second never re-renders the whole screen. */
+  countdown: TickingSeconds;
   typedText: string;
   resumed: boolean;
   paused: boolean;
@@ -44,14 +46,17 @@ export interface ExamSession {
  */
 export function useExamSession(candidate: CandidateExamRow): ExamSession {
   const live = useRef<LiveAttempt>(new_live_attempt());
-  const [remaining_seconds, set_remaining_seconds] = useState(0);
+  const [countdown] = useState(() => create_ticking_seconds(0));
   const [typed_text, set_typed_text] = useState("");
   const [lost, set_lost] = useState(false);
 
-  const set_remaining = useCallback((seconds: number) => {
-    live.current.remainingSeconds = seconds;
-    set_remaining_seconds(seconds);
-  }, []);
+  const set_remaining = useCallback(
+    (seconds: number) => {
+      live.current.remainingSeconds = seconds;
+      countdown.set(seconds);
+    },
+    [countdown],
+  );
   const mark_lost = useCallback(() => set_lost(true), []);
   // A write that finds its session gone ends the attempt on screen; every other failure is the caller's to report.
   const unless_lost = useCallback<UnlessLost>(
@@ -87,7 +92,7 @@ export function useExamSession(candidate: CandidateExamRow): ExamSession {
   return {
     ...start,
     lost,
-    remainingSeconds: remaining_seconds,
+    countdown,
     typedText: typed_text,
     paused: pause.paused,
     pause,

@@ -13,7 +13,7 @@ import {
   type BatchWithTestRow,
 } from "@/setup/candidates/candidate_records";
 import { BULK_OPTIONAL_COLUMNS, BULK_REQUIRED_COLUMNS } from "./bulk_columns";
-import { write_bulk_sample_workbook } from "./bulk_sample_workbook";
+import { write_bulk_sample_workbook } from "./save_bulk_sample";
 import { BulkCounters, count_bulk_rows } from "./BulkCounters";
 import { BulkPreviewTable } from "./BulkPreviewTable";
 import { import_bulk_rows, type BulkImportStage } from "./import_bulk_rows";

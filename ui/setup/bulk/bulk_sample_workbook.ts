@@ -1,5 +1,4 @@
 import { utils, write, type WorkSheet } from "@e965/xlsx";
-import { save_bytes_with_dialog } from "@/platform/save_file";
 import type { LatestTestSummary } from "@/setup/candidates/candidate_records";
 import { BULK_OPTIONAL_COLUMNS, BULK_REQUIRED_COLUMNS, BULK_SAMPLE_HEADERS } from "./bulk_columns";
 
@@ -73,12 +72,4 @@ export function build_bulk_sample_workbook(summary: LatestTestSummary | null | u
   );
   utils.book_append_sheet(workbook, text_sheet(reference_rows(summary), REFERENCE_WIDTHS), "Reference");
   return new Uint8Array(write(workbook, { type: "array", bookType: "xlsx" }) as ArrayBuffer);
-}
-
-/** Writes the sample workbook where the admin chooses; null when the dialog was cancelled. */
-export function write_bulk_sample_workbook(summary: LatestTestSummary | null | undefined): Promise<string | null> {
-  return save_bytes_with_dialog(build_bulk_sample_workbook(summary), {
-    defaultName: BULK_SAMPLE_FILE_NAME,
-    filter: { name: "Excel", extensions: ["xlsx"] },
-  });
 }

@@ -1,5 +1,6 @@
 import { startTransition, useCallback, useEffect, useLayoutEffect, useRef } from "react";
 import { AltGrKey } from "./altgr_key";
+import { BoxWriter } from "./box_writing";
 import { HindiKeyTyping } from "./hindi_key_engine";
 import type { HindiKeyboard } from "./hindi_keyboards";
 import { hindi_key_action } from "./key_press_from_event";
@@ -34,6 +35,7 @@ export function useHindiKeyboard({ keyboard, text, admit = admit_all, onText }: 
   const latest = useRef({ text, admit, onText });
   latest.current = { text, admit, onText };
   const box_ref = useRef<HTMLTextAreaElement | null>(null);
+  const writer = useRef(new BoxWriter());
   const altgr = useRef(new AltGrKey());
 
   const on_keydown = useCallback((event: KeyboardEvent) => {
@@ -75,7 +77,7 @@ export function useHindiKeyboard({ keyboard, text, admit = admit_all, onText }: 
     // The box shows the key at once, as its own typing would; the screen around it (the passage's marks, the
     // figures) follows as a transition, so a long passage's redraw never holds up the next key's paint.
     const box = event.target instanceof HTMLTextAreaElement ? event.target : null;
-    if (box) write_box(box, after);
+    if (box) writer.current.write(box, after);
     startTransition(() => onText(after));
   }, []);
 
@@ -84,7 +86,12 @@ export function useHindiKeyboard({ keyboard, text, admit = admit_all, onText }: 
 
   const refuse_input = useCallback((event: Event) => {
     // Keys are handled above; whatever still arrives as input did not come from the layout.
-    event.preventDefault();
+    if (!writer.current.busy) event.preventDefault();
+  }, []);
+
+  const keep_own_input = useCallback((event: Event) => {
+    // The screen takes the text from the key; the box's own input event would have it reset the box.
+    if (writer.current.busy) event.stopPropagation();
   }, []);
 
   const put_caret_at_end = useCallback(() => {
@@ -103,6 +110,7 @@ export function useHindiKeyboard({ keyboard, text, admit = admit_all, onText }: 
         previous.removeEventListener("keyup", on_keyup);
         previous.removeEventListener("blur", on_blur);
         previous.removeEventListener("beforeinput", refuse_input);
+        previous.removeEventListener("input", keep_own_input);
         previous.removeEventListener("drop", refuse_input);
       }
       box_ref.current = box;
@@ -111,17 +119,21 @@ export function useHindiKeyboard({ keyboard, text, admit = admit_all, onText }: 
       box.addEventListener("keyup", on_keyup);
       box.addEventListener("blur", on_blur);
       box.addEventListener("beforeinput", refuse_input);
+      box.addEventListener("input", keep_own_input);
       box.addEventListener("drop", refuse_input);
     },
-    [unicode, on_keydown, on_keyup, on_blur, refuse_input],
+    [unicode, on_keydown, on_keyup, on_blur, refuse_input, keep_own_input],
   );
 
-  // The layout writes at the end of the text only, so the caret stays there.
+  // The layout writes at the end of the text only, so the caret stays there: after any move of it, and after a
+  // text the screen put in.
   useEffect(() => {
     if (!unicode) return;
-    put_caret_at_end();
     document.addEventListener("selectionchange", put_caret_at_end);
     return () => document.removeEventListener("selectionchange", put_caret_at_end);
+  }, [unicode, put_caret_at_end]);
+  useEffect(() => {
+    if (unicode) put_caret_at_end();
   }, [unicode, text, put_caret_at_end]);
 
   return attach;
@@ -129,13 +141,4 @@ export function useHindiKeyboard({ keyboard, text, admit = admit_all, onText }: 
 
 function is_text_key(event: KeyboardEvent): boolean {
   return event.key.length === 1 && !event.ctrlKey && !event.metaKey;
-}
-
-/** Puts `text` in the box by changing only its tail, so a long answer is not laid out anew for each key. */
-function write_box(box: HTMLTextAreaElement, text: string) {
-  const old = box.value;
-  let same = 0;
-  const shorter = Math.min(old.length, text.length);
-  while (same < shorter && old.charCodeAt(same) === text.charCodeAt(same)) same++;
-  box.setRangeText(text.slice(same), same, old.length, "end");
 }

@@ -1,15 +1,14 @@
 import { memo } from "react";
 import { PauseIcon, PlayIcon, RotateCcwIcon } from "lucide-react";
 import { Button } from "@/kit/Button";
-import { TimerRing } from "@/typing/TimerRing";
-import { format_mm_ss } from "@/typing/time_format";
-import { useClockBeat } from "@/typing/clock_beat";
-import { PracticeStat } from "./PracticeStat";
+import type { TickingSeconds } from "@/typing/ticking_seconds";
+import { PracticeClock } from "./PracticeClock";
 
 export interface PracticeControlsProps {
   /** 0 when there is no limit. */
   limitSeconds: number;
-  elapsed: number;
+  /** The seconds gone. */
+  clock: TickingSeconds;
   started: boolean;
   paused: boolean;
   onTogglePause(): void;
@@ -17,25 +16,19 @@ export interface PracticeControlsProps {
   onFinish(): void;
 }
 
-/** The clock and the buttons at the right of the header; a keystroke leaves them alone. */
+/** The clock and the buttons at the right of the header; neither a keystroke nor a second re-renders them. */
 export const PracticeControls = memo(function PracticeControls({
   limitSeconds,
-  elapsed,
+  clock,
   started,
   paused,
   onTogglePause,
   onRestart,
   onFinish,
 }: PracticeControlsProps) {
-  // The ring beats for itself; without a limit the elapsed time is the clock.
-  useClockBeat(elapsed, limitSeconds === 0);
   return (
     <div className="flex items-center gap-3">
-      {limitSeconds > 0 ? (
-        <TimerRing remainingSeconds={Math.max(0, limitSeconds - elapsed)} totalSeconds={limitSeconds} mode="mmss" />
-      ) : (
-        <PracticeStat label="Elapsed" value={format_mm_ss(elapsed)} />
-      )}
+      <PracticeClock clock={clock} limitSeconds={limitSeconds} />
       <Button
         type="button"
         variant="outline"

@@ -7,13 +7,12 @@ import { count_words } from "@/typing/conduct/edit_rules";
 import { conduct_summary, type TypingConduct } from "@/typing/conduct/typing_conduct";
 import { useTypingGuard } from "@/typing/conduct/use_typing_guard";
 import type { PracticePassage } from "@/content/practice_passage";
-import { compute_typing_result } from "@/typing/scorer";
 import type { HindiKeyboard } from "@/typing/keyboards/hindi_keyboards";
 import { HindiKeyboardHint } from "@/typing/keyboards/HindiKeyboardHint";
 import { KeyboardChartToggle } from "@/typing/keyboards/KeyboardChartToggle";
 import { useHindiKeyboard } from "@/typing/keyboards/use_hindi_keyboard";
 import { PracticeControls } from "./PracticeControls";
-import { PracticeStat } from "./PracticeStat";
+import { PracticeLiveFigures } from "./PracticeLiveFigures";
 import { PracticeTypingBox } from "./PracticeTypingBox";
 import { usePracticeAttempt, type FinishedAttempt } from "./use_practice_attempt";
 
@@ -30,8 +29,6 @@ export interface PracticeRunningViewProps {
   onFinish(finished: FinishedAttempt): void;
   onRestart(): void;
 }
-
-const NO_FIGURE = "—";
 
 // With a Unicode keyboard the text comes from the keys; the box's own changes are not taken.
 const ignore_box_change = () => {};
@@ -54,7 +51,7 @@ export function PracticeRunningView({
   onRestart,
 }: PracticeRunningViewProps) {
   const attempt = usePracticeAttempt(passage.content, limitSeconds, onFinish);
-  const { typed, elapsed, started, paused, togglePause, change } = attempt;
+  const { typed, clock, started, paused, togglePause, change } = attempt;
   const box = useRef<HTMLTextAreaElement>(null);
   const passage_words = useMemo(() => count_words(passage.content), [passage.content]);
   const guard = useTypingGuard(conduct, passage_words);
@@ -84,11 +81,6 @@ export function PracticeRunningView({
   const marks = passage_marks(conduct.highlight_current_word, conduct.colour_mistakes);
   const rules_line = conduct_summary(conduct);
 
-  // One linear pass over the typed text; cheap next to the passage view.
-  const live = useMemo(
-    () => compute_typing_result(passage.content, typed, Math.max(elapsed, 1)),
-    [passage.content, typed, elapsed],
-  );
   const toggle_pause = useCallback(() => {
     togglePause();
     focus_soon(box.current);
@@ -107,11 +99,10 @@ export function PracticeRunningView({
           <div className="truncate text-lg font-semibold">{passage.title}</div>
         </div>
         <div className="flex items-center gap-6">
-          <PracticeStat label="Net WPM" value={started ? live.net_wpm.toFixed(0) : NO_FIGURE} />
-          <PracticeStat label="Accuracy" value={started ? `${live.accuracy_percentage.toFixed(0)}%` : NO_FIGURE} />
+          <PracticeLiveFigures passage={passage.content} typed={typed} clock={clock} started={started} />
           <PracticeControls
             limitSeconds={limitSeconds}
-            elapsed={elapsed}
+            clock={clock}
             started={started}
             paused={paused}
             onTogglePause={toggle_pause}

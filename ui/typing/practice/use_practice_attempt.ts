@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { compute_typing_result, type TypingResult } from "@/typing/scorer";
+import { create_ticking_seconds, type TickingSeconds } from "@/typing/ticking_seconds";
 
 const TICK_MS = 1000;
 
@@ -13,8 +14,8 @@ export interface FinishedAttempt {
 
 export interface PracticeAttempt {
   typed: string;
-  /** Whole seconds: one per firing of the clock. */
-  elapsed: number;
+  /** Whole seconds: one per firing of the clock; read by the clock and the live figures alone. */
+  clock: TickingSeconds;
   /** The first letter has been typed; stays true for the rest of the attempt. */
   started: boolean;
   paused: boolean;
@@ -34,7 +35,7 @@ export function usePracticeAttempt(
   onFinish: (finished: FinishedAttempt) => void,
 ): PracticeAttempt {
   const [typed, set_typed] = useState("");
-  const [elapsed, set_elapsed] = useState(0);
+  const [clock] = useState(() => create_ticking_seconds(0));
   const [started, set_started] = useState(false);
   const [paused, set_paused] = useState(false);
   // The clock and the typing events read these between renders; the flag makes the first finish the only one.
@@ -73,13 +74,13 @@ export function usePracticeAttempt(
     const timer = setInterval(() => {
       if (finished.current) return;
       elapsed_now.current += 1;
-      set_elapsed(elapsed_now.current);
+      clock.set(elapsed_now.current);
       if (limitSeconds > 0 && elapsed_now.current >= limitSeconds) finish();
     }, TICK_MS);
     return () => clearInterval(timer);
-  }, [started, paused, limitSeconds, finish]);
+  }, [started, paused, limitSeconds, finish, clock]);
 
   const togglePause = useCallback(() => set_paused((now) => !now), []);
 
-  return { typed, elapsed, started, paused, change, togglePause, finish };
+  return { typed, clock, started, paused, change, togglePause, finish };
 }

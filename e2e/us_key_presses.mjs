@@ -1,0 +1,25 @@
+// WebDriver key presses by the US keyboard's characters, as the Hindi keyboards' key sequences are written.
+import assert from "node:assert/strict";
+import { Key } from "selenium-webdriver";
+
+// WebDriver sends a key's physical code, and the Shift key must be held down for a shifted one (an upper-case
+// character alone arrives without Shift).
+const PLAIN = "`1234567890-=qwertyuiop[]\\asdfghjkl;'zxcvbnm,./ ";
+const SHIFTED = '~!@#$%^&*()_+QWERTYUIOP{}|ASDFGHJKL:"ZXCVBNM<>? ';
+
+/** Presses the keys that give these US characters, with Shift where the character needs it; "\b" is Backspace. */
+export async function press_us_keys(driver, characters) {
+  let actions = driver.actions();
+  for (const character of characters) {
+    if (character === "\b") {
+      actions = actions.sendKeys(Key.BACK_SPACE);
+      continue;
+    }
+    const plain = PLAIN.indexOf(character);
+    const shifted = SHIFTED.indexOf(character);
+    assert.ok(plain >= 0 || shifted >= 0, `no US key gives ${character}`);
+    actions =
+      plain >= 0 ? actions.sendKeys(character) : actions.keyDown(Key.SHIFT).sendKeys(PLAIN[shifted]).keyUp(Key.SHIFT);
+  }
+  await actions.perform();
+}

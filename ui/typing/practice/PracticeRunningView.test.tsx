@@ -1,0 +1,70 @@
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { DEFAULT_TYPING_CONDUCT } from "@/typing/conduct/typing_conduct";
+import { PracticeRunningView } from "./PracticeRunningView";
+
+// The real passage view, counted: the running view hands it fresh props whenever the view itself renders.
+const passage_renders = vi.hoisted(() => ({ count: 0 }));
+vi.mock("@/typing/PassageView", async (load) => {
+  const real = await load<typeof import("@/typing/PassageView")>();
+  return {
+    ...real,
+    PassageView: (props: Parameters<typeof real.PassageView>[0]) => {
+      passage_renders.count++;
+      return real.PassageView(props);
+    },
+  };
+});
+
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+});
+
+const PASSAGE = {
+  id: 1,
+  title: "Cats",
+  language: "English",
+  content: "the cat sat on the mat",
+  difficulty_level: "Easy",
+};
+
+function open_view(limitSeconds: number) {
+  vi.useFakeTimers({ toFake: ["setInterval", "clearInterval"] });
+  render(
+    <PracticeRunningView
+      passage={PASSAGE}
+      hindi={false}
+      limitSeconds={limitSeconds}
+      hindiStyle={{ fontSize: 24 }}
+      englishStyle={{ fontSize: 20 }}
+      conduct={DEFAULT_TYPING_CONDUCT}
+      onFinish={() => {}}
+      onRestart={() => {}}
+    />,
+  );
+}
+
+const figure = (label: string) => screen.getByText(label).nextElementSibling?.textContent;
+const time_left = () => screen.getByText("left").previousElementSibling?.textContent;
+
+describe("the practice screen at rest", () => {
+  it.each([
+    { name: "a 5-minute limit", limitSeconds: 300, clock: () => time_left(), before: "04:59", after: "04:56" },
+    { name: "no limit", limitSeconds: 0, clock: () => figure("Elapsed"), before: "00:01", after: "00:04" },
+  ])(
+    "with $name, a second redraws the clock and the live figures, never the passage",
+    ({ limitSeconds, clock, before, after }) => {
+      open_view(limitSeconds);
+      fireEvent.change(screen.getByLabelText("Typing box"), { target: { value: "the" } });
+      act(() => vi.advanceTimersByTime(1000));
+      expect([clock(), figure("Net WPM"), figure("Accuracy")]).toEqual([before, "36", "100%"]);
+      const renders = passage_renders.count;
+      act(() => vi.advanceTimersByTime(3000));
+      // Three letters over four seconds: 3 / 5 words in 4/60 of a minute.
+      expect([clock(), figure("Net WPM"), figure("Accuracy")]).toEqual([after, "9", "100%"]);
+      expect(passage_renders.count).toBe(renders);
+    },
+  );
+});
