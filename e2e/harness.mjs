@@ -134,6 +134,8 @@ export async function launch_app({ data_home, executable = TEST_EXECUTABLE, env 
     driver,
     data_home: home,
     data_folder: join(home, "com.kestotypingtool.app"),
+    /** What the driver and the program it started wrote to standard error so far. */
+    error_output: started.log,
     /** The program's process ids (the driver's children), for tests that end it by force. */
     program_pids: () => child_pids(started.driver_process.pid),
     async close() {
