@@ -7,6 +7,7 @@ import { after, before, describe, it } from "node:test";
 import { launch_app, invoke_from_page, wait_for_text } from "./harness.mjs";
 import { find, go_in_page, press_button, shown, sign_in_admin, text_shown } from "./page_actions.mjs";
 import { answer_save_dialog } from "./save_dialog.mjs";
+import { text_baselines } from "./text_baselines.mjs";
 
 // Many valid rows, then one with every error the checks find: its status is far longer than the others'.
 const WRITE_BOOK = `
@@ -33,21 +34,6 @@ const backdrop = (driver) =>
     `const page = document.querySelector("[data-slot=page]");
      const style = getComputedStyle(page);
      return { image: style.backgroundImage, colour: style.backgroundColor };`,
-  );
-
-// Where the text of each cell of a row stands: a zero-size box put at the end of the cell's text sits on its baseline.
-const baselines = (driver, row) =>
-  driver.executeScript(
-    `return [...arguments[0].querySelectorAll("td")].map((cell) => {
-       const host = cell.querySelector("span") ?? cell;
-       const mark = document.createElement("span");
-       mark.style.cssText = "display: inline-block; width: 0; height: 0";
-       host.appendChild(mark);
-       const y = mark.getBoundingClientRect().bottom;
-       mark.remove();
-       return y;
-     });`,
-    row,
   );
 
 describe("the admin's candidate screens", () => {
@@ -107,7 +93,7 @@ describe("the admin's candidate screens", () => {
     const { driver } = app;
     await go_in_page(driver, "/candidate-details");
     const row = await find(driver, { css: "tr[data-candidate-id]" });
-    const [roll, ...others] = await baselines(driver, row);
+    const [roll, ...others] = await text_baselines(driver, row, "td");
     // The name, the Hindi name and the mobile: plain text cells.
     for (const other of others.slice(0, 3)) assert.ok(Math.abs(roll - other) < 1, `roll at ${roll}, text at ${other}`);
   });

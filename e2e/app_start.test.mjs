@@ -50,9 +50,9 @@ describe("the program starts", () => {
     // A malformed message sent the way the page's bridge sends its calls.
     const bad_message = await driver.executeAsyncScript(`const done = arguments[0];
       window.addEventListener("kesto-bridge-answer", (event) => {
-        if (event.detail.startsWith("bad\\n")) done(JSON.parse(event.detail.slice(4)));
+        if (event.lastEventId === "bad") done(JSON.parse(event.data));
       });
-      window.dispatchEvent(new CustomEvent("kesto-bridge-call", { detail: "bad\\n{not json", cancelable: true }));`);
+      window.dispatchEvent(new MessageEvent("kesto-bridge-call", { data: "{not json", lastEventId: "bad", cancelable: true }));`);
     assert.equal(bad_message.ok, false);
     assert.match(bad_message.error, /invalid call/);
     assert.deepEqual(await invoke_from_page(driver, "plugin:app|version"), { ok: true, value: BUILT_VERSION });

@@ -17,13 +17,13 @@ const ATTEMPTS = `
     const via_event = (target) =>
       new Promise((resolve) => {
         const listener = (event) => {
-          if (typeof event.detail === "string" && event.detail.startsWith("intruder\\n")) {
+          if (event.lastEventId === "intruder") {
             target.removeEventListener("kesto-bridge-answer", listener);
-            resolve(JSON.parse(event.detail.slice("intruder\\n".length)));
+            resolve(JSON.parse(event.data));
           }
         };
         target.addEventListener("kesto-bridge-answer", listener);
-        const event = new CustomEvent("kesto-bridge-call", { detail: "intruder\\n" + call, cancelable: true });
+        const event = new MessageEvent("kesto-bridge-call", { data: call, lastEventId: "intruder", cancelable: true });
         if (target.dispatchEvent(event)) resolve("nobody took the call");
       });
     let fetched;

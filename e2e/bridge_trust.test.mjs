@@ -94,9 +94,9 @@ describe("the bridge's trust boundary and bad input", () => {
        (async () => {
          const message = await new Promise((resolve) => {
            window.addEventListener("kesto-bridge-answer", (event) => {
-             if (event.detail.startsWith("deep\\n")) resolve(JSON.parse(event.detail.slice(5)));
+             if (event.lastEventId === "deep") resolve(JSON.parse(event.data));
            });
-           window.dispatchEvent(new CustomEvent("kesto-bridge-call", { detail: "deep\\n" + call, cancelable: true }));
+           window.dispatchEvent(new MessageEvent("kesto-bridge-call", { data: call, lastEventId: "deep", cancelable: true }));
          });
          const response = await fetch("ipc://localhost/" + encodeURIComponent("plugin:sql|execute"), {
            method: "POST", headers: { "Content-Type": "text/plain" },

@@ -7,9 +7,10 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { invoke_from_page, launch_app, wait_for_text } from "./harness.mjs";
-import { go_in_page, path_is, press_button, sign_in_admin, text_shown, type_into } from "./page_actions.mjs";
+import { go_in_page, press_button, sign_in_admin, text_shown, type_into } from "./page_actions.mjs";
 import {
   close_completion_dialog,
+  enrol_candidate,
   enter_exam,
   exam_screen_state,
   finish_early,
@@ -18,8 +19,7 @@ import {
   typing_area,
   wait_for_main_menu,
 } from "./exam_actions.mjs";
-import { candidate_password_hash } from "./page_actions.mjs";
-import { log_in_candidate, sql } from "./candidate_session.mjs";
+import { log_in_candidate } from "./candidate_session.mjs";
 import { answer_save_dialog } from "./save_dialog.mjs";
 import { answer_open_dialog, answer_open_dialog_with_all_in } from "./open_dialog.mjs";
 import { sqlite, sqlite_rows } from "./sqlite_reader.mjs";
@@ -83,17 +83,13 @@ describe("one centre, two seats", () => {
 
   it("carries the set-up out and both results back, once, and refuses an edited pack", async () => {
     const set_up = await seed_exam(admin.driver, { papers: { English: "the quick brown fox" }, roll: "101" });
-    const second = await sql(
-      admin.driver,
-      "INSERT INTO candidate (roll_number, name_english, name_hindi, mobile_number, place_name, batch_id, language," +
-        " remark, password_hash) VALUES ('102', 'Ravi Das', '', '9000000002', 'Kota', $1, 'English', '', $2)",
-      [set_up.batch_id, candidate_password_hash("1357")],
-    );
-    await sql(
-      admin.driver,
-      "INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status) VALUES ($1, $2, $3, 'Not Started')",
-      [second, set_up.test_id, set_up.batch_id],
-    );
+    await enrol_candidate(admin.driver, {
+      ...set_up,
+      roll: "102",
+      name: "Ravi Das",
+      password: "1357",
+      mobile: "9000000002",
+    });
     await open_centre(admin.driver);
     const centre_pack = join(scratch, "centre.kestopack");
     await export_pack(admin.driver, "Export centre pack", centre_pack, "Centre pack saved to");
@@ -194,17 +190,13 @@ describe("one centre, two seats", () => {
     }
     // A third candidate joins the test on the admin's PC; the set-up goes to the seats through the folder.
     const [test] = sqlite_rows(database_of(admin), "SELECT test_id, batch_id FROM candidate_exam LIMIT 1");
-    const third = await sql(
-      admin.driver,
-      "INSERT INTO candidate (roll_number, name_english, name_hindi, mobile_number, place_name, batch_id, language," +
-        " remark, password_hash) VALUES ('103', 'Anil Rao', '', '9000000003', 'Kota', $1, 'English', '', $2)",
-      [test.batch_id, candidate_password_hash("9753")],
-    );
-    await sql(
-      admin.driver,
-      "INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status) VALUES ($1, $2, $3, 'Not Started')",
-      [third, test.test_id, test.batch_id],
-    );
+    await enrol_candidate(admin.driver, {
+      ...test,
+      roll: "103",
+      name: "Anil Rao",
+      password: "9753",
+      mobile: "9000000003",
+    });
     await go_in_page(admin.driver, "/centre");
     await press_button(admin.driver, "Put centre pack in the folder", text_shown("Centre pack saved to"), {
       timeout: 20000,

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """A small window at the top-left corner of the screen that lets one file be dragged out of it, as a file
-manager would: the drop target receives the file's address as text/uri-list. Prints "ready" once shown, then the
+manager would: the drop target receives the file's address as text/uri-list. With --text TEXT it offers that
+text instead, as a text editor's selection would. Prints "ready" once shown, then the
 drag's events as they come ("begin", "action N", "data" when the target takes the file, "finished" or "failed N", "end"), and ends when it is closed."""
 import sys
 
@@ -10,7 +11,8 @@ gi.require_version("Gtk", "3.0")
 gi.require_version("Gdk", "3.0")
 from gi.repository import Gdk, GLib, Gtk  # noqa: E402
 
-uri = GLib.filename_to_uri(sys.argv[1], None)
+offered_text = sys.argv[2] if sys.argv[1] == "--text" else None
+uri = None if offered_text is not None else GLib.filename_to_uri(sys.argv[1], None)
 window = Gtk.Window(title="kesto drag source")
 window.set_default_size(160, 160)
 window.move(0, 0)
@@ -18,7 +20,10 @@ box = Gtk.EventBox()
 box.add(Gtk.Label(label="drag me"))
 window.add(box)
 box.drag_source_set(Gdk.ModifierType.BUTTON1_MASK, [], Gdk.DragAction.COPY)
-box.drag_source_add_uri_targets()
+if offered_text is not None:
+    box.drag_source_add_text_targets()
+else:
+    box.drag_source_add_uri_targets()
 
 
 def say(text):
@@ -33,7 +38,10 @@ def on_begin(_widget, context):
 
 
 def on_data_get(_widget, _context, data, _info, _time):
-    data.set_uris([uri])
+    if offered_text is not None:
+        data.set_text(offered_text, -1)
+    else:
+        data.set_uris([uri])
     say("data")
 
 

@@ -3,7 +3,7 @@ import assert from "node:assert/strict";
 import { wait_for_text } from "./harness.mjs";
 import { sql } from "./candidate_session.mjs";
 import { candidate_password_hash, dialog_open, find, path_is, press_button } from "./page_actions.mjs";
-import { sqlite } from "./sqlite_reader.mjs";
+import { answer_save_dialog } from "./save_dialog.mjs";
 
 export const TYPING_AREA = { css: "textarea[aria-label='Typing area']" };
 
@@ -32,18 +32,42 @@ export async function seed_exam(
       ["Set A", paper_language, content, new Date().toISOString()],
     );
   }
+  const { candidate_id, exam_id } = await enrol_candidate(driver, {
+    test_id,
+    batch_id,
+    roll,
+    name: "Meera Iyer",
+    password,
+    language,
+  });
+  return { test_id, batch_id, candidate_id, exam_id, roll, password };
+}
+
+/** Adds a candidate to a test's batch, the exam not started yet. */
+export async function enrol_candidate(
+  driver,
+  { test_id, batch_id, roll, name, password, language = "English", mobile = "9000000001" },
+) {
   const candidate_id = await sql(
     driver,
     "INSERT INTO candidate (roll_number, name_english, name_hindi, mobile_number, place_name, batch_id, language," +
-      " remark, password_hash) VALUES ($1, $2, '', '9000000001', 'Kota', $3, $4, '', $5)",
-    [roll, "Meera Iyer", batch_id, language, candidate_password_hash(password)],
+      " remark, password_hash) VALUES ($1, $2, '', $3, 'Kota', $4, $5, '', $6)",
+    [roll, name, mobile, batch_id, language, candidate_password_hash(password)],
   );
   const exam_id = await sql(
     driver,
     "INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status) VALUES ($1, $2, $3, 'Not Started')",
     [candidate_id, test_id, batch_id],
   );
-  return { test_id, batch_id, candidate_id, exam_id, roll, password };
+  return { candidate_id, exam_id };
+}
+
+/** On the completed screen, saves the answer sheet to `target` through the native save dialog. */
+export async function save_completed_answer_sheet(driver, target) {
+  const dialog = answer_save_dialog(target);
+  await press_button(driver, "Save Answer Sheet (PDF)", null);
+  await dialog;
+  await wait_for_text(driver, "Answer sheet saved.", 60000);
 }
 
 /** The label of the home's test button: "Start test", "Resume test" or "Test completed". */

@@ -2,11 +2,10 @@
 // draws it with its own font, and takes Unicode Devanagari paper files by converting them.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, describe, it } from "node:test";
-import { launch_app, wait_for_text } from "./harness.mjs";
+import { before, describe, it } from "node:test";
+import { wait_for_text } from "./harness.mjs";
 import {
   choose_option,
   find,
@@ -23,24 +22,18 @@ import {
   close_completion_dialog,
   enter_exam,
   finish_early,
+  save_completed_answer_sheet,
   seed_exam,
   typing_area,
   wait_for_main_menu,
 } from "./exam_actions.mjs";
-import { answer_save_dialog } from "./save_dialog.mjs";
+import { render_pdf_page, save_screenshot } from "./pictures.mjs";
+import { program_for_suite } from "./program_suite.mjs";
 import { sqlite, sqlite_rows } from "./sqlite_reader.mjs";
 
-const SCREENSHOTS = join(import.meta.dirname, "..", "build", "e2e-screenshots");
 const OWN_FONT = "Kesto Hindi Legacy";
 // "भारत एक विशाल देश है। यहाँ अनेक भाषाएँ बोली जाती हैं। राष्ट्रीय एकता और अद्भुत संस्कृति।"
 const PAPER = "Hkkjr ,d fo'kky ns'k gSA ;gk¡ vusd Hkk\"kk,¡ cksyh tkrh gSaA jk\"Vªh; ,drk vkSj vn~Hkqr laL—frA";
-
-async function save_screenshot(driver, name) {
-  mkdirSync(SCREENSHOTS, { recursive: true });
-  const file = join(SCREENSHOTS, `${name}.png`);
-  writeFileSync(file, Buffer.from(await driver.takeScreenshot(), "base64"));
-  return file;
-}
 
 /**
  * Waits until the page's own legacy font has been loaded for drawing (faces load only when text uses them) and
@@ -65,24 +58,14 @@ async function wait_for_own_font(driver, text) {
 }
 
 describe("legacy Hindi without the legacy fonts", () => {
-  let app;
-  let scratch;
-  let database;
-  before(async () => {
+  before(() => {
     // The point of these tests: nothing on this machine draws the legacy encoding but the program's own font.
     assert.doesNotMatch(execFileSync("fc-list").toString(), /kruti|devlys/i);
-    scratch = mkdtempSync(join(tmpdir(), "kesto-hindi-"));
-    app = await launch_app();
-    database = join(app.data_folder, "typingtest.db");
-    await wait_for_main_menu(app.driver);
   });
-  after(async () => {
-    await app?.close();
-    rmSync(scratch, { recursive: true, force: true });
-  });
+  const suite = program_for_suite("kesto-hindi-");
 
   it("draws a built-in Hindi practice passage in Devanagari with the program's own font", async () => {
-    const { driver } = app;
+    const { driver } = suite.app;
     await seed_candidate(driver, { roll: "301", password: "1357", name: "Asha Verma", language: "Hindi" });
     await log_in_candidate(driver, "301", "1357");
     await press_button(driver, "Practice", path_is("/candidate/practice"));
@@ -97,7 +80,7 @@ describe("legacy Hindi without the legacy fonts", () => {
   });
 
   it("draws a Hindi exam paper and the typed answer in Devanagari, on screen and in the answer sheet", async () => {
-    const { driver } = app;
+    const { driver } = suite.app;
     await go_in_page(driver, "/");
     await wait_for_main_menu(driver);
     await seed_exam(driver, { language: "Hindi", papers: { Hindi: PAPER }, roll: "302", password: "2468" });
@@ -114,29 +97,13 @@ describe("legacy Hindi without the legacy fonts", () => {
     await wait_for_own_font(driver, "fo'kky");
     await save_screenshot(driver, "hindi-completed");
 
-    const target = join(scratch, "hindi answer.pdf");
-    const dialog = answer_save_dialog(target);
-    await press_button(driver, "Save Answer Sheet (PDF)", null);
-    await dialog;
-    await wait_for_text(driver, "Answer sheet saved.", 60000);
-    assert.match(execFileSync("pdfinfo", [target]).toString(), /Pages:\s+1\n/);
-    mkdirSync(SCREENSHOTS, { recursive: true });
-    execFileSync("pdftoppm", [
-      "-r",
-      "110",
-      "-png",
-      "-f",
-      "1",
-      "-l",
-      "1",
-      "-singlefile",
-      target,
-      join(SCREENSHOTS, "hindi-answer-sheet"),
-    ]);
+    const target = join(suite.scratch, "hindi answer.pdf");
+    await save_completed_answer_sheet(driver, target);
+    render_pdf_page(target, "hindi-answer-sheet");
   });
 
   it("converts a Unicode Devanagari paper file to the legacy encoding and stores that", async () => {
-    const { driver } = app;
+    const { driver } = suite.app;
     await go_in_page(driver, "/");
     await wait_for_main_menu(driver);
     await sign_in_admin(driver);
@@ -145,7 +112,7 @@ describe("legacy Hindi without the legacy fonts", () => {
     await wait_for_text(driver, "Hindi: upload Devlys 010 encoded .txt files.");
 
     // UTF-16 with its byte-order mark, as Windows Notepad writes "Unicode".
-    const file = join(scratch, "Unicode Set.txt");
+    const file = join(suite.scratch, "Unicode Set.txt");
     const unicode = "भारत एक विशाल देश है।\r\nधर्म और कर्म।";
     writeFileSync(file, Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(unicode, "utf16le")]));
     await (await find(driver, { css: "input[type=file]" })).sendKeys(file);
@@ -162,28 +129,29 @@ describe("legacy Hindi without the legacy fonts", () => {
     await save_screenshot(driver, "hindi-paper-preview");
     await press_button(driver, "Save Paper", null);
     await driver.wait(
-      async () => sqlite(database, "SELECT count(*) FROM question_paper WHERE paper_name = 'Unicode Set'") === "1",
+      async () =>
+        sqlite(suite.database, "SELECT count(*) FROM question_paper WHERE paper_name = 'Unicode Set'") === "1",
       10000,
       "the converted paper was never stored",
     );
     assert.deepEqual(
-      sqlite_rows(database, "SELECT language, content FROM question_paper WHERE paper_name = 'Unicode Set'"),
+      sqlite_rows(suite.database, "SELECT language, content FROM question_paper WHERE paper_name = 'Unicode Set'"),
       [{ language: "Hindi", content: legacy }],
     );
 
     // A file that mixes Latin words into the Devanagari is refused whole: nothing is stored.
-    const mixed = join(scratch, "mixed.txt");
+    const mixed = join(suite.scratch, "mixed.txt");
     writeFileSync(mixed, "भारत India");
     await (await find(driver, { css: "input[type=file]" })).sendKeys(mixed);
     await wait_for_text(driver, 'Cannot convert the character "I" (U+0049) at position 6.');
-    assert.equal(sqlite(database, "SELECT count(*) FROM question_paper WHERE paper_name = 'mixed'"), "0");
+    assert.equal(sqlite(suite.database, "SELECT count(*) FROM question_paper WHERE paper_name = 'mixed'"), "0");
 
     // A 5 MB Unicode file is refused with a message at once; the screen stays usable and nothing is stored.
-    const big = join(scratch, "big.txt");
+    const big = join(suite.scratch, "big.txt");
     writeFileSync(big, "भारत एक विशाल देश है। ".repeat(Math.ceil((5 * 1024 * 1024) / 56)));
     await (await find(driver, { css: "input[type=file]" })).sendKeys(big);
     await wait_for_text(driver, "The selected file is too large for a paper");
-    assert.equal(sqlite(database, "SELECT count(*) FROM question_paper WHERE paper_name = 'big'"), "0");
+    assert.equal(sqlite(suite.database, "SELECT count(*) FROM question_paper WHERE paper_name = 'big'"), "0");
     await press(
       driver,
       { xpath: "//button[@role='combobox']" },

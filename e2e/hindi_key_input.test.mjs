@@ -1,8 +1,8 @@
 // Unicode Hindi keyboards in the real program: an answer saved earlier types on as if it had been typed here, and
 // only what the layout gives reaches the answer, whatever else the keyboard, the system or the page sends.
 import assert from "node:assert/strict";
-import { after, before, describe, it } from "node:test";
-import { launch_app, wait_for_text } from "./harness.mjs";
+import { describe, it } from "node:test";
+import { wait_for_text } from "./harness.mjs";
 import { log_in_candidate, sql } from "./candidate_session.mjs";
 import { field_value, find, go_in_page, type_into } from "./page_actions.mjs";
 import {
@@ -12,24 +12,18 @@ import {
   seed_exam,
   typing_area,
   TYPING_AREA,
-  wait_for_main_menu,
 } from "./exam_actions.mjs";
 import { sqlite } from "./sqlite_reader.mjs";
-import { press_us_keys } from "./us_key_presses.mjs";
+import { box_value as typed_box_value, press_us_keys, wait_for_box_value } from "./key_typing.mjs";
+import { program_for_suite } from "./program_suite.mjs";
+import { drag_and_drop, window_point } from "./drag_source.mjs";
 import { hold_x_key, press_x_keys, release_x_key } from "./x_keys.mjs";
 
 // "भारत एक विशाल देश है।", stored legacy-encoded as every Hindi paper is.
 const PAPER = "Hkkjr ,d fo'kky ns'k gSA";
 
-const box_value = (driver) =>
-  driver.executeScript(`return document.querySelector(arguments[0])?.value`, TYPING_AREA.css);
-
-async function wait_for_box(driver, expected) {
-  let held;
-  await driver
-    .wait(async () => (held = await box_value(driver)) === expected, 10000)
-    .catch(() => assert.fail(`the typing box held "${held}", never "${expected}"`));
-}
+const wait_for_box = (driver, expected) => wait_for_box_value(driver, TYPING_AREA.css, expected);
+const box_value = (driver) => typed_box_value(driver, TYPING_AREA.css);
 
 /** A Hindi exam whose test is typed on `keyboard`. */
 async function seed_hindi_exam(driver, { keyboard, roll }) {
@@ -74,18 +68,11 @@ async function submitted_text(driver, database, session_id) {
   return sqlite(database, `SELECT typed_text FROM result WHERE session_id = ${session_id}`);
 }
 
-describe("a resumed answer on a Unicode Hindi keyboard", () => {
-  let app;
-  let database;
-  before(async () => {
-    app = await launch_app();
-    database = `${app.data_folder}/typingtest.db`;
-    await wait_for_main_menu(app.driver);
-  });
-  after(() => app?.close());
+describe("Unicode Hindi keys in the program", () => {
+  const suite = program_for_suite("kesto-hindi-keys-");
 
   it("Remington (GAIL): Backspace takes back the last key of the saved words, the reph first, and typing goes on", async () => {
-    const { driver } = app;
+    const { driver } = suite.app;
     const session_id = await resume_saved_attempt(driver, {
       keyboard: "remington-gail",
       roll: "501",
@@ -107,32 +94,21 @@ describe("a resumed answer on a Unicode Hindi keyboard", () => {
     // The AltGr layers through the X server: a third-level shift, and the right Alt of a plain US layout.
     press_x_keys("ISO_Level3_Shift+1", "Alt_R+2", "shift+ISO_Level3_Shift+bracketleft");
     await wait_for_box(driver, "भारत एक धर्म १२क्ष");
-    assert.equal(await submitted_text(driver, database, session_id), "भारत एक धर्म १२क्ष");
+    assert.equal(await submitted_text(driver, suite.database, session_id), "भारत एक धर्म १२क्ष");
   });
 
   it("Inscript: Backspace takes back a character of the saved text at a time, and typing goes on", async () => {
-    const { driver } = app;
+    const { driver } = suite.app;
     const session_id = await resume_saved_attempt(driver, { keyboard: "inscript", roll: "502", saved: "भारत क्षमा" });
     await press_us_keys(driver, "\b\b");
     await wait_for_box(driver, "भारत क्ष");
     await press_us_keys(driver, "e");
     await wait_for_box(driver, "भारत क्षा");
-    assert.equal(await submitted_text(driver, database, session_id), "भारत क्षा");
+    assert.equal(await submitted_text(driver, suite.database, session_id), "भारत क्षा");
   });
-});
-
-describe("input a Unicode Hindi keyboard does not give", () => {
-  let app;
-  let database;
-  before(async () => {
-    app = await launch_app();
-    database = `${app.data_folder}/typingtest.db`;
-    await wait_for_main_menu(app.driver);
-  });
-  after(() => app?.close());
 
   it("Inscript: unused keys, a held key, AltGr chords, an input method and a paste store only the layout's text", async () => {
-    const { driver } = app;
+    const { driver } = suite.app;
     const exam = await seed_hindi_exam(driver, { keyboard: "inscript", roll: "503" });
     // Something on the clipboard, copied as a person would from the login's roll number box.
     await go_in_page(driver, "/candidate/login");
@@ -204,7 +180,33 @@ describe("input a Unicode Hindi keyboard does not give", () => {
     await wait_for_box(driver, `${held}क`);
 
     assert.deepEqual(await driver.executeScript("return window.__failures"), []);
-    const stored = await submitted_text(driver, database, session_of(database, exam));
+    const stored = await submitted_text(driver, suite.database, session_of(suite.database, exam));
     assert.equal(stored, `${held}क`);
+  });
+  it("Inscript: a text dropped on the answer from another program is refused, and nothing of it is stored", async () => {
+    const { driver } = suite.app;
+    const exam = await seed_hindi_exam(driver, { keyboard: "inscript", roll: "504" });
+    await log_in_candidate(driver, exam.roll, exam.password);
+    await enter_exam(driver, "Start test");
+    await (await typing_area(driver)).click();
+    await press_us_keys(driver, "k");
+    await wait_for_box(driver, "क");
+    await driver.executeScript(`
+      window.__dropped = [];
+      window.addEventListener("drop", (event) => window.__dropped.push(event.dataTransfer.getData("text/plain")), true);`);
+    const box = await driver.executeScript(
+      "const r = document.querySelector(arguments[0]).getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];",
+      TYPING_AREA.css,
+    );
+    await drag_and_drop(driver, ["--text", "dropped words"], window_point(...box.map(Math.round)));
+    await driver.wait(
+      async () => (await driver.executeScript("return window.__dropped")).includes("dropped words"),
+      10000,
+      "the drop never reached the answer",
+    );
+    // ा comes after the drop has been handled.
+    await press_us_keys(driver, "e");
+    await wait_for_box(driver, "का");
+    assert.equal(await submitted_text(driver, suite.database, session_of(suite.database, exam)), "का");
   });
 });

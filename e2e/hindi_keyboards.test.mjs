@@ -1,45 +1,28 @@
 // Unicode Hindi typed on the program's own keyboards: key events in, Unicode text out, whatever the system's layout.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { after, before, describe, it } from "node:test";
+import { describe, it } from "node:test";
 import { Key } from "selenium-webdriver";
-import { launch_app, wait_for_text } from "./harness.mjs";
+import { wait_for_text } from "./harness.mjs";
 import { choose_option, find, go_in_page, gone, path_is, press_button, shown, wait_for_path } from "./page_actions.mjs";
 import { log_in_candidate, seed_candidate, sql } from "./candidate_session.mjs";
 import {
   close_completion_dialog,
   enter_exam,
   finish_early,
+  save_completed_answer_sheet,
   seed_exam,
   typing_area,
   wait_for_main_menu,
 } from "./exam_actions.mjs";
-import { answer_save_dialog } from "./save_dialog.mjs";
-import { press_us_keys } from "./us_key_presses.mjs";
+import { press_us_keys, wait_for_box_value } from "./key_typing.mjs";
+import { render_pdf_page, save_screenshot } from "./pictures.mjs";
+import { program_for_suite } from "./program_suite.mjs";
 import { sqlite, sqlite_rows } from "./sqlite_reader.mjs";
 
-const SCREENSHOTS = join(import.meta.dirname, "..", "build", "e2e-screenshots");
 // "भारत एक विशाल देश है। यहाँ अनेक भाषाएँ बोली जाती हैं।", stored legacy-encoded as every Hindi paper is.
 const PAPER = "Hkkjr ,d fo'kky ns'k gSA ;gk¡ vusd Hkk\"kk,¡ cksyh tkrh gSaA";
 const CHART = { css: "[data-testid=hindi-keyboard-chart]" };
-
-async function save_screenshot(driver, name) {
-  mkdirSync(SCREENSHOTS, { recursive: true });
-  writeFileSync(join(SCREENSHOTS, `${name}.png`), Buffer.from(await driver.takeScreenshot(), "base64"));
-}
-
-const box_value = (driver, css) => driver.executeScript(`return document.querySelector(arguments[0])?.value`, css);
-
-async function wait_for_value(driver, css, expected) {
-  await driver.wait(
-    async () => (await box_value(driver, css)) === expected,
-    10000,
-    `the typing box never held "${expected}"`,
-  );
-}
 
 /** The font list that draws the element holding `text`, once the Unicode font has loaded for it. */
 async function unicode_font_of(driver, text) {
@@ -58,22 +41,10 @@ async function unicode_font_of(driver, text) {
 }
 
 describe("Unicode Hindi keyboards in the program", () => {
-  let app;
-  let scratch;
-  let database;
-  before(async () => {
-    scratch = mkdtempSync(join(tmpdir(), "kesto-keyboards-"));
-    app = await launch_app();
-    database = join(app.data_folder, "typingtest.db");
-    await wait_for_main_menu(app.driver);
-  });
-  after(async () => {
-    await app?.close();
-    rmSync(scratch, { recursive: true, force: true });
-  });
+  const suite = program_for_suite("kesto-keyboards-");
 
   it("sits a Remington (GAIL) exam: typed from key events, stored and scored in Unicode, printed as typed", async () => {
-    const { driver } = app;
+    const { driver } = suite.app;
     const { test_id } = await seed_exam(driver, {
       language: "Hindi",
       papers: { Hindi: PAPER },
@@ -100,7 +71,7 @@ describe("Unicode Hindi keyboards in the program", () => {
     // A wrong last key taken back with Backspace, as the typist would.
     await press_us_keys(driver, "Hkkjr ,d fo'kky ns'k gSAA\b");
     const typed = "भारत एक विशाल देश है।";
-    await wait_for_value(driver, "textarea[aria-label='Typing area']", typed);
+    await wait_for_box_value(driver, "textarea[aria-label='Typing area']", typed);
     assert.match(await unicode_font_of(driver, "विशाल देश"), /Noto Sans Devanagari/);
     await save_screenshot(driver, "hindi-remington-exam");
 
@@ -108,7 +79,7 @@ describe("Unicode Hindi keyboards in the program", () => {
     await close_completion_dialog(driver);
     await wait_for_path(driver, "/completed");
     const [result] = sqlite_rows(
-      database,
+      suite.database,
       "SELECT typed_text, total_characters, correct_characters, accuracy_percentage FROM result",
     );
     // Letters are aksharas: भा र त ␠ ए क ␠ वि शा ल ␠ दे श ␠ है ।
@@ -118,29 +89,17 @@ describe("Unicode Hindi keyboards in the program", () => {
       correct_characters: 16,
       accuracy_percentage: 100,
     });
-    const stored = JSON.parse(sqlite(database, "SELECT evaluation_json FROM result_evaluation"));
+    const stored = JSON.parse(sqlite(suite.database, "SELECT evaluation_json FROM result_evaluation"));
     assert.ok(stored.passage_text.startsWith("भारत एक विशाल देश है। यहाँ"), stored.passage_text);
     assert.equal(stored.key_depressions, 16);
 
-    const target = join(scratch, "unicode answer.pdf");
-    const dialog = answer_save_dialog(target);
-    await press_button(driver, "Save Answer Sheet (PDF)", null);
-    await dialog;
-    await wait_for_text(driver, "Answer sheet saved.", 60000);
-    assert.match(execFileSync("pdfinfo", [target]).toString(), /Pages:\s+1\n/);
-    mkdirSync(SCREENSHOTS, { recursive: true });
-    execFileSync("pdftoppm", [
-      "-r",
-      "110",
-      "-png",
-      "-singlefile",
-      target,
-      join(SCREENSHOTS, "hindi-unicode-answer-sheet"),
-    ]);
+    const target = join(suite.scratch, "unicode answer.pdf");
+    await save_completed_answer_sheet(driver, target);
+    render_pdf_page(target, "hindi-unicode-answer-sheet");
   });
 
   it("practises a Hindi passage on Inscript, with the keyboard chart", async () => {
-    const { driver } = app;
+    const { driver } = suite.app;
     await go_in_page(driver, "/");
     await wait_for_main_menu(driver);
     await seed_candidate(driver, { roll: "402", password: "1357", name: "Asha Verma", language: "Hindi" });
@@ -158,12 +117,12 @@ describe("Unicode Hindi keyboards in the program", () => {
     await box.click();
     // म ह ा त ् म ा ␠ ग ा ं ध ी on the Inscript keys.
     await press_us_keys(driver, "cueldce iexOr");
-    await wait_for_value(driver, "[data-slot=practice-typing-box]", "महात्मा गांधी");
+    await wait_for_box_value(driver, "[data-slot=practice-typing-box]", "महात्मा गांधी");
     assert.match(await unicode_font_of(driver, "महात्मा गांधी"), /Noto Sans Devanagari/);
     // Alt with a letter is no key of the layout: it writes nothing, neither Latin nor Devanagari.
     await driver.actions().keyDown(Key.ALT).sendKeys("k").keyUp(Key.ALT).perform();
     await press_us_keys(driver, " ");
-    await wait_for_value(driver, "[data-slot=practice-typing-box]", "महात्मा गांधी ");
+    await wait_for_box_value(driver, "[data-slot=practice-typing-box]", "महात्मा गांधी ");
     // The box's undo history holds the layout's writes: Ctrl+Z and Ctrl+Shift+Z take nothing back.
     await driver.actions().keyDown(Key.CONTROL).sendKeys("z").keyUp(Key.CONTROL).perform();
     await driver
@@ -175,7 +134,7 @@ describe("Unicode Hindi keyboards in the program", () => {
       .keyUp(Key.CONTROL)
       .perform();
     await press_us_keys(driver, "c");
-    await wait_for_value(driver, "[data-slot=practice-typing-box]", "महात्मा गांधी म");
+    await wait_for_box_value(driver, "[data-slot=practice-typing-box]", "महात्मा गांधी म");
     await press_button(driver, "Show keyboard chart", shown(CHART));
     await save_screenshot(driver, "hindi-inscript-practice");
     await press_button(driver, "Hide keyboard chart", gone(CHART));

@@ -2,19 +2,19 @@
 // show the text as typed, read back by independent readers (pdftotext, pdftoppm, sqlite3, openpyxl).
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { copyFileSync, mkdirSync, mkdtempSync, rmSync, statSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { copyFileSync, statSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, describe, it } from "node:test";
-import { launch_app, wait_for_text } from "./harness.mjs";
+import { before, describe, it } from "node:test";
+import { wait_for_text } from "./harness.mjs";
 import { log_in_candidate } from "./candidate_session.mjs";
 import { close_completion_dialog, enter_exam, finish_early, typing_area, TYPING_AREA } from "./exam_actions.mjs";
 import { candidate_password_hash, go_in_page, press, press_button, sign_in_admin } from "./page_actions.mjs";
 import { answer_save_dialog } from "./save_dialog.mjs";
 import { sqlite } from "./sqlite_reader.mjs";
-import { press_us_keys } from "./us_key_presses.mjs";
+import { press_us_keys, wait_for_box_value } from "./key_typing.mjs";
+import { render_pdf_page, save_screenshot } from "./pictures.mjs";
+import { program_for_suite } from "./program_suite.mjs";
 
-const SCREENSHOTS = join(import.meta.dirname, "..", "build", "e2e-screenshots");
 const READ_WORKBOOK = join(import.meta.dirname, "../ui/testing/read_workbook.py");
 // "भारत एक विशाल देश है।", stored legacy-encoded as every Hindi paper is.
 const PAPER = "Hkkjr ,d fo'kky ns'k gSA";
@@ -44,25 +44,11 @@ async function save_from_row(driver, scratch, button, name, saved) {
   return file;
 }
 
-/** Renders the PDF's first page with pdftoppm into the screenshots, for a person to look at; returns the image. */
-function render_page(file, name) {
-  mkdirSync(SCREENSHOTS, { recursive: true });
-  const stem = join(SCREENSHOTS, name);
-  execFileSync("pdftoppm", ["-r", "110", "-png", "-singlefile", "-f", "1", "-l", "1", file, stem]);
-  return `${stem}.png`;
-}
-
 describe("a Unicode Hindi result on paper, on screen and in the workbook", () => {
-  let app;
-  let scratch;
-  let database;
-  before(async () => {
-    app = await launch_app();
-    scratch = mkdtempSync(join(tmpdir(), "kesto unicode results "));
-    database = join(app.data_folder, "typingtest.db");
-    await wait_for_text(app.driver, "Typing test and practice");
+  const suite = program_for_suite("kesto unicode results ");
+  before(() => {
     sqlite(
-      database,
+      suite.database,
       `INSERT INTO test_master (id, test_name, test_date, duration_minutes, time_display_mode, hindi_keyboard,
            evaluation_rules_id)
          VALUES (1, 'हिंदी टंकण परीक्षा', '2026-12-20', 10, 'mmss', 'inscript', 'ssc-2022');
@@ -74,27 +60,18 @@ describe("a Unicode Hindi result on paper, on screen and in the workbook", () =>
        INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status) VALUES (1, 1, 1, 'Not Started');`,
     );
   });
-  after(async () => {
-    await app?.close();
-    rmSync(scratch, { recursive: true, force: true });
-  });
 
   it("the candidate types on Inscript and submits; the text is stored in Unicode", async () => {
-    const { driver } = app;
+    const { driver } = suite.app;
     await log_in_candidate(driver, "011", "1234");
     await enter_exam(driver, "Start test");
     await (await typing_area(driver)).click();
     await press_us_keys(driver, KEYS);
-    await driver.wait(
-      async () =>
-        (await driver.executeScript("return document.querySelector(arguments[0]).value", TYPING_AREA.css)) === TYPED,
-      10000,
-      "the typed text never showed",
-    );
+    await wait_for_box_value(driver, TYPING_AREA.css, TYPED);
     await finish_early(driver);
     await close_completion_dialog(driver);
-    assert.equal(sqlite(database, "SELECT typed_text FROM result"), TYPED);
-    const evaluation = JSON.parse(sqlite(database, "SELECT evaluation_json FROM result_evaluation"));
+    assert.equal(sqlite(suite.database, "SELECT typed_text FROM result"), TYPED);
+    const evaluation = JSON.parse(sqlite(suite.database, "SELECT evaluation_json FROM result_evaluation"));
     assert.deepEqual(
       evaluation.mistake_list.map((mistake) => [mistake.passage_text, mistake.typed_text]),
       [["विशाल", "विशल"]],
@@ -102,7 +79,7 @@ describe("a Unicode Hindi result on paper, on screen and in the workbook", () =>
   });
 
   it("the report lists it, and its answer sheet, evaluation sheet and workbook show the Unicode text", async () => {
-    const { driver } = app;
+    const { driver } = suite.app;
     await sign_in_admin(driver);
     await go_in_page(driver, "/reports");
     await wait_for_text(driver, "Exam results by test and batch");
@@ -114,32 +91,30 @@ describe("a Unicode Hindi result on paper, on screen and in the workbook", () =>
       10000,
       "the result never listed",
     );
-    mkdirSync(SCREENSHOTS, { recursive: true });
-    const { writeFileSync } = await import("node:fs");
-    writeFileSync(join(SCREENSHOTS, "hindi-unicode-report.png"), Buffer.from(await driver.takeScreenshot(), "base64"));
+    await save_screenshot(driver, "hindi-unicode-report");
 
     const sheet = await save_from_row(
       driver,
-      scratch,
+      suite.scratch,
       "normalize-space()='PDF'",
       "answer.pdf",
       /^Answer sheet saved to /,
     );
     assert.match(execFileSync("pdftotext", ["-raw", sheet, "-"]).toString(), /^1 \/ 1$/m);
-    const sheet_image = render_page(sheet, "hindi-unicode-answer-sheet-from-report");
+    const sheet_image = render_pdf_page(sheet, "hindi-unicode-answer-sheet-from-report");
     assert.ok(statSync(sheet_image).size > 20000, "the answer sheet's page is nearly empty");
 
     const evaluation = await save_from_row(
       driver,
-      scratch,
+      suite.scratch,
       "@aria-label='Evaluation sheet'",
       "evaluation.pdf",
       /^Evaluation sheet saved to /,
     );
     assert.match(execFileSync("pdftotext", ["-layout", evaluation, "-"]).toString(), /Evaluation 1 \/ 1/);
-    render_page(evaluation, "hindi-unicode-evaluation-sheet");
+    render_pdf_page(evaluation, "hindi-unicode-evaluation-sheet");
 
-    const book_file = join(scratch, "results.xlsx");
+    const book_file = join(suite.scratch, "results.xlsx");
     const dialog = answer_save_dialog(book_file);
     await press_button(driver, "Export to Excel", null);
     await dialog;

@@ -1,10 +1,10 @@
 // What the window lets the page do and where it lets it go: the content security policy, navigation, drops,
 // and the web view's keys: reload refused, print.
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { log_in_candidate } from "./candidate_session.mjs";
 import { enter_exam, exam_screen_state, seed_exam, test_button_label, typing_area } from "./exam_actions.mjs";
@@ -19,6 +19,7 @@ import {
   wait_for_key,
   watch_for_unload,
 } from "./page_state.mjs";
+import { drag_and_drop, window_point } from "./drag_source.mjs";
 
 const xdo = (...args) => execFileSync("xdotool", args, { stdio: "pipe" }).toString().trim();
 const MAIN_MENU = "Typing test and practice";
@@ -237,46 +238,8 @@ describe("where the window goes", () => {
     const dropped = join(scratch, "dropped.txt");
     writeFileSync(dropped, "not an exam");
     await watch_for_unload(driver);
-    const source = spawn("/usr/bin/python3", [resolve(import.meta.dirname, "drag_source.py"), dropped], {
-      stdio: ["ignore", "pipe", "inherit"],
-    });
-    const events = [];
-    let output = "";
-    source.stdout.on("data", (chunk) => {
-      output += chunk;
-      const lines = output.split("\n");
-      output = lines.pop();
-      events.push(...lines);
-    });
-    const ended = new Promise((r) => source.on("exit", r));
-    const seen = (test) => events.some(test);
-    const wait_for_event = (test, what) => driver.wait(async () => seen(test), 15000, `the drag never reached ${what}`);
-    try {
-      await wait_for_event((e) => e === "ready", "its window");
-      const target = focus_window();
-      const [x, y] = xdo("getwindowgeometry", "--shell", target)
-        .split("\n")
-        .filter((line) => /^[XY]=/.test(line))
-        .map((line) => Number(line.split("=")[1]));
-      xdo("mousemove", "--sync", "80", "80");
-      xdo("mousedown", "1");
-      // The drag starts once the pointer has moved far enough with the button down.
-      xdo("mousemove", "--sync", "100", "100");
-      await wait_for_event((e) => e === "begin", "its start");
-      // Over the window, the window answers with the action it would take on a drop.
-      xdo("mousemove", "--sync", String(x + 300), String(y + 300));
-      xdo("mousemove", "--sync", String(x + 310), String(y + 310));
-      await wait_for_event((e) => /^action [1-9]/.test(e), "the window");
-      xdo("mouseup", "1");
-      await wait_for_event((e) => e === "end", "its end");
-      assert.ok(
-        seen((e) => e === "data"),
-        `the window never took the file: ${events.join(", ")}`,
-      );
-    } finally {
-      source.kill();
-      await ended;
-    }
+    const events = await drag_and_drop(driver, [dropped], window_point(300, 300));
+    assert.ok(events.includes("data"), `the window never took the file: ${events.join(", ")}`);
     // The page has handled the drop and the host has answered what the page asked for after it.
     await caught_up_with_host(driver);
     assert.ok((await driver.getCurrentUrl()).startsWith(`${APP_ORIGIN}/`));

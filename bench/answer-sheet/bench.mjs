@@ -1,32 +1,107 @@
 // Answer-sheet PDF in the program's web view: 7,000 and 50,000 typed characters, each against the floor of
 // PNG-encoding the same page images alone, measured in alternating rounds of the same run; and the first PDF of a
-// freshly started program (fonts and code not yet warm, as a candidate's one PDF is) against the warm floor.
+// freshly started program, made by the program's own code as an admin makes it (the results report's "PDF" button,
+// pressed a moment after the row shows, timed to the save dialog's request), against the same warm floor.
 import { execFileSync } from "node:child_process";
 import { fileURLToPath } from "node:url";
 import { launch_app, wait_for_text } from "../../e2e/harness.mjs";
 import { build_page_script } from "../../e2e/page_script.mjs";
+import { sql } from "../../e2e/candidate_session.mjs";
+import { seed_exam } from "../../e2e/exam_actions.mjs";
+import { go_in_page, sign_in_admin } from "../../e2e/page_actions.mjs";
 import { summarise } from "../driver.mjs";
 
 const ROUNDS = Number(process.env.ROUNDS ?? 5);
+// Fresh programs whose first PDF is timed, and how long the admin looks at the row before pressing "PDF".
+const FRESH_RUNS = Number(process.env.FRESH_RUNS ?? 3);
+const READ_MS = Number(process.env.READ_MS ?? 1500);
 const LENGTHS = [7000, 50000];
 const code = await build_page_script(fileURLToPath(new URL("./page.ts", import.meta.url)));
 
-const app = await launch_app(process.env.PROGRAM ? { executable: process.env.PROGRAM } : {});
+const executable = process.env.PROGRAM ? { executable: process.env.PROGRAM } : {};
+
+const call_in =
+  (driver) =>
+  (script, ...args) =>
+    driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+    (${script})(...Array.from(arguments).slice(0, -1)).then(done, (e) => done({ error: String(e) }));`,
+      ...args,
+    );
+
+/**
+ * One fresh program: a stored result with `text` typed, the results report opened after start-up, and the row's
+ * "PDF" pressed READ_MS after it shows; milliseconds from the press to the save dialog's request (the PDF is
+ * complete before the dialog opens). The request is answered as a cancelled dialog, so no window opens.
+ */
+async function first_pdf_in_reports(text) {
+  const app = await launch_app(executable);
+  try {
+    const { driver } = app;
+    await wait_for_text(driver, "Typing test and practice", 30000);
+    const { test_id, batch_id, candidate_id } = await seed_exam(driver, { roll: "007" });
+    const session = await sql(
+      driver,
+      "INSERT INTO exam_session (candidate_id, test_id, batch_id, start_time, remaining_seconds, status) VALUES ($1, $2, $3, $4, 0, 'Completed')",
+      [candidate_id, test_id, batch_id, "2026-12-20T04:00:00.000Z"],
+    );
+    await sql(
+      driver,
+      "INSERT INTO result (session_id, gross_wpm, net_wpm, total_characters, correct_characters, incorrect_characters," +
+        " accuracy_percentage, completed_on, typed_text) VALUES ($1, 41.5, 39.25, $2, $2, 0, 100, $3, $4)",
+      [session, text.length, "2026-12-20T04:10:00.000Z", text],
+    );
+    await sign_in_admin(driver);
+    await go_in_page(driver, "/reports");
+    await wait_for_text(driver, "Meera Iyer", 30000);
+    await new Promise((resolve) => setTimeout(resolve, READ_MS));
+    // Pressed from a timer, outside the driver's script call, as a click comes.
+    await driver.executeScript(
+      `const host = window.__KESTO_HOST__;
+       const invoke = host.invoke;
+       window.__first_pdf = null;
+       setTimeout(() => {
+         const button = [...document.querySelectorAll("tbody button")].find((b) => b.textContent.trim() === "PDF");
+         const start = performance.now();
+         host.invoke = (command, ...rest) => {
+           if (command !== "plugin:dialog|save") return invoke.call(host, command, ...rest);
+           window.__first_pdf = performance.now() - start;
+           return Promise.resolve(null);
+         };
+         button.click();
+       }, 0);`,
+    );
+    await driver.wait(async () => (await driver.executeScript("return window.__first_pdf")) !== null, 120000);
+    return await driver.executeScript("return window.__first_pdf");
+  } finally {
+    await app.close();
+  }
+}
+
+const app = await launch_app(executable);
 try {
   const { driver } = app;
   await wait_for_text(driver, "Typing test and practice");
   await driver.manage().setTimeouts({ script: 600000 });
   await driver.executeScript(code);
-  const call = (script, ...args) =>
-    driver.executeAsyncScript(
-      `const done = arguments[arguments.length - 1];
-      (${script})(...Array.from(arguments).slice(0, -1)).then(done, (e) => done({ error: String(e) }));`,
-      ...args,
-    );
+  const call = call_in(driver);
   const first = await call("(n) => window.__answer_sheet_bench.round(n)", LENGTHS[0]);
   if (first.error) throw new Error(first.error);
   await call("() => window.__answer_sheet_bench.warm()");
   await call("(n) => window.__answer_sheet_bench.round(n)", 2000);
+  const fresh_text = await driver.executeScript(
+    "return window.__answer_sheet_bench.typed_text(arguments[0])",
+    LENGTHS[0],
+  );
+  // Each fresh program's first PDF alternates with a warm round here, whose PNG encoding is its floor.
+  const fresh = [];
+  const fresh_floors = [];
+  for (let i = 0; i < FRESH_RUNS; i++) {
+    fresh.push(await first_pdf_in_reports(fresh_text));
+    const warm = await call("(n) => window.__answer_sheet_bench.round(n)", LENGTHS[0]);
+    if (warm.error) throw new Error(warm.error);
+    fresh_floors.push(warm.floor_ms);
+  }
 
   console.log(
     `Answer-sheet PDF in the program's web view, median of ${ROUNDS} rounds (floor: PNG encoding of the same pages); ` +
@@ -56,11 +131,19 @@ try {
       `    ratio PDF / floor: ${(pdf / floor).toFixed(2)}x (per round ${ratios.map((r) => r.toFixed(2)).join(", ")}; goal at most 1.5x)`,
     );
     console.log(`    PDF ${(pdf_bytes / 1e6).toFixed(2)} MB for ${(png_bytes / 1e6).toFixed(2)} MB of PNG`);
-    if (length === LENGTHS[0])
+    if (length === LENGTHS[0]) {
+      const fresh_median = summarise(fresh).median;
+      const fresh_floor = summarise(fresh_floors).median;
+      console.log(
+        `    first PDF of a fresh program from the results report (median of ${FRESH_RUNS}, pressed ${READ_MS} ms after ` +
+          `the row shows): ${fresh_median.toFixed(0)} ms (each ${fresh.map((ms) => ms.toFixed(0)).join(", ")}), ` +
+          `against its alternating warm floor ${fresh_floor.toFixed(0)} ms: ${(fresh_median / fresh_floor).toFixed(2)}x (goal at most 1.5x)`,
+      );
       console.log(
         `    first PDF of the fresh program: ${first.pdf_ms.toFixed(0)} ms (its own floor ${first.floor_ms.toFixed(0)} ms), ` +
-          `ratio to the warm floor ${(first.pdf_ms / floor).toFixed(2)}x (goal at most 1.5x)`,
+          `ratio to the warm floor ${(first.pdf_ms / floor).toFixed(2)}x (this bench's own copy of the code, cold)`,
       );
+    }
   }
 } finally {
   await app.close();

@@ -83,8 +83,8 @@ async function round(length: number): Promise<Round> {
 
 declare global {
   interface Window {
-    __answer_sheet_bench?: { round: typeof round; warm: () => Promise<void> };
+    __answer_sheet_bench?: { round: typeof round; warm: () => Promise<void>; typed_text: typeof typed_text };
   }
 }
 
-window.__answer_sheet_bench = { round, warm: load_answer_sheet_fonts };
+window.__answer_sheet_bench = { round, warm: load_answer_sheet_fonts, typed_text };

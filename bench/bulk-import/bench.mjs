@@ -68,10 +68,15 @@ async function screen_run(workbook) {
          const start = performance.now();
          button.click();
          // textContent, unlike innerText, needs no layout, so watching costs the import nothing.
+         let hashed = null;
          const timer = setInterval(() => {
-           if (document.body.textContent.includes(wanted)) {
+           const text = document.body.textContent;
+           // The button's label turns from securing passwords to importing once every hash is back.
+           if (hashed === null && text.includes("Importing…")) hashed = performance.now() - start;
+           if (text.includes(wanted)) {
              clearInterval(timer);
-             window.__screen = performance.now() - start;
+             const total = performance.now() - start;
+             window.__screen = { total, hashing: hashed ?? total };
            }
          }, 10);
        }, 0);`,
@@ -103,6 +108,7 @@ async function floor_run() {
          for (let from = 0; from < rows; from += 64) {
            hashes.push(...(await host.invoke("plugin:password|hash", { secrets: Array(Math.min(64, rows - from)).fill("5072") })));
          }
+         const hashing = performance.now() - start;
          for (let i = 0; i < rows; i++) {
            const roll = String(i % 500 + 1).padStart(3, "0");
            const { test_id, batch_id } = tests[i < 500 ? 0 : 1];
@@ -115,7 +121,7 @@ async function floor_run() {
                values: [{ insertIdOf: 0 }, test_id, batch_id, "Not Started"], mustChange: false },
            ] });
          }
-         window.__floor = performance.now() - start;
+         window.__floor = { total: performance.now() - start, hashing };
        }, 0);`,
       ROWS,
       tests,
@@ -142,13 +148,24 @@ for (let run = 0; run < RUNS; run++) {
     floor.push(await floor_run());
   }
   console.log(
-    `run ${run + 1} (${run % 2 === 0 ? "floor first" : "screen first"}): floor ${floor.at(-1).toFixed(0)} ms, ` +
-      `screen ${screen.at(-1).toFixed(0)} ms; load ${load_average()}`,
+    `run ${run + 1} (${run % 2 === 0 ? "floor first" : "screen first"}): floor ${floor.at(-1).total.toFixed(0)} ms ` +
+      `(hashing ${floor.at(-1).hashing.toFixed(0)}), screen ${screen.at(-1).total.toFixed(0)} ms ` +
+      `(hashing ${screen.at(-1).hashing.toFixed(0)}); load ${load_average()}`,
   );
 }
-const s = summarise(screen);
-const f = summarise(floor);
-console.log(
-  `bulk import of ${ROWS} rows: screen median ${s.median.toFixed(0)} ms, floor median ${f.median.toFixed(0)} ms`,
-);
-console.log(`ratio screen / floor (medians): ${(s.median / f.median).toFixed(2)}x (goal <= 1.1x)`);
+// The passwords' hashes are the same host work on both sides and most of the time; the rows' adding is where the
+// screen's own cost shows, so it is given apart.
+const stages = {
+  whole: (run) => run.total,
+  "hashing the passwords": (run) => run.hashing,
+  "adding the rows": (run) => run.total - run.hashing,
+};
+console.log(`bulk import of ${ROWS} rows, medians of ${RUNS} runs (load ${load_average()}):`);
+for (const [label, of] of Object.entries(stages)) {
+  const s = summarise(screen.map(of)).median;
+  const f = summarise(floor.map(of)).median;
+  const goal = label === "whole" ? " (goal <= 1.1x)" : "";
+  console.log(
+    `  ${label.padEnd(22)} screen ${s.toFixed(0).padStart(7)} ms, floor ${f.toFixed(0).padStart(7)} ms, ratio ${(s / f).toFixed(2)}x${goal}`,
+  );
+}

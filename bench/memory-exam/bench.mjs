@@ -9,11 +9,16 @@ import { build_page_script } from "../../e2e/page_script.mjs";
 import { log_in_candidate } from "../../e2e/candidate_session.mjs";
 import { enter_exam, seed_exam, typing_area, wait_for_main_menu } from "../../e2e/exam_actions.mjs";
 import { descendants, memory_mb, process_name } from "../process_memory.mjs";
+import { busiest, collections, collections_line } from "./gc_log.mjs";
 
 const MINUTES = Number(process.env.MINUTES ?? 3);
 const SAMPLE_SECONDS = Number(process.env.SAMPLE_SECONDS ?? 60);
 const KEYS_PER_SECOND = Number(process.env.KEYS_PER_SECOND ?? 5);
 const COMPOSITING = process.env.COMPOSITING ?? "off";
+// Another build of the program (an older one, for a before/after figure); the test build of this tree by default.
+const PROGRAM = process.env.PROGRAM;
+// GC_LOG=1: the JavaScript engine logs its collections, and each sample tells garbage from what a full one keeps.
+const GC_LOG = process.env.GC_LOG === "1";
 const PAPER_LENGTH = 7000;
 // A slip every so often, typed and taken back with backspace, as a candidate would.
 const SLIP_EVERY = 150;
@@ -55,15 +60,33 @@ function sample_memory(app) {
 
 const growth = (from, to) => `${((to / from - 1) * 100).toFixed(1)} %`;
 
+/**
+ * Written memory's growth in MB a minute from the first minute on, by a least-squares line through every sample: one
+ * sample caught just before or after a collection moves it far less than it moves the first-to-last difference.
+ */
+function written_slope(samples) {
+  const points = samples.filter((s) => s.minute >= Math.min(1, MINUTES) * 0.99);
+  if (points.length < 2) return 0;
+  const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
+  const mx = mean(points.map((p) => p.minute));
+  const my = mean(points.map((p) => p.written));
+  const sxy = points.reduce((sum, p) => sum + (p.minute - mx) * (p.written - my), 0);
+  const sxx = points.reduce((sum, p) => sum + (p.minute - mx) ** 2, 0);
+  return sxx > 0 ? sxy / sxx : 0;
+}
+
 // WebKit's own variable: "1" turns compositing off (as the tests run), "0" on; unset leaves the program's choice.
 const COMPOSITING_VARIABLE = { off: "1", on: "0", shipped: undefined };
 if (!(COMPOSITING in COMPOSITING_VARIABLE)) throw new Error("COMPOSITING must be off, on or shipped");
-const env = { WEBKIT_DISABLE_COMPOSITING_MODE: COMPOSITING_VARIABLE[COMPOSITING] };
+const env = {
+  WEBKIT_DISABLE_COMPOSITING_MODE: COMPOSITING_VARIABLE[COMPOSITING],
+  ...(GC_LOG ? { JSC_logGC: "1" } : {}),
+};
 const TYPING_BOX = "textarea[aria-label='Typing area']";
 const floor_binary = fileURLToPath(new URL("../../build/bench/textarea-window", import.meta.url));
 
 /** One window typed into: its name, the app handle, its typing box, and the memory samples taken of it. */
-const target = (name, app, area) => ({ name, app, area, samples: [] });
+const target = (name, app, area) => ({ name, app, area, samples: [], collections_seen: 0 });
 
 async function sample(entry, minute, pressed) {
   const memory = sample_memory(entry.app);
@@ -77,6 +100,11 @@ async function sample(entry, minute, pressed) {
       `${memory.written.toFixed(1)} MB (by process PSS/written: ${parts}); ${pressed} keys, ${typed} characters typed; ` +
       `load ${load_average()}`,
   );
+  if (GC_LOG) {
+    const list = busiest(collections(entry.app.error_output()));
+    console.log(`  ${entry.name.padEnd(7)} page heap: ${collections_line(list, entry.collections_seen)}`);
+    entry.collections_seen = list.length;
+  }
 }
 
 function report(entry, pressed) {
@@ -104,7 +132,7 @@ function report(entry, pressed) {
 
 const targets = [];
 try {
-  const app = await launch_app({ env });
+  const app = await launch_app({ env, ...(PROGRAM ? { executable: PROGRAM } : {}) });
   targets.push(target("program", app, null));
   const { driver } = app;
   await wait_for_main_menu(driver);
@@ -147,6 +175,13 @@ try {
     pressed++;
   }
   for (const entry of targets) report(entry, pressed);
+  const [program_slope, floor_slope] = targets.map((entry) => written_slope(entry.samples));
+  const span = targets[0].samples.at(-1).minute - Math.min(1, MINUTES);
+  console.log(
+    `written growth by a line through the samples: program ${program_slope.toFixed(2)} MB/min ` +
+      `(${(program_slope * span).toFixed(1)} MB over ${span.toFixed(0)} min), floor ${floor_slope.toFixed(2)} MB/min ` +
+      `(${(floor_slope * span).toFixed(1)} MB); program / floor ${(program_slope / floor_slope).toFixed(2)}x`,
+  );
   console.log(`${(pressed / (MINUTES * 60)).toFixed(2)} keys/s; load average ${load_average()}`);
 } finally {
   for (const entry of targets) await entry.app.close();

@@ -17,9 +17,11 @@ constexpr std::string_view kKeyHeaderPlaceholder = "@BRIDGE_KEY_HEADER@";
 // of the bridge's own world, the quickest road through WebKit; calls with a byte body or request headers
 // POST to ipc://localhost/<command>. Either way failures reject with the host's text.
 // window.__KESTO_HOST__.channels: listeners by channel id; the host calls them with its channel messages.
-// The two worlds share only the DOM, so a call and its answer travel as events carrying text, on a detached
-// element only this script and the relay hold: the relay gets it in the first event of the document, before any
-// page script can listen. What the ipc road needs is taken now, before page script could replace it.
+// The two worlds share only the DOM, so a call and its answer travel as message events, on a detached element only
+// this script and the relay hold: the relay gets it in the first event of the document, before any page script can
+// listen. An event's text is its data and the call's number its last event id, so a call's text is neither joined
+// to its number nor cut from it on the way. What the ipc road needs is taken now, before page script could replace
+// it.
 const char* const kBridgeScript = R"JS(
 (() => {
   const key = "@BRIDGE_KEY@";
@@ -35,20 +37,17 @@ const char* const kBridgeScript = R"JS(
   mailbox.addEventListener("kesto-bridge-held", () => window.removeEventListener("kesto-bridge-relay-ready", hand_over));
   hand_over();
   mailbox.addEventListener("kesto-bridge-answer", (event) => {
-    const detail = event.detail;
-    if (typeof detail !== "string") return;
-    const cut = detail.indexOf("\n");
-    const id = Number(detail.slice(0, cut));
+    const id = Number(event.lastEventId);
     const resolve = waiting.get(id);
-    if (!resolve) return;
+    if (!resolve || typeof event.data !== "string") return;
     waiting.delete(id);
-    resolve(detail.slice(cut + 1));
+    resolve(event.data);
   });
   function post_message(text) {
     return new Promise((resolve, reject) => {
       const id = ++last_id;
       waiting.set(id, resolve);
-      const call = new CustomEvent("kesto-bridge-call", { detail: id + "\n" + text, cancelable: true });
+      const call = new MessageEvent("kesto-bridge-call", { data: text, lastEventId: String(id), cancelable: true });
       // The relay takes the call by cancelling the event.
       if (mailbox.dispatchEvent(call)) {
         waiting.delete(id);
@@ -94,14 +93,12 @@ const char* const kBridgeRelayScript = R"JS(
   const handler = window.webkit.messageHandlers.kesto;
   let mailbox = null;
   const relay = (event, target, from_bridge) => {
-    const detail = event.detail;
-    if (typeof detail !== "string") return;
+    const call = event.data;
+    if (typeof call !== "string") return;
     event.preventDefault();
-    const cut = detail.indexOf("\n");
-    const id = detail.slice(0, cut);
-    const answer = (text) =>
-      target.dispatchEvent(new CustomEvent("kesto-bridge-answer", { detail: id + "\n" + text }));
-    handler.postMessage({ origin: location.origin, bridge: from_bridge, call: detail.slice(cut + 1) }).then(
+    const id = event.lastEventId;
+    const answer = (text) => target.dispatchEvent(new MessageEvent("kesto-bridge-answer", { data: text, lastEventId: id }));
+    handler.postMessage({ origin: location.origin, bridge: from_bridge, call }).then(
       answer,
       (error) => answer(JSON.stringify({ ok: false, error: String(error) })),
     );

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "shell/gtk/active_window.hpp"
+#include "shell/gtk/file_chooser.hpp"
 #include "shell/gtk/glib_handle.hpp"
 #include "shell/gtk/main_thread.hpp"
 
@@ -42,17 +43,8 @@ void show(const OpenDialogOptions& options, OpenPathsAnswer answer) {
   // Without a folder to start in the dialog would show its recent files, where a typed path finds nothing.
   gtk_file_chooser_set_current_folder(chooser,
                                       options.default_path.empty() ? g_get_home_dir() : options.default_path.c_str());
-  if (!options.extensions.empty() && !options.folder) {
-    GtkFileFilter* filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(filter, options.filter_name.c_str());
-    for (const auto& extension : options.extensions) gtk_file_filter_add_pattern(filter, ("*." + extension).c_str());
-    gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
-  }
-  GtkNativeDialog* native = GTK_NATIVE_DIALOG(dialog.get());
-  auto open = std::make_unique<OpenRequest>(OpenRequest{dialog, std::move(answer)});
-  g_signal_connect(native, "response", G_CALLBACK(&on_response), open.release());
-  gtk_native_dialog_set_modal(native, TRUE);
-  gtk_native_dialog_show(native);
+  if (!options.folder) add_extension_filter(chooser, options.filter_name, options.extensions);
+  show_modal(dialog.get(), &on_response, std::make_unique<OpenRequest>(OpenRequest{dialog, std::move(answer)}));
 }
 
 }  // namespace

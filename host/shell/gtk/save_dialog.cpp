@@ -6,20 +6,21 @@
 #include <memory>
 
 #include "shell/gtk/active_window.hpp"
+#include "shell/gtk/file_chooser.hpp"
 #include "shell/gtk/glib_handle.hpp"
 #include "shell/gtk/main_thread.hpp"
 
 namespace kesto::shell {
 namespace {
 
-struct OpenDialog {
+struct SaveRequest {
   ObjectRef<GtkFileChooserNative> dialog;
   SavePathAnswer answer;
 };
 
 void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   // The dialog answers once; its record (and the last reference to it) goes with this call.
-  std::unique_ptr<OpenDialog> open(static_cast<OpenDialog*>(data));
+  std::unique_ptr<SaveRequest> open(static_cast<SaveRequest*>(data));
   std::optional<std::string> chosen;
   if (response == GTK_RESPONSE_ACCEPT) {
     if (TextHandle file{gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))}) chosen = file.get();
@@ -37,17 +38,8 @@ void show(const SaveDialogOptions& options, SavePathAnswer answer) {
     if (path.has_parent_path()) gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
     gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
   }
-  if (!options.extensions.empty()) {
-    GtkFileFilter* filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(filter, options.filter_name.c_str());
-    for (const auto& extension : options.extensions) gtk_file_filter_add_pattern(filter, ("*." + extension).c_str());
-    gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
-  }
-  GtkNativeDialog* native = GTK_NATIVE_DIALOG(dialog.get());
-  auto open = std::make_unique<OpenDialog>(OpenDialog{dialog, std::move(answer)});
-  g_signal_connect(native, "response", G_CALLBACK(&on_response), open.release());
-  gtk_native_dialog_set_modal(native, TRUE);
-  gtk_native_dialog_show(native);
+  add_extension_filter(chooser, options.filter_name, options.extensions);
+  show_modal(dialog.get(), &on_response, std::make_unique<SaveRequest>(SaveRequest{dialog, std::move(answer)}));
 }
 
 }  // namespace

@@ -29,12 +29,42 @@ export async function load_answer_sheet_fonts(): Promise<void> {
 // screen that offers one.
 const load_pdf_writer = () => import("jspdf");
 
+// A one-page sheet made once and thrown away, so the layout, the page encoder and the writer have run before the
+// first real PDF: a program's first sheet otherwise pays their warm-up on top of its own work.
+const PRACTICE_SHEET: AnswerSheetData = {
+  organizationName: "Kesto Typing Tool",
+  testName: "Typing Test",
+  testDate: "2026-01-01",
+  completedOn: "2026-01-01T00:00:00.000Z",
+  rollNumber: "000",
+  candidateName: "Candidate",
+  candidateNameHindi: "अभ्यर्थी",
+  batchName: "Batch",
+  batchStart: "09:00",
+  batchEnd: "10:00",
+  language: "English",
+  typedText: "The quick brown fox jumps over the lazy dog.\n".repeat(12),
+  invigilators: [{ invigilator_name: "Invigilator", post_name: "Post" }],
+};
+
+let prepared: Promise<void> | null = null;
+
 /**
- * Readies what a first PDF would otherwise wait for (the writer's code and the faces the layout measures with), for
- * a screen that offers a PDF to call once it shows. Failures are left to the PDF itself.
+ * Readies what a first PDF would otherwise wait for (the writer's code, the faces the layout measures with, and one
+ * practice sheet through the whole road), once per run while it succeeds, for a screen that offers a PDF to call at
+ * an idle moment.
+ * Failures are left to the real PDF, which loads everything again itself.
  */
-export async function prepare_answer_sheet_pdf(): Promise<void> {
-  await Promise.allSettled([load_pdf_writer(), load_answer_sheet_fonts()]);
+export function prepare_answer_sheet_pdf(): Promise<void> {
+  prepared ??= Promise.allSettled([load_pdf_writer(), load_answer_sheet_fonts()]).then(async () => {
+    try {
+      (await render_answer_sheet_pdf(PRACTICE_SHEET)).output("arraybuffer");
+    } catch {
+      // The real PDF reports its own failure; a later screen tries the practice sheet again.
+      prepared = null;
+    }
+  });
+  return prepared;
 }
 
 /** The page as PNG, in a binary string. Synchronous, so the canvas can be drawn over right after. */

@@ -50,12 +50,15 @@ export function SeatCard({ seat, busy, onRename }: SeatCardProps) {
         </form>
         {seat && (
           <dl className="grid grid-cols-[auto_1fr] gap-x-4 gap-y-1 text-sm">
+            {/* Only the ids are monospaced: the line keeps the list's font, so they sit on their labels' baseline. */}
             <dt className="text-muted-foreground">Seat id</dt>
-            <dd className="font-mono text-xs break-all" data-testid="seat-id">
-              {seat.seat_id}
+            <dd className="break-all" data-testid="seat-id">
+              <span className="font-mono text-xs leading-none">{seat.seat_id}</span>
             </dd>
             <dt className="text-muted-foreground">Machine id</dt>
-            <dd className="font-mono text-xs break-all">{seat.machine_id ?? "—"}</dd>
+            <dd className="break-all">
+              <span className="font-mono text-xs leading-none">{seat.machine_id ?? "—"}</span>
+            </dd>
           </dl>
         )}
       </CardContent>

@@ -1,10 +1,20 @@
-import { memo, useCallback, useLayoutEffect, type DragEvent, type RefObject } from "react";
+import {
+  memo,
+  useCallback,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  type ChangeEvent,
+  type DragEvent,
+  type RefObject,
+} from "react";
 import { Textarea } from "@/kit/Textarea";
 import { LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "@/content/languages";
 import type { TypingConduct } from "@/typing/conduct/typing_conduct";
 import { useTypingGuard } from "@/typing/conduct/use_typing_guard";
 import { useHindiKeyboard } from "@/typing/keyboards/use_hindi_keyboard";
 import { UNICODE_HINDI_FONT_STACK } from "@/typing/unicode_hindi";
+import { useBoxText } from "@/typing/use_box_text";
 
 export interface ExamTypingAreaProps {
   value: string;
@@ -54,6 +64,31 @@ export const ExamTypingArea = memo(function ExamTypingArea({
     [areaRef, attach, attach_keyboard],
   );
 
+  useBoxText(areaRef, value);
+  const shown = useRef(value);
+  shown.current = value;
+  const { admit } = guard;
+  const on_change = useCallback(
+    (event: ChangeEvent<HTMLTextAreaElement>) => {
+      if (unicode) return;
+      const box = event.target;
+      // A refused edit is not taken, and the box goes back to the text it had.
+      if (!admit(shown.current, box.value)) {
+        box.value = shown.current;
+        return;
+      }
+      onEdit(box.value, box.selectionStart ?? box.value.length);
+    },
+    [unicode, admit, onEdit],
+  );
+  const font = useMemo(
+    () =>
+      hindi
+        ? { fontFamily: unicode ? UNICODE_HINDI_FONT_STACK : LEGACY_HINDI_FONT_STACK, fontSize }
+        : { fontFamily: MONOSPACE_FONT_STACK, fontSize, fontVariantLigatures: "none" as const },
+    [hindi, unicode, fontSize],
+  );
+
   useLayoutEffect(() => {
     const area = areaRef.current;
     if (!area) return;
@@ -64,30 +99,24 @@ export const ExamTypingArea = memo(function ExamTypingArea({
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
-  return (
-    <Textarea
-      ref={set_area}
-      aria-label="Typing area"
-      value={value}
-      disabled={disabled}
-      placeholder={hindi && !unicode ? "Vkbi djsa ---" : "Start typing here..."}
-      spellCheck={false}
-      autoCorrect="off"
-      autoCapitalize="off"
-      autoComplete="off"
-      className="absolute inset-0 h-full min-h-0 resize-none leading-relaxed field-sizing-fixed"
-      style={
-        hindi
-          ? { fontFamily: unicode ? UNICODE_HINDI_FONT_STACK : LEGACY_HINDI_FONT_STACK, fontSize }
-          : { fontFamily: MONOSPACE_FONT_STACK, fontSize, fontVariantLigatures: "none" }
-      }
-      onChange={(event) => {
-        if (unicode) return;
-        // A refused edit is not taken, and the box goes back to the text it had.
-        if (!guard.admit(value, event.target.value)) return;
-        onEdit(event.target.value, event.target.selectionStart ?? event.target.value.length);
-      }}
-      onDrop={refuse_drop}
-    />
+  // The box's element is kept across keystrokes, so React never re-renders it for a new text.
+  return useMemo(
+    () => (
+      <Textarea
+        ref={set_area}
+        aria-label="Typing area"
+        disabled={disabled}
+        placeholder={hindi && !unicode ? "Vkbi djsa ---" : "Start typing here..."}
+        spellCheck={false}
+        autoCorrect="off"
+        autoCapitalize="off"
+        autoComplete="off"
+        className="absolute inset-0 h-full min-h-0 resize-none leading-relaxed field-sizing-fixed"
+        style={font}
+        onChange={on_change}
+        onDrop={refuse_drop}
+      />
+    ),
+    [set_area, disabled, hindi, unicode, font, on_change],
   );
 });

@@ -231,7 +231,6 @@ export function autosave_exam(
   const saved_at = now_text();
   const write = async () => {
     const db = await get_database();
-    const saved = [session.id, typed_text, cursor_position, remaining_seconds, saved_at];
     try {
       await db.batch([
         {
@@ -239,17 +238,18 @@ export function autosave_exam(
           values: [...key_values(session), remaining_seconds],
           mustChange: true,
         },
+        // The row is made empty first, so the text (the largest part of every save) crosses the bridge once.
+        {
+          query:
+            "INSERT INTO exam_autosave (session_id, typed_text, cursor_position, remaining_seconds, saved_at)" +
+            " SELECT $1, '', 0, $2, $3 WHERE NOT EXISTS (SELECT 1 FROM exam_autosave WHERE session_id = $1)",
+          values: [session.id, remaining_seconds, saved_at],
+        },
         {
           query:
             "UPDATE exam_autosave SET typed_text = $2, cursor_position = $3, remaining_seconds = $4, saved_at = $5" +
             " WHERE session_id = $1",
-          values: saved,
-        },
-        {
-          query:
-            "INSERT INTO exam_autosave (session_id, typed_text, cursor_position, remaining_seconds, saved_at)" +
-            " SELECT $1, $2, $3, $4, $5 WHERE NOT EXISTS (SELECT 1 FROM exam_autosave WHERE session_id = $1)",
-          values: saved,
+          values: [session.id, typed_text, cursor_position, remaining_seconds, saved_at],
         },
       ]);
     } catch (failure) {

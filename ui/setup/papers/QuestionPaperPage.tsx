@@ -5,7 +5,7 @@ import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit
 import { Input } from "@/kit/Input";
 import { Label } from "@/kit/Label";
 import { PageShell } from "@/kit/PageShell";
-import { ChoiceSelect } from "@/kit/ChoiceSelect";
+import { SelectField } from "@/kit/SelectField";
 import { useScreenAction } from "@/kit/use_screen_action";
 import { error_text } from "@/platform/error_text";
 import { is_hindi, LANGUAGE_CHOICES } from "@/content/languages";
@@ -26,7 +26,6 @@ export const EMPTY_FILE_MESSAGE = "The selected file is empty.";
 
 /** Loads each language's question paper from a text file, and shows and edits the current ones. */
 export function QuestionPaperPage() {
-  const language_id = useId();
   const name_id = useId();
   const file_id = useId();
   const [papers, setPapers] = useState<QuestionPaperRow[]>([]);
@@ -117,16 +116,7 @@ export function QuestionPaperPage() {
         </CardHeader>
         <CardContent className="grid gap-4">
           <div className="grid items-end gap-4 md:grid-cols-[10rem_1fr_1fr_auto]">
-            <div className="grid gap-2">
-              <Label htmlFor={language_id}>Language</Label>
-              <ChoiceSelect
-                id={language_id}
-                className="w-full"
-                value={language}
-                onValueChange={setLanguage}
-                choices={LANGUAGE_CHOICES}
-              />
-            </div>
+            <SelectField label="Language" value={language} onValueChange={setLanguage} choices={LANGUAGE_CHOICES} />
             <div className="grid gap-2">
               <Label htmlFor={name_id}>Paper Name</Label>
               <Input

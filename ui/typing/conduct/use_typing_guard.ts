@@ -69,7 +69,8 @@ export function useTypingGuard(conduct: TypingConduct, passage_words: number): T
     };
     const refuse_input = (event: InputEvent) => {
       const box = box_of(event);
-      if (!box) return;
+      // Nothing can be refused: skip building the whole next text on every key.
+      if (!box || (mode() === "allowed" && !rules.current.conduct.lock_after_last_word)) return;
       const next = text_after_input(box.value, box.selectionStart, box.selectionEnd, event.inputType, event.data);
       if (next === null || admit_edit(box.value, next, rules.current.conduct, rules.current.passage_words)) return;
       event.preventDefault();

@@ -16,12 +16,13 @@ import { PracticeRunningView } from "./PracticeRunningView";
 import { SessionCard } from "./SessionCard";
 import type { FinishedAttempt } from "./use_practice_attempt";
 import { PracticeEvaluation } from "./PracticeEvaluation";
-import { PracticeRulesField } from "./PracticeRulesField";
 import { STANDARD_RULES_ID } from "@/typing/evaluation/builtin_evaluation_rules";
 import { useTestConduct } from "@/typing/conduct/use_test_conduct";
 import type { HindiKeyboard } from "@/typing/keyboards/hindi_keyboards";
 import { passage_for_keyboard, types_unicode_hindi, UNICODE_HINDI_FONT_STACK } from "@/typing/unicode_hindi";
-import { PracticeKeyboardField } from "./PracticeKeyboardField";
+import { SelectField } from "@/kit/SelectField";
+import { EVALUATION_RULE_CHOICES } from "@/typing/evaluation/rule_choices";
+import { HindiKeyboardField } from "@/typing/keyboards/HindiKeyboardField";
 
 type Phase = "setup" | "running" | "done";
 
@@ -241,8 +242,13 @@ export function PracticePage() {
           onStart={start}
           extraFields={
             <>
-              <PracticeRulesField value={rules_id} onChange={set_rules_id} />
-              {hindi && <PracticeKeyboardField value={keyboard} onChange={set_keyboard} />}
+              <SelectField
+                label="Evaluation rules"
+                value={rules_id}
+                onValueChange={set_rules_id}
+                choices={EVALUATION_RULE_CHOICES}
+              />
+              {hindi && <HindiKeyboardField value={keyboard} onChange={set_keyboard} />}
             </>
           }
         />

@@ -1,4 +1,5 @@
-// WebDriver key presses by the US keyboard's characters, as the Hindi keyboards' key sequences are written.
+// Typing into a box with WebDriver key presses, written as the US keyboard's characters (as the Hindi keyboards'
+// key sequences are), and reading back what the box holds.
 import assert from "node:assert/strict";
 import { Key } from "selenium-webdriver";
 
@@ -22,4 +23,16 @@ export async function press_us_keys(driver, characters) {
       plain >= 0 ? actions.sendKeys(character) : actions.keyDown(Key.SHIFT).sendKeys(PLAIN[shifted]).keyUp(Key.SHIFT);
   }
   await actions.perform();
+}
+
+/** The text in the box `css` finds. */
+export const box_value = (driver, css) =>
+  driver.executeScript("return document.querySelector(arguments[0])?.value", css);
+
+/** Waits until the box holds exactly `expected`; a failure tells what it held. */
+export async function wait_for_box_value(driver, css, expected) {
+  let held;
+  await driver
+    .wait(async () => (held = await box_value(driver, css)) === expected, 10000)
+    .catch(() => assert.fail(`the typing box held "${held}", never "${expected}"`));
 }

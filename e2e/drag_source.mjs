@@ -1,0 +1,55 @@
+// A drag from another program's window (e2e/drag_source.py) into the program's window, with the real pointer.
+import { execFileSync, spawn } from "node:child_process";
+import { resolve } from "node:path";
+
+const xdo = (...args) => execFileSync("xdotool", args, { stdio: "pipe" }).toString().trim();
+
+/**
+ * Drags what drag_source.py offers (`source_args`: a file, or "--text" and a text) to the screen point `target`
+ * and drops it there. Resolves with the source's events ("data" when the target took what was dragged).
+ */
+export async function drag_and_drop(driver, source_args, target) {
+  const source = spawn("/usr/bin/python3", [resolve(import.meta.dirname, "drag_source.py"), ...source_args], {
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  const events = [];
+  let output = "";
+  source.stdout.on("data", (chunk) => {
+    output += chunk;
+    const lines = output.split("\n");
+    output = lines.pop();
+    events.push(...lines);
+  });
+  const ended = new Promise((r) => source.on("exit", r));
+  const wait_for_event = (test, what) =>
+    driver.wait(async () => events.some(test), 15000, `the drag never reached ${what}`);
+  try {
+    await wait_for_event((e) => e === "ready", "its window");
+    xdo("mousemove", "--sync", "80", "80");
+    xdo("mousedown", "1");
+    // The drag starts once the pointer has moved far enough with the button down.
+    xdo("mousemove", "--sync", "100", "100");
+    await wait_for_event((e) => e === "begin", "its start");
+    // Over the window, the window answers with the action it would take on a drop.
+    xdo("mousemove", "--sync", String(target.x), String(target.y));
+    xdo("mousemove", "--sync", String(target.x + 10), String(target.y + 10));
+    await wait_for_event((e) => /^action [1-9]/.test(e), "the window");
+    xdo("mouseup", "1");
+    await wait_for_event((e) => e === "end", "its end");
+    return events;
+  } finally {
+    source.kill();
+    await ended;
+  }
+}
+
+/** The screen point of the program's window at (x, y) within it; gives the window the keyboard too. */
+export function window_point(x, y) {
+  const id = xdo("search", "--name", "^Kesto Typing Tool$").split("\n")[0];
+  xdo("windowfocus", "--sync", id);
+  const [left, top] = xdo("getwindowgeometry", "--shell", id)
+    .split("\n")
+    .filter((line) => /^[XY]=/.test(line))
+    .map((line) => Number(line.split("=")[1]));
+  return { x: left + x, y: top + y };
+}
