@@ -15,13 +15,48 @@ import {
   typing_area,
   wait_for_main_menu,
 } from "./exam_actions.mjs";
-import { windows_of } from "./desktop_session.mjs";
+import { start_session_bus, windows_of } from "./desktop_session.mjs";
 import { dialogs_closed, find, path_is, press_button, text_shown } from "./page_actions.mjs";
 import { sqlite, sqlite_rows } from "./sqlite_reader.mjs";
 
 const PAPER = "Candidates copy this passage line by line while the clock runs down. ".repeat(20);
 const QUESTION = "The test is still running. Your typing will be saved and the test can be resumed. Close anyway?";
 const CLOSE_SCRIPT = join(import.meta.dirname, "close_window.py");
+// How long the program may take to end by itself on a loaded machine; one that never ends still fails. The 3 s bound
+// on the page's save is the host's own timer, tested in the host's tests: here the wall clock would also count the
+// machine's other work.
+const END_BY_ITSELF_MS = 15000;
+const SESSION_MANAGER = join(import.meta.dirname, "../build/fake-session-manager");
+
+/** A desktop session manager on the bus; `lines` yields what it reports, `end_session()` starts a logout. */
+async function start_session_manager(bus) {
+  const manager = spawn(SESSION_MANAGER, [], {
+    env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: bus.address },
+    stdio: ["pipe", "pipe", "inherit"],
+  });
+  const lines = createInterface({ input: manager.stdout })[Symbol.asyncIterator]();
+  /** The next report that matches, others (the accessibility bus registers too) passed over. */
+  const next_line = async (pattern, timeout = 10000) => {
+    let timer;
+    const late = new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new Error(`the session manager reported no ${pattern}`)), timeout);
+    });
+    const found = (async () => {
+      for (;;) {
+        const { value, done } = await lines.next();
+        if (done) throw new Error(`the session manager ended before reporting ${pattern}`);
+        if (pattern.test(value)) return value;
+      }
+    })();
+    try {
+      return await Promise.race([found, late]);
+    } finally {
+      clearTimeout(timer);
+    }
+  };
+  await next_line(/^ready$/);
+  return { next_line, end_session: () => manager.stdin.write("end\n"), stop: () => manager.kill() };
+}
 
 /** Resolves once the process has ended; fails after `timeout` ms. */
 async function ended(pid, timeout) {
@@ -40,8 +75,8 @@ async function ended(pid, timeout) {
 const close_window = (pid) => execFileSync(CLOSE_SCRIPT, [windows_of(pid)[0]]);
 
 /** A candidate in a running exam who has typed `text` just now; returns the program's pid and the seeded rows. */
-async function typing_candidate(home, text) {
-  const app = await launch_app({ data_home: home });
+async function typing_candidate(home, text, env = {}) {
+  const app = await launch_app({ data_home: home, env });
   await wait_for_main_menu(app.driver);
   const candidate = await seed_exam(app.driver, { papers: { English: PAPER } });
   await log_in_candidate(app.driver, candidate.roll, candidate.password);
@@ -91,7 +126,7 @@ describe("nothing typed is lost on a normal close", () => {
       close_window(pid);
       await wait_for_text(app.driver, QUESTION);
       await press_button(app.driver, "Close", null, { within: "//*[@role='alertdialog']" });
-      await ended(pid, 4000);
+      await ended(pid, END_BY_ITSELF_MS);
       const database = join(home, "com.kestotypingtool.app", "typingtest.db");
       assert.equal(sqlite(database, "SELECT status FROM exam_session"), "In Progress");
       assert.equal(await resumed_text(home, candidate), all, "characters were lost on close");
@@ -100,20 +135,45 @@ describe("nothing typed is lost on a normal close", () => {
     }
   });
 
-  it("SIGTERM saves without asking and ends within the bound", async () => {
+  for (const [signal, length] of [
+    ["SIGTERM", 37],
+    ["SIGINT", 31],
+    ["SIGHUP", 43],
+  ]) {
+    it(`${signal} saves without asking and ends`, async () => {
+      const home = new_home();
+      const typed = PAPER.slice(0, length);
+      const { app, pid, candidate } = await typing_candidate(home, typed);
+      try {
+        process.kill(pid, signal);
+        await ended(pid, END_BY_ITSELF_MS);
+        assert.equal(await resumed_text(home, candidate), typed, `characters were lost on ${signal}`);
+      } finally {
+        await app.close();
+      }
+    });
+  }
+  it("a logout of the desktop session saves like a close and ends", async () => {
+    const bus = await start_session_bus();
+    const manager = await start_session_manager(bus);
     const home = new_home();
-    const typed = PAPER.slice(0, 37);
-    const { app, pid, candidate } = await typing_candidate(home, typed);
+    const typed = PAPER.slice(0, 29);
+    const { app, pid, candidate } = await typing_candidate(home, typed, { DBUS_SESSION_BUS_ADDRESS: bus.address });
     try {
-      const sent = Date.now();
-      process.kill(pid, "SIGTERM");
-      const gone = await ended(pid, 4000);
-      assert.ok(gone - sent < 3500, `closed ${gone - sent} ms after the signal`);
-      assert.equal(await resumed_text(home, candidate), typed, "characters were lost on SIGTERM");
+      await manager.next_line(/^registered com\.kestotypingtool\.app\./);
+      manager.end_session();
+      // The hold reaches the session manager before the answer that lets the logout go on.
+      await manager.next_line(/^inhibited Saving the typing test before the session ends$/);
+      await manager.next_line(/^response yes$/);
+      await ended(pid, END_BY_ITSELF_MS);
+      assert.equal(await resumed_text(home, candidate), typed, "characters were lost on logout");
     } finally {
       await app.close();
+      manager.stop();
+      bus.stop();
     }
   });
+
   /**
    * Holds the database's write lock from outside, as a slow disk would hold up a write; `release()` lets the program's
    * waiting write through.
@@ -155,7 +215,7 @@ describe("nothing typed is lost on a normal close", () => {
       // A page that closes without waiting for its save may be gone before this sees anything.
       await app.driver.wait(() => app.driver.executeScript("return window.__close_seen"), 5000).catch(() => undefined);
       await lock.release();
-      await ended(pid, 4000);
+      await ended(pid, END_BY_ITSELF_MS);
     } finally {
       await app.close();
     }

@@ -4,10 +4,10 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "no
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { invoke_from_page, launch_app, run_executable, wait_for_text } from "./harness.mjs";
+import { invoke_from_page, launch_app, start_executable, wait_for_text } from "./harness.mjs";
 import { answer_save_dialog } from "./save_dialog.mjs";
 import { sqlite } from "./sqlite_reader.mjs";
-import { wait_for_window_titled } from "./desktop_session.mjs";
+import { wait_for_window_of, windows_of } from "./desktop_session.mjs";
 
 describe("database and files", () => {
   let app;
@@ -84,24 +84,19 @@ describe("a database that cannot be opened at start", () => {
     const home = mkdtempSync(join(tmpdir(), "kesto-occupied-"));
     const folder = join(home, "com.kestotypingtool.app");
     writeFileSync(folder, "a plain file where the data folder belongs");
-    const watcher = spawn("sh", [
-      "-c",
-      "for i in $(seq 40); do xdotool search --name '^Kesto Typing Tool$' && exit 0; sleep 0.1; done; exit 1",
-    ]);
-    // Listened for at once: on a slow machine the watcher may give up before the program has ended.
-    const watched = new Promise((r) => watcher.on("exit", (code) => r(code === 0)));
-    const running = run_executable({ env: { XDG_DATA_HOME: home }, timeout: 45000 });
-    execFileSync(join(import.meta.dirname, "close_window.py"), [
-      await wait_for_window_titled("Kesto Typing Tool cannot start", 30000),
-    ]);
-    const run = await running;
-    const window_seen = await watched;
+    const run = start_executable({ env: { XDG_DATA_HOME: home } });
+    const message = await wait_for_window_of(run, "Kesto Typing Tool cannot start");
+    // The program waits in its message, the only window it has: its own window would come after the folder.
+    assert.deepEqual(windows_of(run.pid), [message]);
+    execFileSync(join(import.meta.dirname, "close_window.py"), [message]);
+    const ended = await run.ended;
+    const left = readFileSync(folder, "utf8");
     rmSync(home, { recursive: true, force: true });
-    assert.equal(run.code, 101);
+    assert.equal(ended.code, 101);
     assert.match(
-      run.stderr,
+      ended.stderr,
       new RegExp(`^error while running Kesto Typing Tool: cannot use the data folder ${folder}`, "m"),
     );
-    assert.equal(window_seen, false);
+    assert.equal(left, "a plain file where the data folder belongs");
   });
 });

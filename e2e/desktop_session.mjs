@@ -3,7 +3,7 @@
 import { execFileSync, spawn } from "node:child_process";
 import { readFileSync, readdirSync, readlinkSync } from "node:fs";
 import { createInterface } from "node:readline";
-import { TEST_EXECUTABLE } from "./harness.mjs";
+import { START_UP_BOUND_MS, TEST_EXECUTABLE } from "./harness.mjs";
 
 /** Starts a private session bus; resolves to {address, stop()}. */
 export function start_session_bus() {
@@ -65,18 +65,21 @@ export function focus_nothing() {
   xdotool("windowfocus", String(Number(root)));
 }
 
-/** Waits for a visible window whose title is exactly `title`; resolves to its X window id. */
-export async function wait_for_window_titled(title, timeout = 10000) {
-  const deadline = Date.now() + timeout;
+/**
+ * Waits until the started program `run` (see start_executable) shows a window titled exactly `title`; resolves to
+ * its X window id. Fails at once with the program's standard error if it ends without showing one.
+ */
+export async function wait_for_window_of(run, title) {
+  let ended = false;
+  run.ended.then(() => (ended = true));
+  const deadline = Date.now() + START_UP_BOUND_MS;
   for (;;) {
-    const [id] = xdotool("search", "--onlyvisible", "--name", `^${title}$`).split(/\s+/).filter(Boolean);
+    const [id] = xdotool("search", "--onlyvisible", "--pid", String(run.pid), "--name", `^${title}$`)
+      .split(/\s+/)
+      .filter(Boolean);
     if (id) return id;
-    if (Date.now() > deadline) throw new Error(`no window titled "${title}" within ${timeout} ms`);
+    if (ended) throw new Error(`the program ended without a window titled "${title}":\n${run.stderr()}`);
+    if (Date.now() > deadline) throw new Error(`no window titled "${title}" within the start-up bound`);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
-}
-
-/** The process that owns an X window, as its _NET_WM_PID says. */
-export function window_pid(id) {
-  return Number(xdotool("getwindowpid", id));
 }

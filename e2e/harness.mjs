@@ -98,8 +98,9 @@ async function end_driver(driver, driver_process) {
 }
 
 // How long a start may take on a machine busy with other test runs. Start-up speed is measured in bench/, not here:
-// the tests' own waits begin once the first screen is up.
-const START_UP_BOUND_MS = 90000;
+// the tests' own waits begin once the first screen is up. At a load of 45 on eight cores a copy of the program took
+// 5 to 26 s just to show its "cannot start" message: loading WebKit and opening the display are CPU-bound.
+export const START_UP_BOUND_MS = 90000;
 
 /** Waits until the page has left its starting screen for the first screen a user sees (or the start-up error). */
 async function wait_for_first_screen(driver) {
@@ -197,16 +198,26 @@ export async function wait_for_text(driver, text, timeout = 10000) {
   );
 }
 
-/** Runs the executable directly (no driver) and collects its exit code and standard error. */
-export function run_executable({ env, timeout = 15000, executable = TEST_EXECUTABLE }) {
-  return new Promise((resolve_) => {
-    const child = spawn(executable, [], { env: { ...process.env, ...env }, stdio: ["ignore", "pipe", "pipe"] });
-    let stderr = "";
-    child.stderr.on("data", (chunk) => (stderr += chunk));
-    const timer = setTimeout(() => child.kill("SIGKILL"), timeout);
-    child.on("exit", (code, signal) => {
+/**
+ * Starts the executable directly (no driver); `ended` resolves to its exit code, signal and standard error. It is
+ * killed if it has not ended after `timeout` ms.
+ */
+export function start_executable({ env, timeout = START_UP_BOUND_MS, executable = TEST_EXECUTABLE }) {
+  const child = spawn(executable, [], { env: { ...process.env, ...env }, stdio: ["ignore", "pipe", "pipe"] });
+  let stderr = "";
+  child.stderr.on("data", (chunk) => (stderr += chunk));
+  const timer = setTimeout(() => child.kill("SIGKILL"), timeout);
+  // "close" comes after the standard error has been read to its end, "exit" may come before.
+  const ended = new Promise((resolve_) =>
+    child.on("close", (code, signal) => {
       clearTimeout(timer);
       resolve_({ code, signal, stderr });
-    });
-  });
+    }),
+  );
+  return { pid: child.pid, ended, stderr: () => stderr };
+}
+
+/** Runs the executable directly (no driver) and collects its exit code and standard error. */
+export function run_executable(options) {
+  return start_executable(options).ended;
 }

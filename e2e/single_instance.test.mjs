@@ -3,14 +3,13 @@ import { execFileSync } from "node:child_process";
 import { statSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { launch_app, run_executable, wait_for_text } from "./harness.mjs";
+import { launch_app, run_executable, start_executable, wait_for_text } from "./harness.mjs";
 import {
   focus_nothing,
   focused_window,
   program_processes,
   start_session_bus,
-  wait_for_window_titled,
-  window_pid,
+  wait_for_window_of,
   windows_of,
 } from "./desktop_session.mjs";
 
@@ -54,14 +53,17 @@ describe("one program per data folder", () => {
     // No session bus: the single-instance mechanism cannot see the first copy, as from another user session.
     const env = { XDG_DATA_HOME: app.data_home, DBUS_SESSION_BUS_ADDRESS: "unix:path=/nonexistent" };
     const [first] = program_processes(app.data_home);
-    const running = run_executable({ env, timeout: 45000 });
-    const message = await wait_for_window_titled("Kesto Typing Tool cannot start", 30000);
-    assert.notEqual(window_pid(message), first);
-    // The message waits for the person who started the copy; meanwhile nothing is written.
-    assert.equal(program_processes(app.data_home).length, 2);
+    const run = start_executable({ env });
+    const message = await wait_for_window_of(run, "Kesto Typing Tool cannot start");
+    // The message waits for the person who started the copy; meanwhile nothing is written and no window opens.
+    assert.deepEqual(windows_of(run.pid), [message]);
+    assert.deepEqual(
+      program_processes(app.data_home).sort((a, b) => a - b),
+      [first, run.pid].sort((a, b) => a - b),
+    );
     assert.equal(statSync(database).mtimeMs, before_run.mtimeMs);
     execFileSync(CLOSE_SCRIPT, [message]);
-    const refused = await running;
+    const refused = await run.ended;
     assert.equal(refused.code, 101);
     assert.match(
       refused.stderr,

@@ -11,6 +11,8 @@ const RUNS = Number(process.env.RUNS ?? 10);
 // loopback.
 const program = process.env.PROGRAM ?? resolve(import.meta.dirname, "../../build/kesto-typing-tool-test");
 const floor = resolve(import.meta.dirname, "../../build/bench/bare-window");
+// Another build (for example one from before a change) measured beside this one, run by run in the same order.
+const other = process.env.OTHER_PROGRAM;
 const load_average = () => execFileSync("uptime").toString().split("load average:")[1].trim();
 
 const FIRST_PAINT = `const done = arguments[0];
@@ -49,26 +51,31 @@ async function measure_once(binary, name, script, home) {
   return painted_at - started_at;
 }
 
-const samples = { floor: [], first: [], second: [] };
+const programs = [program, ...(other ? [other] : [])];
+const samples = { floor: [], first: programs.map(() => []), second: programs.map(() => []) };
 for (let i = 0; i < RUNS; i++) {
   const floor_home = fresh_home();
   samples.floor.push(await measure_once(floor, "bare-window", FIRST_PAINT, floor_home.home));
   floor_home.remove();
-  const { home, remove } = fresh_home();
-  samples.first.push(await measure_once(program, "kesto-typing-tool", MENU_DRAWN, home));
-  samples.second.push(await measure_once(program, "kesto-typing-tool", MENU_DRAWN, home));
-  remove();
+  for (const [p, binary] of programs.entries()) {
+    const { home, remove } = fresh_home();
+    samples.first[p].push(await measure_once(binary, "kesto-typing-tool", MENU_DRAWN, home));
+    samples.second[p].push(await measure_once(binary, "kesto-typing-tool", MENU_DRAWN, home));
+    remove();
+  }
 }
 const floor_median = summarise(samples.floor).median;
 console.log(`cold start (median of ${RUNS}, floor, first run and second start alternating; load ${load_average()}):`);
-if (process.env.PROGRAM) console.log(`  program: ${program}`);
 console.log(`  floor (bare WebKitGTK window, first paint): ${floor_median.toFixed(0)} ms`);
-for (const [label, list] of [
-  ["first run, to the main menu drawn", samples.first],
-  ["second start, to the main menu drawn", samples.second],
-]) {
-  const median = summarise(list).median;
-  console.log(
-    `  ${label.padEnd(37)} ${median.toFixed(0)} ms, ratio ${(median / floor_median).toFixed(2)}x (goal: at most 1.5x)`,
-  );
+for (const [p, binary] of programs.entries()) {
+  if (process.env.PROGRAM || other) console.log(`  program: ${binary}`);
+  for (const [label, list] of [
+    ["first run, to the main menu drawn", samples.first[p]],
+    ["second start, to the main menu drawn", samples.second[p]],
+  ]) {
+    const median = summarise(list).median;
+    console.log(
+      `  ${label.padEnd(37)} ${median.toFixed(0)} ms, ratio ${(median / floor_median).toFixed(2)}x (goal: at most 1.5x)`,
+    );
+  }
 }

@@ -102,7 +102,7 @@ async function sample(entry, minute, pressed) {
   );
   if (GC_LOG) {
     const list = busiest(collections(entry.app.error_output()));
-    console.log(`  ${"".padEnd(7)} page heap: ${collections_line(list, entry.collections_seen)}`);
+    console.log(`  ${entry.name.padEnd(7)} page heap: ${collections_line(list, entry.collections_seen)}`);
     entry.collections_seen = list.length;
   }
 }

@@ -67,6 +67,7 @@ void run() {
     std::exit(101);
   }
   instance->on_activate([&application] { application->present(); });
+  instance->on_session_end([&application] { application->session_ending(); });
   application->run();
   std::exit(0);
 }

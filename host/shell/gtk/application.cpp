@@ -65,6 +65,8 @@ Application::~Application() {
 
 void Application::present() { gtk_window_present(window_.get()); }
 
+void Application::session_ending() { close_requests_->request(CloseRequests::Reason::signal); }
+
 void Application::run() {
   if (config::main_window(context_.config).visible) gtk_widget_show_all(GTK_WIDGET(window_.get()));
   gtk_window_present(window_.get());

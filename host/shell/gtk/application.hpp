@@ -25,6 +25,8 @@ class Application {
   void run();
   // Brings the window to the front, for a later copy of the program started on the same data folder.
   void present();
+  // The desktop session is ending: the page saves as on an ending signal, and the program closes.
+  void session_ending();
 
  private:
   config::AppContext context_;

@@ -30,7 +30,8 @@ bool CloseRequests::answer(std::string_view decision) {
   if (decision == "close") {
     quit();
   } else if (decision == "save") {
-    if (pending_) arm();
+    // The bound runs from the request, or from the person's "Close" after a question: saving does not extend it.
+    if (pending_ && bound_ == 0) arm();
   } else if (decision == "hold") {
     if (pending_ && !signalled_) disarm();
   } else if (decision == "keep") {

@@ -10,7 +10,8 @@ namespace kesto::shell {
 // save has landed, or after a bounded wait when the page does not answer or its save hangs.
 //
 // The page answers with one word: "hold" (it asks the user first: no bound while the question is open), "save"
-// (saving now: the bound starts again), "close" (done: close now) or "keep" (the user chose to stay).
+// (saving now: the bound starts unless it already runs), "close" (done: close now) or "keep" (the user chose to
+// stay).
 class CloseRequests {
  public:
   enum class Reason { window, signal };

@@ -38,4 +38,9 @@ std::unique_ptr<SingleInstance> SingleInstance::claim(const std::filesystem::pat
 
 void SingleInstance::on_activate(std::function<void()> activate) { activate_ = std::move(activate); }
 
+void SingleInstance::on_session_end(std::function<void()> session_end) {
+  session_ = SessionClient::join(g_application_get_dbus_connection(application_.get()),
+                                 g_application_get_application_id(application_.get()), std::move(session_end));
+}
+
 }  // namespace kesto::shell

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shell/gtk/glib_handle.hpp"
+#include "shell/gtk/session_client.hpp"
 
 namespace kesto::shell {
 
@@ -24,11 +25,14 @@ class SingleInstance {
 
   // Called on the main loop each time a later copy is started.
   void on_activate(std::function<void()> activate);
+  // Called on the main loop, once, when the desktop session is about to end (a logout or shutdown).
+  void on_session_end(std::function<void()> session_end);
 
  private:
   explicit SingleInstance(ObjectRef<GApplication> application) : application_(std::move(application)) {}
   ObjectRef<GApplication> application_;
   std::function<void()> activate_;
+  std::unique_ptr<SessionClient> session_;
 };
 
 }  // namespace kesto::shell
