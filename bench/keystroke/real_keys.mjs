@@ -21,9 +21,9 @@ import { descendants } from "../process_memory.mjs";
 const KEYS = Number(process.env.KEYS ?? 150);
 const INTERVAL = Number(process.env.INTERVAL ?? 100);
 const ENGLISH_LENGTH = 7000;
-// The Unicode keyboard rows are asked for by name (TARGETS="exam Hindi:inscript,exam Hindi:remington-gail"): past about
-// 80 keys at the default pace the exam box stops receiving some of them, which is not yet understood.
-const TARGETS = (process.env.TARGETS ?? "exam English,exam Hindi,practice English").split(",");
+const TARGETS = (
+  process.env.TARGETS ?? "exam English,exam Hindi,exam Hindi:inscript,exam Hindi:remington-gail,practice English"
+).split(",");
 // The keys of the US keyboard, plain and shifted, that a Unicode keyboard reads by their physical position.
 const US_CHARACTERS = new Set(
   "`1234567890-=qwertyuiop[]\\asdfghjkl;'zxcvbnm,./~!@#$%^&*()_+QWERTYUIOP{}|ASDFGHJKL:\"ZXCVBNM<>? ",
