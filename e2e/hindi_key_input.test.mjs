@@ -107,6 +107,24 @@ describe("Unicode Hindi keys in the program", () => {
     assert.equal(await submitted_text(driver, suite.database, session_id), "भारत क्षा");
   });
 
+  it("Inscript: on a long saved answer the box follows the caret as typing goes on", async () => {
+    const { driver } = suite.app;
+    const saved = "भारत एक विशाल देश है। ".repeat(120).trimEnd();
+    const session_id = await resume_saved_attempt(driver, { keyboard: "inscript", roll: "505", saved });
+    await press_us_keys(driver, " Yejl");
+    await wait_for_box(driver, `${saved} भारत`);
+    const box_in_view = () =>
+      driver.executeScript(
+        "const box = document.querySelector(arguments[0]);" +
+          " return { top: box.scrollTop, bottom: box.scrollHeight - box.clientHeight };",
+        TYPING_AREA.css,
+      );
+    const { top, bottom } = await box_in_view();
+    assert.ok(bottom > 0, "the saved answer does not overflow the box");
+    assert.ok(top >= bottom - 1, `the box stays at ${top} px, its end at ${bottom} px`);
+    assert.equal(await submitted_text(driver, suite.database, session_id), `${saved} भारत`);
+  });
+
   it("Inscript: unused keys, a held key, AltGr chords, an input method and a paste store only the layout's text", async () => {
     const { driver } = suite.app;
     const exam = await seed_hindi_exam(driver, { keyboard: "inscript", roll: "503" });

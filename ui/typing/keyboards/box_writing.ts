@@ -36,5 +36,9 @@ export class BoxWriter {
     else if (box.selectionStart !== text.length || box.selectionEnd !== text.length) {
       box.setSelectionRange(text.length, text.length);
     }
+    // WebKit does not bring a script's insertion into view as it does a typed key's: the caret, at the end, is kept
+    // in view here, or a long answer's typing goes on below the box's edge.
+    const bottom = box.scrollHeight - box.clientHeight;
+    if (box.scrollTop < bottom) box.scrollTop = bottom;
   }
 }
