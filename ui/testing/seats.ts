@@ -4,6 +4,7 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { afterEach, beforeEach } from "vitest";
 import { get_database, type DatabaseHandle } from "@/platform/database";
 import { invoke_host } from "@/platform/host";
 import { run_migrations } from "@/foundation/migrations";
@@ -44,6 +45,34 @@ export async function start_seat(folder: string, { copy_of }: { copy_of?: string
 export function make_shared_folder(): { path: string; remove(): void } {
   const path = mkdtempSync(join(tmpdir(), "kesto-centre-"));
   return { path, remove: () => rmSync(path, { recursive: true, force: true }) };
+}
+
+/**
+ * Seats made afresh for each test of a file, sharing one centre folder: every seat is stopped and the folder removed
+ * after each test.
+ */
+export function seats_for_each_test(): {
+  folder(): string;
+  seat(options?: { copy_of?: string }): Promise<TestSeat>;
+} {
+  let folder: ReturnType<typeof make_shared_folder>;
+  let seats: TestSeat[] = [];
+  beforeEach(() => {
+    folder = make_shared_folder();
+    seats = [];
+  });
+  afterEach(async () => {
+    await Promise.all(seats.map((seat) => seat.host.stop()));
+    folder.remove();
+  });
+  return {
+    folder: () => folder.path,
+    async seat(options = {}) {
+      const made = await start_seat(folder.path, options);
+      seats.push(made);
+      return made;
+    },
+  };
 }
 
 /** Rows read by the sqlite3 program, as an outside reader would. */

@@ -1,8 +1,8 @@
 // What a centre folder really holds besides packs, and packs far larger than a day's results.
 import { closeSync, ftruncateSync, mkdirSync, openSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { make_shared_folder, sqlite_dump, sqlite_rows, start_seat, type TestSeat } from "@/testing/seats";
+import { describe, expect, it } from "vitest";
+import { seats_for_each_test, sqlite_dump, sqlite_rows } from "@/testing/seats";
 import {
   export_centre_pack,
   export_results_pack,
@@ -12,22 +12,8 @@ import {
   pack_import_summary,
 } from "./seat_packs";
 
-let folder: ReturnType<typeof make_shared_folder>;
-let seats: TestSeat[] = [];
-beforeEach(() => {
-  folder = make_shared_folder();
-  seats = [];
-});
-afterEach(async () => {
-  await Promise.all(seats.map((seat) => seat.host.stop()));
-  folder.remove();
-});
-
-async function seat(): Promise<TestSeat> {
-  const made = await start_seat(folder.path);
-  seats.push(made);
-  return made;
-}
+const centre = seats_for_each_test();
+const seat = () => centre.seat();
 
 describe("importing every file of a centre folder", () => {
   it("imports the packs, refuses each other file with its reason, and reports its progress", async () => {
@@ -37,26 +23,26 @@ describe("importing every file of a centre folder", () => {
     await db.execute("INSERT INTO exam_session (status) VALUES ('Completed')");
     await db.execute("INSERT INTO result (session_id, net_wpm) VALUES (1, 41)");
     await db.execute("INSERT INTO practice_result (passage_title, net_wpm) VALUES ('Daily', 30)");
-    await export_results_pack(join(folder.path, "seat-one.kestopack"));
-    await export_centre_pack(join(folder.path, "centre-of-seat-one.kestopack"));
+    await export_results_pack(join(centre.folder(), "seat-one.kestopack"));
+    await export_centre_pack(join(centre.folder(), "centre-of-seat-one.kestopack"));
 
     // A pack cut short on its way, as a copy that stopped half-way leaves it.
-    const whole = readFileSync(join(folder.path, "seat-one.kestopack"));
-    writeFileSync(join(folder.path, "cut-short.kestopack"), whole.subarray(0, Math.floor(whole.length / 2)));
+    const whole = readFileSync(join(centre.folder(), "seat-one.kestopack"));
+    writeFileSync(join(centre.folder(), "cut-short.kestopack"), whole.subarray(0, Math.floor(whole.length / 2)));
     // Hundreds of files that are not packs, a folder, and a 1 GB file that holds nothing.
-    for (let i = 0; i < 300; i += 1) writeFileSync(join(folder.path, `note-${i}.txt`), `note ${i}\n`);
-    writeFileSync(join(folder.path, "empty.kestopack"), "");
-    writeFileSync(join(folder.path, "photo.png"), Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]));
-    mkdirSync(join(folder.path, "old packs.kestopack"));
-    const big = openSync(join(folder.path, "huge.kestopack"), "w");
+    for (let i = 0; i < 300; i += 1) writeFileSync(join(centre.folder(), `note-${i}.txt`), `note ${i}\n`);
+    writeFileSync(join(centre.folder(), "empty.kestopack"), "");
+    writeFileSync(join(centre.folder(), "photo.png"), Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]));
+    mkdirSync(join(centre.folder(), "old packs.kestopack"));
+    const big = openSync(join(centre.folder(), "huge.kestopack"), "w");
     ftruncateSync(big, 1024 ** 3);
     closeSync(big);
 
     await admin.use();
     const before = sqlite_dump(admin.file);
-    const paths = readdirSync(folder.path)
+    const paths = readdirSync(centre.folder())
       .sort()
-      .map((name) => join(folder.path, name));
+      .map((name) => join(centre.folder(), name));
     const progress: string[] = [];
     const imports = await import_results_packs(paths, (number, count) =>
       progress.push(importing_pack_text(number, count)),
@@ -95,7 +81,7 @@ describe("a centre pack of 100,000 rows", () => {
         "INSERT INTO candidate (roll_number, name_english, batch_id, password_hash) " +
         "SELECT printf('%06d', i), 'Candidate ' || i, 1, 'sha256$aa$bb' FROM n",
     );
-    const path = join(folder.path, "big-centre.kestopack");
+    const path = join(centre.folder(), "big-centre.kestopack");
     expect((await export_centre_pack(path)).rows).toMatchObject({ candidate: 100000 });
 
     const one = await seat();

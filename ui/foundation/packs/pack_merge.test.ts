@@ -2,11 +2,11 @@
 // real files in a shared folder, checked with the sqlite3 program.
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import type { DatabaseHandle } from "@/platform/database";
 import { create_exam_session, submit_exam_result, autosave_exam } from "@/exam/session/exam_records";
 import { take_over_attempt } from "@/exam/session/seat_move";
-import { make_shared_folder, sqlite_dump, sqlite_exec, sqlite_rows, start_seat, type TestSeat } from "@/testing/seats";
+import { seats_for_each_test, sqlite_dump, sqlite_exec, sqlite_rows } from "@/testing/seats";
 import {
   export_centre_pack,
   export_results_pack,
@@ -17,24 +17,10 @@ import {
   pack_import_summary,
 } from "./seat_packs";
 
-let folder: ReturnType<typeof make_shared_folder>;
-let seats: TestSeat[] = [];
-beforeEach(() => {
-  folder = make_shared_folder();
-  seats = [];
-});
-afterEach(async () => {
-  await Promise.all(seats.map((seat) => seat.host.stop()));
-  folder.remove();
-});
+const centre = seats_for_each_test();
+const seat = () => centre.seat();
 
-async function seat(): Promise<TestSeat> {
-  const made = await start_seat(folder.path);
-  seats.push(made);
-  return made;
-}
-
-const pack_path = (name: string) => join(folder.path, `${name}.kestopack`);
+const pack_path = (name: string) => join(centre.folder(), `${name}.kestopack`);
 
 /** The set-up an admin makes: a paper, a test with a batch and an invigilator, two candidates assigned to it. */
 async function seed_setup(db: DatabaseHandle) {
@@ -351,8 +337,7 @@ describe("packs that are refused, leaving the database as it was", () => {
     const { seat_name } = await get_seat_info();
 
     // A copy of the seat's database in another data folder claims the seat but has a key of its own.
-    const clone = await start_seat(folder.path, { copy_of: one.file });
-    seats.push(clone);
+    const clone = await centre.seat({ copy_of: one.file });
     await clone.use();
     await export_results_pack(pack_path("clone"));
     await admin.use();
