@@ -191,15 +191,19 @@ Json run_execute(sqlite3* db, const std::string& query, const Json& values) {
 Json run_select(sqlite3* db, const std::string& query, const Json& values) {
   Statement statement = prepare_single(db, query);
   bind_all(db, statement.get(), values);
-  const int columns = sqlite3_column_count(statement.get());
+  // The columns are read after the first step: a pooled connection may have prepared against a schema another
+  // connection has since changed, and the step prepares again, so `SELECT *` can gain columns there.
   std::vector<std::string> names;
-  names.reserve(static_cast<std::size_t>(columns));
-  for (int c = 0; c < columns; ++c) names.emplace_back(sqlite3_column_name(statement.get(), c));
   Json rows = Json::array();
   int rc;
   while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    if (rows.empty()) {
+      const int columns = sqlite3_column_count(statement.get());
+      names.reserve(static_cast<std::size_t>(columns));
+      for (int c = 0; c < columns; ++c) names.emplace_back(sqlite3_column_name(statement.get(), c));
+    }
     Json row = Json::object();
-    for (int c = 0; c < columns; ++c) row[names[c]] = column_value(statement.get(), c);
+    for (int c = 0; c < static_cast<int>(names.size()); ++c) row[names[c]] = column_value(statement.get(), c);
     rows.push_back(std::move(row));
   }
   if (rc != SQLITE_DONE) fail(db);
