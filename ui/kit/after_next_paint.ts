@@ -41,4 +41,3 @@ export function after_next_paint(task: Task): () => void {
     clearTimeout(timer);
   };
 }
-
