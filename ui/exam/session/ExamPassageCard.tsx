@@ -3,10 +3,12 @@ import { Card, CardContent } from "@/kit/Card";
 import { LEGACY_HINDI_FONT_STACK } from "@/content/languages";
 import { PassageViewAfterPaint } from "@/typing/PassageViewAfterPaint";
 import type { PassageMarks } from "@/typing/passage_marks";
+import { useStoreValue, type ValueStore } from "@/typing/value_store";
 
 export interface ExamPassageCardProps {
   content: string;
-  typed: string;
+  /** The typed text: a key re-renders this card, not the screen around it. */
+  typed: ValueStore<string>;
   hindi: boolean;
   hindiFontSize: number;
   /** The Hindi font list: the legacy fonts, or the Unicode font for a Unicode keyboard. */
@@ -25,6 +27,7 @@ export const ExamPassageCard = memo(function ExamPassageCard({
   englishFontSize,
   marks,
 }: ExamPassageCardProps) {
+  const typed_text = useStoreValue(typed);
   const devlys_style = useMemo(
     () => ({ fontFamily: hindiFontFamily, fontSize: hindiFontSize }),
     [hindiFontFamily, hindiFontSize],
@@ -35,7 +38,7 @@ export const ExamPassageCard = memo(function ExamPassageCard({
       <CardContent className="px-4">
         <PassageViewAfterPaint
           rawContent={content}
-          typed={typed}
+          typed={typed_text}
           hindi={hindi}
           devlysStyle={devlys_style}
           englishStyle={english_style}
