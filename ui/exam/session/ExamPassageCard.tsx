@@ -3,11 +3,11 @@ import { Card, CardContent } from "@/kit/Card";
 import { LEGACY_HINDI_FONT_STACK } from "@/content/languages";
 import { PassageViewAfterPaint } from "@/typing/PassageViewAfterPaint";
 import type { PassageMarks } from "@/typing/passage_marks";
-import { useStoreValue, type ValueStore } from "@/typing/value_store";
+import type { ValueStore } from "@/typing/value_store";
 
 export interface ExamPassageCardProps {
   content: string;
-  /** The typed text: a key re-renders this card, not the screen around it. */
+  /** The typed text: a key re-renders the passage, not this card or the screen around it. */
   typed: ValueStore<string>;
   hindi: boolean;
   hindiFontSize: number;
@@ -17,7 +17,7 @@ export interface ExamPassageCardProps {
   marks: PassageMarks;
 }
 
-/** The question paper; memoised so the countdown's ticks leave it alone and only keystrokes redraw it. */
+/** The question paper; memoised so the countdown's ticks leave it alone; a key redraws only the passage inside. */
 export const ExamPassageCard = memo(function ExamPassageCard({
   content,
   typed,
@@ -27,7 +27,6 @@ export const ExamPassageCard = memo(function ExamPassageCard({
   englishFontSize,
   marks,
 }: ExamPassageCardProps) {
-  const typed_text = useStoreValue(typed);
   const devlys_style = useMemo(
     () => ({ fontFamily: hindiFontFamily, fontSize: hindiFontSize }),
     [hindiFontFamily, hindiFontSize],
@@ -38,7 +37,7 @@ export const ExamPassageCard = memo(function ExamPassageCard({
       <CardContent className="px-4">
         <PassageViewAfterPaint
           rawContent={content}
-          typed={typed_text}
+          typed={typed}
           hindi={hindi}
           devlysStyle={devlys_style}
           englishStyle={english_style}
