@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Reads a rectangle of the X screen as it is shown, COUNT times, INTERVAL_MS apart: the pixels a person sees,
-caret included (a WebDriver screenshot draws the page afresh, without the caret).
+"""Reads a rectangle of the X screen as it is shown, COUNT times, INTERVAL_MS apart: the pixels that reached the
+screen, as a person sees them, rather than the page drawn afresh for the picture.
 Arguments: X Y WIDTH HEIGHT COUNT INTERVAL_MS. Prints one JSON list: each sample as base64 RGB rows."""
 import base64
 import json
