@@ -186,16 +186,20 @@ export function invoke_from_page(driver, command, args) {
   );
 }
 
-/** Waits until the page's body text contains the given text. */
+const read_body = (driver) => driver.executeScript("return document.body ? document.body.innerText : ''");
+
+/** Waits until the page's body text contains the given text; a failure says what the screen showed instead. */
 export async function wait_for_text(driver, text, timeout = 10000) {
-  await driver.wait(
-    async () => {
-      const body = await driver.executeScript("return document.body ? document.body.innerText : ''");
-      return body.includes(text);
-    },
-    timeout,
-    `page never showed "${text}"`,
-  );
+  try {
+    await driver.wait(async () => (await read_body(driver)).includes(text), timeout);
+  } catch (error) {
+    if (error.name !== "TimeoutError") throw error;
+    const shown = await read_body(driver).then(
+      (body) => body.replace(/\s+/g, " ").trim().slice(0, 1500),
+      (failure) => `(the page could not be read: ${failure.name} ${failure.message})`,
+    );
+    throw new Error(`page never showed "${text}" within ${timeout} ms; it showed: ${shown}`);
+  }
 }
 
 /**
