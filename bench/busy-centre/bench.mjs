@@ -161,7 +161,7 @@ for (let round = 0; round < ROUNDS; round++) {
 }
 
 console.log(
-  "Busy centre (12 tests, 2,000 candidates in 5 tests each, 10,000 results with 2,500-character texts), " +
+  "Busy centre (12 tests, 2,000 candidates in 5 tests each, 10,000 evaluated results with 2,500-character texts), " +
     `${ROUNDS} rounds of ${OPENS} opens; medians. Goal: each at most 2x the empty database and 2x its statements.`,
 );
 for (const program of PROGRAMS) {

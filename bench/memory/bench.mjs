@@ -5,7 +5,7 @@
 import { execFileSync } from "node:child_process";
 import { resolve } from "node:path";
 import { fresh_home, open_session, start_driver, summarise, wait_until_gone } from "../driver.mjs";
-import { descendants, process_name, pss_mb, unique_set_mb } from "../process_memory.mjs";
+import { descendants, process_name, pss_mb, unique_set_by_mapping_mb, unique_set_mb } from "../process_memory.mjs";
 
 const RUNS = Number(process.env.RUNS ?? 3);
 const program = resolve(import.meta.dirname, "../../build/kesto-typing-tool-test");
@@ -53,11 +53,40 @@ async function measure(mode, target) {
     }
   }
   const total = { pss: pids.reduce((sum, pid) => sum + pss_mb(pid), 0), unique: unique_set_mb(pids) };
+  if (process.env.SHOW === "2") total.places = places_of(unique_set_by_mapping_mb(pids));
   await driver.quit().catch(() => {});
   await driver_process.stop();
   await wait_until_gone(browsers);
   remove();
   return total;
+}
+
+// Where the pages sit, with the window's process named alike in the program and the floor, and the shared memory
+// files' changing names folded, so the two can be compared place by place.
+function places_of(split) {
+  const places = new Map();
+  for (const [place, mb] of split) {
+    const [owner, ...rest] = place.split(": ");
+    const kind = /^WebKit(Web|Network)Proc/.test(owner) ? owner.replace("Process", "") : "window";
+    const where = rest
+      .join(": ")
+      .replace(/^\/memfd:.*/, "memfd")
+      .replace(/\/.*\//, "");
+    const key = `${kind}: ${where}`;
+    places.set(key, (places.get(key) ?? 0) + mb);
+  }
+  return places;
+}
+
+function print_places(ours, bare) {
+  const keys = new Set([...ours.keys(), ...bare.keys()]);
+  const rows = [...keys].map((key) => ({ key, ours: ours.get(key) ?? 0, bare: bare.get(key) ?? 0 }));
+  rows.sort((a, b) => Math.abs(b.ours - b.bare) - Math.abs(a.ours - a.bare));
+  console.log("    where the program's pages differ from the floor's (last run; MB, program / floor / difference):");
+  for (const row of rows.slice(0, 30))
+    console.log(
+      `      ${row.key.padEnd(60)} ${row.ours.toFixed(1).padStart(6)} ${row.bare.toFixed(1).padStart(6)} ${(row.ours - row.bare).toFixed(1).padStart(6)}`,
+    );
 }
 
 const PROGRAM = process.env.PROGRAM ?? program;
@@ -87,4 +116,5 @@ for (const [index, mode] of MODES.entries()) {
   console.log(
     `    ours over the floor: ${(unique - floor_unique).toFixed(0)} MB (${(unique / floor_unique).toFixed(2)}x)`,
   );
+  if (process.env.SHOW === "2") print_places(ours.at(-1).places, bare.at(-1).places);
 }

@@ -405,6 +405,48 @@ describe("ExamPage while running", () => {
   });
 });
 
+// A key's text reaches the passage card and the typing box alone; the header, banners, cards and dialogs around
+// them are left alone, so a long answer never pays for the whole screen per key.
+describe("ExamPage keystrokes", () => {
+  const inscript_key = (code: string) => () =>
+    fireEvent.keyDown(typing_area(), { code, key: "x", bubbles: true, cancelable: true });
+  it.each([
+    {
+      keyboard: "English",
+      language: "English",
+      keys: ["t", "th", "the", "the ", "the c"].map((text) => () => type_text(text)),
+      typed: "the c",
+    },
+    {
+      keyboard: "Inscript",
+      language: "Hindi",
+      // क ा म space क
+      keys: ["KeyK", "KeyE", "KeyC", "Space", "KeyK"].map(inscript_key),
+      typed: "\u0915\u093e\u092e \u0915",
+    },
+  ])("$keyboard: a key re-renders neither the screen nor its header", async ({ language, keys, typed }) => {
+    const candidate = await seed_candidate(30, language);
+    if (language === "Hindi") {
+      await db.execute("UPDATE test_master SET hindi_keyboard = 'inscript' WHERE id = $1", [candidate.test_id]);
+      // A paper in the legacy font's letters, as stored; the screen shows it in Unicode for this keyboard.
+      await db.execute("INSERT INTO question_paper (paper_name, language, content) VALUES ('Set H', 'Hindi', $1)", [
+        "dke dh ckr",
+      ]);
+    }
+    await open_exam(candidate);
+    const screen_before = screen_renders.count;
+    const passage_before = passage_renders.count;
+    for (const key of keys) {
+      key();
+      act(() => vi.advanceTimersByTime(50));
+    }
+    await eventually(() => expect(typing_area().value).toBe(typed));
+    // The passage still follows the keys.
+    await eventually(() => expect(passage_renders.count).toBeGreaterThan(passage_before));
+    expect(screen_renders.count).toBe(screen_before);
+  });
+});
+
 describe("ExamPage submit", () => {
   it("finishing early with 1200 of 1800 s left scores over 600 s, stores 1200 and hands over on OK only", async () => {
     const candidate = await seed_candidate(30);

@@ -15,9 +15,11 @@ import { useTypingGuard } from "@/typing/conduct/use_typing_guard";
 import { useHindiKeyboard } from "@/typing/keyboards/use_hindi_keyboard";
 import { UNICODE_HINDI_FONT_STACK } from "@/typing/unicode_hindi";
 import { useBoxText } from "@/typing/use_box_text";
+import { useStoreValue, type ValueStore } from "@/typing/value_store";
 
 export interface ExamTypingAreaProps {
-  value: string;
+  /** The screen's text: the box's own edits, or a text from elsewhere (a resumed answer, a key layout's output). */
+  typed: ValueStore<string>;
   hindi: boolean;
   fontSize: number;
   disabled: boolean;
@@ -35,7 +37,7 @@ function refuse_drop(event: DragEvent) {
 
 /** The candidate's typing box; a resumed text opens with the caret at its end. */
 export const ExamTypingArea = memo(function ExamTypingArea({
-  value,
+  typed,
   hindi,
   fontSize,
   disabled,
@@ -44,6 +46,7 @@ export const ExamTypingArea = memo(function ExamTypingArea({
   conduct,
   passageWords,
 }: ExamTypingAreaProps) {
+  const value = useStoreValue(typed);
   const guard = useTypingGuard(conduct, passageWords);
   const { attach } = guard;
   // A Unicode Hindi keyboard types from key events; the box's own input is then refused.

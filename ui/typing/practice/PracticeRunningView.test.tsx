@@ -10,6 +10,19 @@ vi.mock("@/typing/PassageView", async (load) =>
   (await import("@/testing/counted_passage_view")).counted_passage_view(load),
 );
 
+// The view's renders, counted at its controls (a plain wrapper re-renders whenever the view does).
+const view_renders = vi.hoisted(() => ({ count: 0 }));
+vi.mock("./PracticeControls", async (load) => {
+  const real = await load<typeof import("./PracticeControls")>();
+  return {
+    ...real,
+    PracticeControls: (props: Parameters<typeof real.PracticeControls>[0]) => {
+      view_renders.count++;
+      return <real.PracticeControls {...props} />;
+    },
+  };
+});
+
 afterEach(() => {
   cleanup();
   vi.useRealTimers();
@@ -62,4 +75,25 @@ describe("the practice screen at rest", () => {
       expect(passage_renders.count).toBe(renders);
     },
   );
+});
+
+describe("the practice screen while typing", () => {
+  it("a key re-renders the passage, the box and the figures, not the view around them", async () => {
+    open_view(0);
+    const box = screen.getByLabelText<HTMLTextAreaElement>("Typing box");
+    // The first letter starts the clock, which the view shows.
+    fireEvent.change(box, { target: { value: "t" } });
+    const view_before = view_renders.count;
+    const passage_before = passage_renders.count;
+    for (const text of ["th", "the", "the ", "the c"]) {
+      fireEvent.change(box, { target: { value: text } });
+      act(() => vi.advanceTimersByTime(50));
+    }
+    expect(box.value).toBe("the c");
+    await waitFor(() => expect(figure("Accuracy")).toBe("100%"));
+    expect(passage_renders.count).toBeGreaterThan(passage_before);
+    expect(view_renders.count).toBe(view_before);
+    // React leaves the box's text to the box: no copy of the answer as its default text.
+    expect(box.childNodes).toHaveLength(0);
+  });
 });
