@@ -6,6 +6,7 @@
 #include "shell/bridge_wire.hpp"
 #include "shell/gtk/context_menu.hpp"
 #include "shell/gtk/glib_handle.hpp"
+#include "shell/gtk/steady_caret.hpp"
 #include "shell/gtk/view_keys.hpp"
 #include "shell/navigation.hpp"
 
@@ -22,6 +23,7 @@ WebView::WebView(const config::AppContext& context, CommandRouter& router, UrlLa
       bridge_key_(new_bridge_key()),
       schemes_(context, router, bridge_key_),
       messages_(router, bridge_key_) {
+  keep_text_caret_steady();
   WebKitWebContext* web_context = webkit_web_context_get_default();
   schemes_.register_on(web_context);
   // One page that never navigates away: no back-forward cache and no dead resources kept in memory for later pages.
