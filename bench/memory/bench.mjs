@@ -27,8 +27,15 @@ const ALL_MODES = [
 // MODES=1 measures the first mode alone (as shipped), for a quick look.
 const MODES = ALL_MODES.slice(0, Number(process.env.MODES ?? ALL_MODES.length));
 
+// How long the program sits at the menu before it is counted: the first update check runs 5 s after start-up, so
+// 9000 counts what it leaves behind.
+const SETTLE_MS = Number(process.env.SETTLE_MS ?? 3000);
+// Another build (for example one from before a change), measured in the same runs and order as this one.
+const OTHER_PROGRAM = process.env.OTHER_PROGRAM;
+
 const TARGETS = {
   program: { binary: () => PROGRAM, name: "kesto-typing-tool", text: "Typing test" },
+  other: { binary: () => OTHER_PROGRAM, name: "kesto-typing-tool", text: "Typing test" },
   floor: { binary: () => floor, name: "bare-window", text: "Starting" },
 };
 
@@ -41,7 +48,7 @@ async function measure(mode, target) {
     async () => (await driver.executeScript("return document.body.innerText")).includes(target.text),
     30000,
   );
-  await new Promise((r) => setTimeout(r, 3000));
+  await new Promise((r) => setTimeout(r, target === TARGETS.floor ? 3000 : SETTLE_MS));
   const browsers = driver_process.children();
   const pids = browsers.flatMap((pid) => [pid, ...descendants(pid)]);
   if (process.env.SHOW) {
@@ -90,16 +97,19 @@ function print_places(ours, bare) {
 }
 
 const PROGRAM = process.env.PROGRAM ?? program;
-const figures = MODES.map(() => ({ program: [], floor: [] }));
+const figures = MODES.map(() => ({ program: [], floor: [], other: [] }));
+const sides = ["floor", "program", ...(OTHER_PROGRAM ? ["other"] : [])];
 for (let i = 0; i < RUNS; i++) {
   for (const [index, mode] of MODES.entries()) {
     // Alternate which goes first, so a change in the machine's load does not fall on one side only.
-    const order = i % 2 === 0 ? ["floor", "program"] : ["program", "floor"];
+    const order = i % 2 === 0 ? sides : [...sides].reverse();
     for (const key of order) figures[index][key].push(await measure(mode, TARGETS[key]));
   }
 }
 const load_average = execFileSync("uptime").toString().split("load average:")[1].trim();
-console.log(`memory at the main menu, all processes (median of ${RUNS}; load ${load_average}; ${PROGRAM}):`);
+console.log(
+  `memory at the main menu ${SETTLE_MS} ms after it shows, all processes (median of ${RUNS}; load ${load_average}; ${PROGRAM}):`,
+);
 const median = (list, key) => summarise(list.map((figure) => figure[key])).median;
 for (const [index, mode] of MODES.entries()) {
   const { program: ours, floor: bare } = figures[index];
@@ -116,5 +126,11 @@ for (const [index, mode] of MODES.entries()) {
   console.log(
     `    ours over the floor: ${(unique - floor_unique).toFixed(0)} MB (${(unique / floor_unique).toFixed(2)}x)`,
   );
+  if (OTHER_PROGRAM) {
+    const other = median(figures[index].other, "unique");
+    console.log(
+      `    other build (${OTHER_PROGRAM}): unique set ${other.toFixed(0)} MB; PSS ${median(figures[index].other, "pss").toFixed(0)} MB; over the floor ${(other - floor_unique).toFixed(0)} MB`,
+    );
+  }
   if (process.env.SHOW === "2") print_places(ours.at(-1).places, bare.at(-1).places);
 }
