@@ -15,6 +15,18 @@ namespace {
 
 constexpr const char* kAutomationName = "kesto-typing-tool";
 
+const char* termination_text(WebKitWebProcessTerminationReason reason) {
+  switch (reason) {
+    case WEBKIT_WEB_PROCESS_CRASHED:
+      return "it crashed";
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+      return "it passed its memory limit";
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+      return "the program ended it";
+  }
+  return "for an unknown reason";
+}
+
 }  // namespace
 
 WebView::WebView(const config::AppContext& context, CommandRouter& router, UrlLauncher open_outside)
@@ -53,6 +65,12 @@ WebView::WebView(const config::AppContext& context, CommandRouter& router, UrlLa
   g_signal_connect(view_, "context-menu", G_CALLBACK(&WebView::on_context_menu), this);
   // After the view's own handler: only keys the page left alone arrive here.
   g_signal_connect_after(view_, "key-press-event", G_CALLBACK(&WebView::on_key_press), this);
+  // WebKit leaves an empty window and says nothing: the log at least tells why the page went.
+  g_signal_connect(view_, "web-process-terminated",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
+                     g_warning("the page's web process ended: %s", termination_text(reason));
+                   }),
+                   nullptr);
 }
 
 void WebView::load_page() { webkit_web_view_load_uri(view_, (std::string(kPageOrigin) + "/").c_str()); }

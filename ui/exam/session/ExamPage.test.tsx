@@ -15,20 +15,13 @@ import {
 } from "@/testing/render_routes";
 import { use_ready_database } from "@/testing/ready_database";
 import { clear_recorded_data } from "@/testing/clear_tables";
+import { passage_renders } from "@/testing/counted_passage_view";
 import { SESSION_LOST_MESSAGE } from "./ExamSessionLost";
 
 // The real passage view, counted, to show that the countdown does not redraw it.
-const passage_renders = vi.hoisted(() => ({ count: 0 }));
-vi.mock("@/typing/PassageView", async (load) => {
-  const real = await load<typeof import("@/typing/PassageView")>();
-  return {
-    ...real,
-    PassageView: (props: Parameters<typeof real.PassageView>[0]) => {
-      passage_renders.count++;
-      return real.PassageView(props);
-    },
-  };
-});
+vi.mock("@/typing/PassageView", async (load) =>
+  (await import("@/testing/counted_passage_view")).counted_passage_view(load),
+);
 
 // The screen's renders, counted at its header (a plain wrapper re-renders whenever the screen does).
 const screen_renders = vi.hoisted(() => ({ count: 0 }));
@@ -388,6 +381,7 @@ describe("ExamPage while running", () => {
     const observer = new MutationObserver((records) => changes.push(...records));
     observer.observe(passage, { subtree: true, childList: true, attributes: true, characterData: true });
     const renders_before = passage_renders.count;
+    expect(renders_before).toBeGreaterThan(0); // the count is of the view this screen draws
     const screen_renders_before = screen_renders.count;
     await seconds(3);
     await act(async () => {});

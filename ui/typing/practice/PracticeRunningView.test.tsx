@@ -3,19 +3,12 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { DEFAULT_TYPING_CONDUCT } from "@/typing/conduct/typing_conduct";
 import { PracticeRunningView } from "./PracticeRunningView";
+import { passage_renders } from "@/testing/counted_passage_view";
 
 // The real passage view, counted: the running view hands it fresh props whenever the view itself renders.
-const passage_renders = vi.hoisted(() => ({ count: 0 }));
-vi.mock("@/typing/PassageView", async (load) => {
-  const real = await load<typeof import("@/typing/PassageView")>();
-  return {
-    ...real,
-    PassageView: (props: Parameters<typeof real.PassageView>[0]) => {
-      passage_renders.count++;
-      return real.PassageView(props);
-    },
-  };
-});
+vi.mock("@/typing/PassageView", async (load) =>
+  (await import("@/testing/counted_passage_view")).counted_passage_view(load),
+);
 
 // The view's renders, counted at its controls (a plain wrapper re-renders whenever the view does).
 const view_renders = vi.hoisted(() => ({ count: 0 }));
@@ -75,6 +68,7 @@ describe("the practice screen at rest", () => {
       // The figures follow a key one painted frame later.
       await waitFor(() => expect([clock(), figure("Net WPM"), figure("Accuracy")]).toEqual([before, "36", "100%"]));
       const renders = passage_renders.count;
+      expect(renders).toBeGreaterThan(0); // the count is of the view this screen draws
       act(() => vi.advanceTimersByTime(3000));
       // Three letters over four seconds: 3 / 5 words in 4/60 of a minute.
       expect([clock(), figure("Net WPM"), figure("Accuracy")]).toEqual([after, "9", "100%"]);
