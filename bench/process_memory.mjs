@@ -52,9 +52,14 @@ function touched_ranges(pid) {
   const ranges = [];
   let current = null;
   for (const line of smaps.split("\n")) {
-    const range = /^([0-9a-f]+)-([0-9a-f]+) /.exec(line);
+    const range = /^([0-9a-f]+)-([0-9a-f]+) \S+ \S+ \S+ \S+\s*(.*)$/.exec(line);
     if (range) {
-      current = { start: BigInt(`0x${range[1]}`) / 4096n, end: BigInt(`0x${range[2]}`) / 4096n, used: false };
+      current = {
+        start: BigInt(`0x${range[1]}`) / 4096n,
+        end: BigInt(`0x${range[2]}`) / 4096n,
+        name: range[3] || "[anonymous]",
+        used: false,
+      };
       ranges.push(current);
     } else if (current && /^(Rss|Swap):\s+[1-9]/.test(line)) current.used = true;
   }
@@ -67,7 +72,26 @@ function touched_ranges(pid) {
  * frames from /proc/PID/pagemap, which needs root; swapped-out pages count by their swap slot.
  */
 export function unique_set_mb(pids) {
-  const pages = new Set();
+  let pages = 0;
+  for (const count of unique_pages_by_mapping(pids).values()) pages += count;
+  return (pages * PAGE_BYTES) / 1024 / 1024;
+}
+
+/**
+ * The unique set of a group of processes split by where each page is mapped ("process: file", or the kind of
+ * anonymous memory), in MB; a page mapped in several places counts once, under the first place found. For finding
+ * where a program's memory goes beside a floor's.
+ */
+export function unique_set_by_mapping_mb(pids) {
+  const split = new Map();
+  for (const [place, count] of unique_pages_by_mapping(pids))
+    split.set(place, (split.get(place) ?? 0) + (count * PAGE_BYTES) / 1024 / 1024);
+  return split;
+}
+
+function unique_pages_by_mapping(pids) {
+  const seen = new Set();
+  const counts = new Map();
   for (const pid of pids) {
     let descriptor;
     try {
@@ -75,8 +99,11 @@ export function unique_set_mb(pids) {
     } catch {
       continue;
     }
+    const owner = process_name(pid);
     try {
-      for (const { start, end } of touched_ranges(pid)) {
+      for (const { start, end, name } of touched_ranges(pid)) {
+        const place = `${owner}: ${name}`;
+        let added = 0;
         const CHUNK = 1n << 16n;
         for (let page = start; page < end; page += CHUNK) {
           const count = Number(end - page < CHUNK ? end - page : CHUNK);
@@ -84,17 +111,23 @@ export function unique_set_mb(pids) {
           const read = readSync(descriptor, buffer, 0, buffer.length, Number(page * 8n));
           for (let i = 0; i + 8 <= read; i += 8) {
             const entry = buffer.readBigUInt64LE(i);
+            let key = null;
             if (entry & PRESENT) {
               const frame = entry & FRAME_MASK;
               if (frame === 0n) throw new Error("page frames are hidden: run as root");
-              pages.add(`f${frame}`);
-            } else if (entry & SWAPPED) pages.add(`s${entry & FRAME_MASK}`);
+              key = `f${frame}`;
+            } else if (entry & SWAPPED) key = `s${entry & FRAME_MASK}`;
+            if (key !== null && !seen.has(key)) {
+              seen.add(key);
+              added++;
+            }
           }
         }
+        if (added) counts.set(place, (counts.get(place) ?? 0) + added);
       }
     } finally {
       closeSync(descriptor);
     }
   }
-  return (pages.size * PAGE_BYTES) / 1024 / 1024;
+  return counts;
 }

@@ -23,6 +23,7 @@ import { log_in_candidate } from "./candidate_session.mjs";
 import { answer_save_dialog } from "./save_dialog.mjs";
 import { answer_open_dialog, answer_open_dialog_with_all_in } from "./open_dialog.mjs";
 import { sqlite, sqlite_rows } from "./sqlite_reader.mjs";
+import { start_session_bus } from "./desktop_session.mjs";
 
 const database_of = (app) => join(app.data_folder, "typingtest.db");
 const seat_id_of = (app) => sqlite(database_of(app), "SELECT seat_id FROM seat_identity");
@@ -67,17 +68,25 @@ async function take_exam(driver, roll, password, text) {
 describe("one centre, two seats", () => {
   let admin;
   let seats;
+  let bus;
   let scratch;
   before(async () => {
     scratch = mkdtempSync(join(tmpdir(), "kesto centre "));
     // Data folders of the test's own: a seat killed and started again keeps its folder.
     const homes = ["admin", "seat-1", "seat-2"].map((name) => join(scratch, name));
     for (const home of homes) mkdirSync(home);
-    [admin, ...seats] = await Promise.all(homes.map((data_home) => launch_app({ data_home })));
+    // The admin's folder dialog is read through the accessibility tree, which needs a session bus.
+    bus = await start_session_bus();
+    const env_of = (index) => (index === 0 ? { DBUS_SESSION_BUS_ADDRESS: bus.address } : {});
+    [admin, ...seats] = await Promise.all(
+      homes.map((data_home, index) => launch_app({ data_home, env: env_of(index) })),
+    );
     await Promise.all([admin, ...seats].map((app) => wait_for_main_menu(app.driver)));
   });
+  const admin_program = () => ({ pid: admin.program_pids()[0], bus: bus.address });
   after(async () => {
     await Promise.all([admin, ...(seats ?? [])].map((app) => app?.close()));
+    bus?.stop();
     rmSync(scratch, { recursive: true, force: true });
   });
 
@@ -121,7 +130,7 @@ describe("one centre, two seats", () => {
 
     await go_in_page(admin.driver, "/centre");
     await press_button(admin.driver, "Import results packs", null);
-    await answer_open_dialog_with_all_in("Import results packs", results_folder);
+    await answer_open_dialog_with_all_in("Import results packs", results_folder, PACK_NAMES, admin_program());
     assert.match(await import_message(admin.driver), /Imported 2 results from 2 packs; 0 doubled; 0 refused/);
     const stored = () =>
       sqlite_rows(
@@ -156,7 +165,7 @@ describe("one centre, two seats", () => {
     await go_in_page(admin.driver, "/centre");
     await wait_for_text(admin.driver, "Seats known to this PC", 20000);
     await press_button(admin.driver, "Import results packs", null);
-    await answer_open_dialog_with_all_in("Import results packs", results_folder);
+    await answer_open_dialog_with_all_in("Import results packs", results_folder, PACK_NAMES, admin_program());
     assert.match(await import_message(admin.driver), /Imported 0 results from 2 packs; 2 doubled; 0 refused/);
     assert.equal(sqlite(database_of(admin), "SELECT COUNT(*), SUM(revision) FROM result"), before_again);
 

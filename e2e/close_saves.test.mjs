@@ -58,15 +58,20 @@ async function start_session_manager(bus) {
   return { next_line, end_session: () => manager.stdin.write("end\n"), stop: () => manager.kill() };
 }
 
+function runs(pid) {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
 /** Resolves once the process has ended; fails after `timeout` ms. */
 async function ended(pid, timeout) {
   const deadline = Date.now() + timeout;
   for (;;) {
-    try {
-      process.kill(pid, 0);
-    } catch {
-      return Date.now();
-    }
+    if (!runs(pid)) return Date.now();
     if (Date.now() > deadline) throw new Error(`process ${pid} still runs after ${timeout} ms`);
     await new Promise((r) => setTimeout(r, 20));
   }
@@ -212,8 +217,14 @@ describe("nothing typed is lost on a normal close", () => {
       const lock = await hold_write_lock(database);
       await press_button(app.driver, "Finish", text_shown("Practice complete"));
       close(pid);
-      // A page that closes without waiting for its save may be gone before this sees anything.
-      await app.driver.wait(() => app.driver.executeScript("return window.__close_seen"), 5000).catch(() => undefined);
+      // The page has the request in hand, or the program has already ended without waiting for its save (which
+      // the rows then show); a request that never arrives while the program runs on is a failure of its own.
+      await app.driver.wait(
+        async () =>
+          !runs(pid) || (await app.driver.executeScript("return window.__close_seen").catch(() => !runs(pid))) === true,
+        END_BY_ITSELF_MS,
+        "the close request never reached the page, and the program still runs",
+      );
       await lock.release();
       await ended(pid, END_BY_ITSELF_MS);
     } finally {

@@ -18,6 +18,7 @@ import {
   shown,
   sign_in_admin,
   type_into,
+  wait_for_alert,
   wait_for_dialogs_closed,
 } from "./page_actions.mjs";
 import { answer_save_dialog } from "./save_dialog.mjs";
@@ -30,20 +31,10 @@ const PASSAGE =
   "venue one hour early with the admit card. The passage shown on the screen is to be typed within ten minutes. Good luck.";
 const TYPED = PASSAGE.replace("The passage", "The Passage");
 
-const alerts = (driver) =>
-  driver.executeScript("return [...document.querySelectorAll('[role=alert] p')].map((a) => a.innerText.trim())");
 const row_cells = (driver) =>
   driver.executeScript(
     "return [...document.querySelectorAll('tbody tr:not([aria-hidden])')].map((r) => [...r.cells].map((c) => c.innerText.trim()))",
   );
-
-async function wait_for_alert(driver, pattern) {
-  await driver.wait(
-    async () => (await alerts(driver)).some((text) => pattern.test(text)),
-    30000,
-    `no alert ${pattern}`,
-  );
-}
 
 describe("a test under the SSC rules, from the test form to the evaluation sheet", () => {
   let app;

@@ -6,6 +6,7 @@ import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { Builder } from "selenium-webdriver";
+import { explain_silent_errors } from "./driver_errors.mjs";
 
 // The same program built with test keys, a loopback update server and a test certificate authority.
 // Tests run it by default: its start-up update check stays on this machine instead of looking for the
@@ -130,6 +131,7 @@ export async function launch_app({ data_home, executable = TEST_EXECUTABLE, env 
   const started = await start_driver([], { XDG_DATA_HOME: home, WEBKIT_DISABLE_COMPOSITING_MODE: "1", ...env });
   const driver = await new_session(started, { "webkitgtk:browserOptions": { binary: executable, args: [] } });
   if (program_page) await wait_for_first_screen(driver);
+  explain_silent_errors(driver, started.driver_process, started.log);
   return {
     driver,
     data_home: home,
@@ -186,16 +188,20 @@ export function invoke_from_page(driver, command, args) {
   );
 }
 
-/** Waits until the page's body text contains the given text. */
+const read_body = (driver) => driver.executeScript("return document.body ? document.body.innerText : ''");
+
+/** Waits until the page's body text contains the given text; a failure says what the screen showed instead. */
 export async function wait_for_text(driver, text, timeout = 10000) {
-  await driver.wait(
-    async () => {
-      const body = await driver.executeScript("return document.body ? document.body.innerText : ''");
-      return body.includes(text);
-    },
-    timeout,
-    `page never showed "${text}"`,
-  );
+  try {
+    await driver.wait(async () => (await read_body(driver)).includes(text), timeout);
+  } catch (error) {
+    if (error.name !== "TimeoutError") throw error;
+    const shown = await read_body(driver).then(
+      (body) => body.replace(/\s+/g, " ").trim().slice(0, 1500),
+      (failure) => `(the page could not be read: ${failure.name} ${failure.message})`,
+    );
+    throw new Error(`page never showed "${text}" within ${timeout} ms; it showed: ${shown}`);
+  }
 }
 
 /**

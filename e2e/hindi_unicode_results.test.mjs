@@ -8,7 +8,14 @@ import { before, describe, it } from "node:test";
 import { wait_for_text } from "./harness.mjs";
 import { log_in_candidate } from "./candidate_session.mjs";
 import { close_completion_dialog, enter_exam, finish_early, typing_area, TYPING_AREA } from "./exam_actions.mjs";
-import { candidate_password_hash, go_in_page, press, press_button, sign_in_admin } from "./page_actions.mjs";
+import {
+  candidate_password_hash,
+  go_in_page,
+  press,
+  press_button,
+  sign_in_admin,
+  wait_for_alert,
+} from "./page_actions.mjs";
 import { answer_save_dialog } from "./save_dialog.mjs";
 import { sqlite } from "./sqlite_reader.mjs";
 import { press_us_keys, wait_for_box_value } from "./key_typing.mjs";
@@ -22,17 +29,6 @@ const PAPER = "Hkkjr ,d fo'kky ns'k gSA";
 const KEYS = "Yejl Sk bfMn osM uw>";
 const TYPED = "भारत एक विशल देश है।";
 const ROW = "//tbody/tr[td[1][normalize-space()='011']]";
-
-const alerts = (driver) =>
-  driver.executeScript("return [...document.querySelectorAll('[role=alert] p')].map((a) => a.innerText.trim())");
-
-async function wait_for_alert(driver, pattern) {
-  await driver.wait(
-    async () => (await alerts(driver)).some((text) => pattern.test(text)),
-    60000,
-    `no alert ${pattern}`,
-  );
-}
 
 /** Saves a file through the row's button and the native save dialog; returns its path. */
 async function save_from_row(driver, scratch, button, name, saved) {

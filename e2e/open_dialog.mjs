@@ -1,7 +1,11 @@
 // Answers the program's native open and folder dialogs as a person would: a path typed into the location field
 // (Ctrl+L), or a folder opened there and every file it lists selected.
-import { execFileSync } from "node:child_process";
+import { execFile, execFileSync } from "node:child_process";
+import { join } from "node:path";
+import { promisify } from "node:util";
 import { type_text, visible_windows, wait_for_window } from "./save_dialog.mjs";
+
+const FILE_LIST_SCRIPT = join(import.meta.dirname, "file_list.py");
 
 const xdo = (...args) => execFileSync("xdotool", args, { stdio: "pipe" }).toString();
 
@@ -49,13 +53,51 @@ export async function answer_open_dialog(title, path) {
 }
 
 /**
- * Chooses every file the dialog lists in `folder` (its filter applied): opens the folder, whose list then takes the
- * focus, selects all and opens them. Keys that reach the location field before the list shows open the folder again,
- * so selecting and opening repeat until the dialog closes. The files must not all start alike: the location field
- * completes a common start and would open that instead.
+ * What the dialog's file list shows, read through the accessibility tree of the program `pid` on the session bus
+ * `bus`: {names, selected}, names null while there is no list.
  */
-export async function answer_open_dialog_with_all_in(title, folder) {
+async function file_list(pid, bus, title) {
+  const { stdout } = await promisify(execFile)("/usr/bin/python3", [FILE_LIST_SCRIPT, String(pid), title], {
+    env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: bus },
+  });
+  return JSON.parse(stdout);
+}
+
+/** Asks again until `holds(list)`; a failure names what the list last showed. */
+async function until_list(program, title, holds, what, timeout) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const list = await file_list(program.pid, program.bus, title);
+    if (holds(list)) return true;
+    if (Date.now() > deadline)
+      throw new Error(`the "${title}" dialog never ${what}: it showed ${JSON.stringify(list)}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+const same_names = (names) => (list) =>
+  list.names !== null && JSON.stringify([...list.names].sort()) === JSON.stringify([...names].sort());
+
+/**
+ * Chooses every file of `folder`, which the dialog must list as exactly `names` (its filter applied): opens the folder,
+ * waits until its list shows all of them (the dialog lists a folder a few entries at a time), selects them with Ctrl+A,
+ * waits until all are selected, and opens them. `program` is {pid, bus}: the program and the session bus it runs on,
+ * whose accessibility tree shows the list. The names must not all start alike: the location field completes a
+ * common start and would open that instead.
+ */
+export async function answer_open_dialog_with_all_in(title, folder, names, program) {
   await focus_dialog(title);
   enter_location(folder.endsWith("/") ? folder : `${folder}/`);
-  await press_until_closed(title, ["ctrl+a", "Return"]);
+  await until_list(program, title, same_names(names), `listed ${names.join(", ")}`, 20000);
+  // The list takes the focus once it shows the folder; a Ctrl+A that met the location field instead is pressed again.
+  const deadline = Date.now() + 10000;
+  for (;;) {
+    xdo("key", "ctrl+a");
+    const all = await until_list(program, title, (list) => list.selected === names.length, "selected them", 1000).catch(
+      (error) => (Date.now() > deadline ? Promise.reject(error) : false),
+    );
+    if (all) break;
+  }
+  xdo("key", "Return");
+  await until_closed(title);
 }

@@ -5,17 +5,22 @@ import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { invoke_from_page, launch_app, wait_for_text } from "./harness.mjs";
 import { answer_open_dialog, answer_open_dialog_with_all_in } from "./open_dialog.mjs";
+import { start_session_bus } from "./desktop_session.mjs";
 
 describe("open and folder dialogs", () => {
   let app;
+  let bus;
   let scratch;
   before(async () => {
-    app = await launch_app();
+    // The folder's list is read through the accessibility tree, which needs a session bus.
+    bus = await start_session_bus();
+    app = await launch_app({ env: { DBUS_SESSION_BUS_ADDRESS: bus.address } });
     scratch = mkdtempSync(join(tmpdir(), "kesto open "));
     await wait_for_text(app.driver, "Typing test and practice", 20000);
   });
   after(async () => {
     await app?.close();
+    bus?.stop();
     rmSync(scratch, { recursive: true, force: true });
   });
 
@@ -35,7 +40,10 @@ describe("open and folder dialogs", () => {
       multiple: true,
       filters: [{ name: "Kesto pack", extensions: ["kestopack"] }],
     });
-    await answer_open_dialog_with_all_in("Import results packs", packs);
+    await answer_open_dialog_with_all_in("Import results packs", packs, ["a.kestopack", "b.kestopack"], {
+      pid: app.program_pids()[0],
+      bus: bus.address,
+    });
     const chosen = await several;
     assert.ok(chosen.ok, chosen.error);
     assert.deepEqual([...chosen.value].sort(), [join(packs, "a.kestopack"), join(packs, "b.kestopack")]);

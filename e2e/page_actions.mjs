@@ -179,6 +179,25 @@ export const all_of =
     return true;
   };
 
+/** The texts of the messages (alerts) the screen shows now. */
+export const alerts = (driver) =>
+  driver.executeScript("return [...document.querySelectorAll('[role=alert] p')].map((a) => a.innerText.trim())");
+
+/**
+ * Waits until the screen shows a message that is `expected` (a text) or that it matches (a pattern); a failure names
+ * the messages shown instead.
+ */
+export async function wait_for_alert(driver, expected, timeout = 60000) {
+  const matches = (text) => (typeof expected === "string" ? text === expected : expected.test(text));
+  try {
+    await driver.wait(async () => (await alerts(driver)).some(matches), timeout);
+  } catch (error) {
+    if (error.name !== "TimeoutError") throw error;
+    const what = typeof expected === "string" ? `"${expected}"` : String(expected);
+    throw new Error(`no alert ${what} within ${timeout} ms; shown: ${JSON.stringify(await alerts(driver))}`);
+  }
+}
+
 /** Reads the element in one step, looking it up again if a redraw replaced it meanwhile. */
 async function read_element(driver, locator, read, timeout = 5000) {
   const deadline = Date.now() + timeout;

@@ -19,6 +19,8 @@ import {
   text_shown,
   type_into,
   dialog_open,
+  alerts,
+  wait_for_alert,
 } from "./page_actions.mjs";
 import { answer_save_dialog, cancel_save_dialog } from "./save_dialog.mjs";
 import { sqlite } from "./sqlite_reader.mjs";
@@ -113,8 +115,6 @@ const RECORD_SAVE_REQUESTS = `
   window.__save_requests = [];`;
 const save_requests = (driver) => driver.executeScript("return window.__save_requests");
 
-const alerts = (driver) =>
-  driver.executeScript("return [...document.querySelectorAll('[role=alert] p')].map((a) => a.innerText.trim())");
 const first_cells = (driver) =>
   driver.executeScript(
     "return [...document.querySelectorAll('tbody tr:not([aria-hidden])')].map((r) => r.cells[0].innerText)",
@@ -123,14 +123,6 @@ const tiles = (driver) =>
   driver.executeScript(
     "return [...document.querySelectorAll('[data-slot=summary-tile]')].map((t) => t.innerText.replace(/\\s+/g, ' ').trim())",
   );
-
-async function wait_for_alert(driver, message) {
-  try {
-    await driver.wait(async () => (await alerts(driver)).includes(message), 60000);
-  } catch {
-    throw new Error(`no alert "${message}"; shown: ${JSON.stringify(await alerts(driver))}`);
-  }
-}
 
 /** Clicks a button that opens the save dialog and answers it; `path` null cancels. */
 async function save_through_dialog(driver, open, path) {

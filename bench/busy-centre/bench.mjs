@@ -1,9 +1,13 @@
 // A busy centre's admin screens in the real program: from the route change to the screen drawn with its data, on
 // the busy centre's database (bench/busy-centre/seed.mjs) against the same screen on an empty database, and against
 // its statements: the very bridge calls the screen made, recorded on a first visit and sent again all at once.
-// Busy and empty programs alternate round by round, so a change in the machine's load moves both.
+// Busy and empty programs alternate round by round, so a change in the machine's load moves both. Each round also
+// times the repaint floor in a bare WebKitGTK window (bench/busy-centre/repaint_window.cpp): one line of text
+// changed, and each screen's finished markup (with the page's style rules) written into it at once, to the frame
+// that shows it: what drawing costs with none of the program's work.
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { launch_app, wait_for_text } from "../../e2e/harness.mjs";
 import { go_in_page, sign_in_admin } from "../../e2e/page_actions.mjs";
 import { summarise } from "../driver.mjs";
@@ -17,6 +21,7 @@ const PROGRAM = process.env.PROGRAM;
 const OTHER = process.env.OTHER_PROGRAM;
 // Only the screens whose names are listed (comma-separated), for a quicker run.
 const ONLY = process.env.SCREENS?.split(",").map((name) => name.trim());
+const REPAINT_WINDOW = fileURLToPath(new URL("../../build/bench/repaint-window", import.meta.url));
 const load_average = () => execFileSync("uptime").toString().split("load average:")[1].trim();
 
 // Each screen with what shows it drawn with its data (busy) or its empty state.
@@ -75,6 +80,8 @@ const PAGE_HELPERS = `
     history.pushState(null, "", path);
     dispatchEvent(new PopStateEvent("popstate"));
     await window.__until(drawn);
+    // The markup of the frame that showed it, for the floor to draw.
+    window.__drawn_html = document.getElementById("root").innerHTML;
     return (await window.__painted()) - start;
   };
   window.__replay = async (calls) => {
@@ -82,6 +89,32 @@ const PAGE_HELPERS = `
     await Promise.all(calls.map(([command, args, options]) => invoke(command, args, options)));
     return performance.now() - start;
   };`;
+
+// Installed in the bare window: the same frame timing, and a screen's markup written into an empty box.
+const FLOOR_HELPERS = `
+  const channel = new MessageChannel();
+  let rendered = null;
+  channel.port1.onmessage = () => rendered(performance.now());
+  window.__painted = () => new Promise((resolve) => requestAnimationFrame(() => { rendered = resolve; channel.port2.postMessage(null); }));
+  window.__line = async (text) => {
+    await window.__painted();
+    const start = performance.now();
+    document.getElementById("line").textContent = text;
+    return (await window.__painted()) - start;
+  };
+  window.__draw = async (html) => {
+    const box = document.getElementById("root");
+    box.replaceChildren();
+    await window.__painted();
+    const start = performance.now();
+    box.innerHTML = html;
+    return (await window.__painted()) - start;
+  };`;
+
+// What a screen showed in the frame its last open was timed to: its markup, and every style rule of the page.
+const CAPTURE = `return { html: window.__drawn_html,
+  css: [...document.styleSheets].flatMap((sheet) => { try { return [...sheet.cssRules].map((rule) => rule.cssText); }
+    catch { return []; } }).filter((rule) => !rule.startsWith("@font-face")).join("\\n") };`;
 
 // Runs a timed script from a timer, outside the driver's call, and returns what it stored.
 async function timed(driver, what, body, ...args) {
@@ -134,7 +167,35 @@ async function measure(busy, program) {
           ),
         );
       }
-      figures[screen.name] = { opens, statements, calls: calls.length };
+      figures[screen.name] = { opens, statements, calls: calls.length, drawn: await driver.executeScript(CAPTURE) };
+    }
+    return figures;
+  } finally {
+    await app.close();
+  }
+}
+
+/** The bare window: one line repainted OPENS times, and each captured screen drawn OPENS times. */
+async function floor(captured) {
+  const app = await launch_app({ executable: REPAINT_WINDOW });
+  try {
+    const { driver } = app;
+    await driver.manage().setTimeouts({ script: 120000 });
+    await driver.executeScript(FLOOR_HELPERS);
+    const css = Object.values(captured)[0]?.busy?.css ?? "";
+    await driver.executeScript(
+      "const style = document.createElement('style'); style.textContent = arguments[0]; document.head.append(style);",
+      css,
+    );
+    const figures = { line: [] };
+    for (let i = 0; i < OPENS; i++)
+      figures.line.push(await timed(driver, "a line repainted", "return window.__line(args[0]);", `line ${i}`));
+    for (const [name, kinds] of Object.entries(captured)) {
+      for (const [kind, { html }] of Object.entries(kinds)) {
+        const drawn = (figures[`${name} ${kind}`] = []);
+        for (let i = 0; i < OPENS; i++)
+          drawn.push(await timed(driver, `${name} drawn bare`, "return window.__draw(args[0]);", html));
+      }
     }
     return figures;
   } finally {
@@ -143,6 +204,9 @@ async function measure(busy, program) {
 }
 
 const PROGRAMS = OTHER ? [PROGRAM, OTHER] : [PROGRAM];
+// The markup of each screen as the last program measured drew it, busy and empty, and the floor's times.
+const captured = {};
+const floor_samples = {};
 const label = (program) => program ?? "this build";
 const samples = new Map(PROGRAMS.map((program) => [program, { busy: {}, empty: {} }]));
 for (let round = 0; round < ROUNDS; round++) {
@@ -150,7 +214,8 @@ for (let round = 0; round < ROUNDS; round++) {
     // The programs take turns, the first one first in even rounds, so a change of load moves both.
     for (const program of round % 2 === 0 ? PROGRAMS : [...PROGRAMS].reverse()) {
       const figures = await measure(kind === "busy", program);
-      for (const [name, { opens, statements, calls }] of Object.entries(figures)) {
+      for (const [name, { opens, statements, calls, drawn }] of Object.entries(figures)) {
+        if (program === PROGRAMS.at(-1)) (captured[name] ??= {})[kind] = drawn;
         const entry = (samples.get(program)[kind][name] ??= { opens: [], statements: [], calls });
         entry.opens.push(...opens);
         entry.statements.push(...statements);
@@ -158,10 +223,12 @@ for (let round = 0; round < ROUNDS; round++) {
       console.log(`  round ${round + 1} ${kind} ${label(program)} done; load ${load_average()}`);
     }
   }
+  for (const [name, times] of Object.entries(await floor(captured))) (floor_samples[name] ??= []).push(...times);
+  console.log(`  round ${round + 1} floor done; load ${load_average()}`);
 }
 
 console.log(
-  "Busy centre (12 tests, 2,000 candidates in 5 tests each, 10,000 results with 2,500-character texts), " +
+  "Busy centre (12 tests, 2,000 candidates in 5 tests each, 10,000 evaluated results with 2,500-character texts), " +
     `${ROUNDS} rounds of ${OPENS} opens; medians. Goal: each at most 2x the empty database and 2x its statements.`,
 );
 for (const program of PROGRAMS) {
@@ -179,5 +246,20 @@ for (const program of PROGRAMS) {
         `(${(open / statements).toFixed(2)}x) | ${verdict}`,
     );
   }
+}
+const line = summarise(floor_samples.line).median;
+console.log(
+  `repaint floor, bare WebKitGTK window: one line changed ${line.toFixed(0)} ms to its frame; each screen's markup written at once:`,
+);
+for (const { name } of SCREENS) {
+  const busy = summarise(floor_samples[`${name} busy`]).median;
+  const empty = summarise(floor_samples[`${name} empty`]).median;
+  const program = samples.get(PROGRAMS.at(-1)).busy[name];
+  const open = summarise(program.opens).median;
+  console.log(
+    `  ${name.padEnd(18)} busy ${busy.toFixed(0).padStart(4)} ms | empty ${empty.toFixed(0).padStart(4)} ms | ` +
+      `${label(PROGRAMS.at(-1))}'s busy open against its statements plus the busy markup drawn bare: ` +
+      `${(open / (summarise(program.statements).median + busy)).toFixed(2)}x`,
+  );
 }
 console.log(`load ${load_average()}`);

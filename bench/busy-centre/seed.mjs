@@ -1,6 +1,8 @@
 // A busy centre, written with the sqlite3 program into a migrated typingtest.db: 12 tests of three batches, 2,000
 // candidates each assigned to 5 tests (10,000 assignments), every assignment completed with a stored result whose
-// typed text runs to 2,500 characters, an English and a Hindi paper, and 40 retakes under way with their autosaves.
+// typed text runs to 2,500 characters and that was evaluated on submit under its test's rules (the stored evaluation
+// keeps the passage, as the program's does), an English and a Hindi paper, and 40 retakes under way with their
+// autosaves.
 import { execFileSync } from "node:child_process";
 
 const TESTS = 12;
@@ -43,6 +45,13 @@ INSERT INTO result (session_id, gross_wpm, net_wpm, total_characters, correct_ch
     accuracy_percentage, completed_on, typed_text)
   SELECT id, 30 + id % 40 + 2.5, 30 + id % 40, ${TYPED_CHARS}, ${TYPED_CHARS - 100}, 100, 85 + id % 15,
     '2026-03-05T04:10:00.000Z', ${quote(text(TYPED_CHARS))} FROM exam_session;
+-- Each result's evaluation on submit, most qualified, some not, a few needing review.
+INSERT INTO result_evaluation (result_id, rules_id, rules_version, origin, error_percent, speed_wpm, final_mistakes,
+    qualified, needs_review, evaluation_json, evaluated_on)
+  SELECT id, 'standard', 1, 'submit', (id % 9) * 0.75, net_wpm, id % 9,
+    CASE WHEN id % 17 = 0 THEN NULL WHEN id % 9 > 6 THEN 0 ELSE 1 END, id % 17 = 0,
+    json_object('rules_id', 'standard', 'passage_text', ${quote(text(TYPED_CHARS))}, 'final_mistakes', id % 9),
+    '2026-03-05T04:10:01.000Z' FROM result;
 -- Forty candidates in the middle of a retake, as the dashboard's live view finds them.
 INSERT INTO exam_session (candidate_id, test_id, batch_id, start_time, end_time, remaining_seconds, status)
   SELECT id, 1, 1, '2026-03-06T04:00:00.000Z', NULL, 300 + id, CASE id % 4 WHEN 0 THEN 'Paused' ELSE 'In Progress' END

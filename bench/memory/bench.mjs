@@ -5,7 +5,7 @@
 import { execFileSync } from "node:child_process";
 import { resolve } from "node:path";
 import { fresh_home, open_session, start_driver, summarise, wait_until_gone } from "../driver.mjs";
-import { descendants, process_name, pss_mb, unique_set_mb } from "../process_memory.mjs";
+import { descendants, process_name, pss_mb, unique_set_by_mapping_mb, unique_set_mb } from "../process_memory.mjs";
 
 const RUNS = Number(process.env.RUNS ?? 3);
 const program = resolve(import.meta.dirname, "../../build/kesto-typing-tool-test");
@@ -27,8 +27,15 @@ const ALL_MODES = [
 // MODES=1 measures the first mode alone (as shipped), for a quick look.
 const MODES = ALL_MODES.slice(0, Number(process.env.MODES ?? ALL_MODES.length));
 
+// How long the program sits at the menu before it is counted: the first update check runs 5 s after start-up, so
+// 9000 counts what it leaves behind.
+const SETTLE_MS = Number(process.env.SETTLE_MS ?? 3000);
+// Another build (for example one from before a change), measured in the same runs and order as this one.
+const OTHER_PROGRAM = process.env.OTHER_PROGRAM;
+
 const TARGETS = {
   program: { binary: () => PROGRAM, name: "kesto-typing-tool", text: "Typing test" },
+  other: { binary: () => OTHER_PROGRAM, name: "kesto-typing-tool", text: "Typing test" },
   floor: { binary: () => floor, name: "bare-window", text: "Starting" },
 };
 
@@ -41,7 +48,7 @@ async function measure(mode, target) {
     async () => (await driver.executeScript("return document.body.innerText")).includes(target.text),
     30000,
   );
-  await new Promise((r) => setTimeout(r, 3000));
+  await new Promise((r) => setTimeout(r, target === TARGETS.floor ? 3000 : SETTLE_MS));
   const browsers = driver_process.children();
   const pids = browsers.flatMap((pid) => [pid, ...descendants(pid)]);
   if (process.env.SHOW) {
@@ -53,6 +60,7 @@ async function measure(mode, target) {
     }
   }
   const total = { pss: pids.reduce((sum, pid) => sum + pss_mb(pid), 0), unique: unique_set_mb(pids) };
+  if (process.env.SHOW === "2") total.places = places_of(unique_set_by_mapping_mb(pids));
   await driver.quit().catch(() => {});
   await driver_process.stop();
   await wait_until_gone(browsers);
@@ -60,17 +68,48 @@ async function measure(mode, target) {
   return total;
 }
 
+// Where the pages sit, with the window's process named alike in the program and the floor, and the shared memory
+// files' changing names folded, so the two can be compared place by place.
+function places_of(split) {
+  const places = new Map();
+  for (const [place, mb] of split) {
+    const [owner, ...rest] = place.split(": ");
+    const kind = /^WebKit(Web|Network)Proc/.test(owner) ? owner.replace("Process", "") : "window";
+    const where = rest
+      .join(": ")
+      .replace(/^\/memfd:.*/, "memfd")
+      .replace(/\/.*\//, "");
+    const key = `${kind}: ${where}`;
+    places.set(key, (places.get(key) ?? 0) + mb);
+  }
+  return places;
+}
+
+function print_places(ours, bare) {
+  const keys = new Set([...ours.keys(), ...bare.keys()]);
+  const rows = [...keys].map((key) => ({ key, ours: ours.get(key) ?? 0, bare: bare.get(key) ?? 0 }));
+  rows.sort((a, b) => Math.abs(b.ours - b.bare) - Math.abs(a.ours - a.bare));
+  console.log("    where the program's pages differ from the floor's (last run; MB, program / floor / difference):");
+  for (const row of rows.slice(0, 30))
+    console.log(
+      `      ${row.key.padEnd(60)} ${row.ours.toFixed(1).padStart(6)} ${row.bare.toFixed(1).padStart(6)} ${(row.ours - row.bare).toFixed(1).padStart(6)}`,
+    );
+}
+
 const PROGRAM = process.env.PROGRAM ?? program;
-const figures = MODES.map(() => ({ program: [], floor: [] }));
+const figures = MODES.map(() => ({ program: [], floor: [], other: [] }));
+const sides = ["floor", "program", ...(OTHER_PROGRAM ? ["other"] : [])];
 for (let i = 0; i < RUNS; i++) {
   for (const [index, mode] of MODES.entries()) {
     // Alternate which goes first, so a change in the machine's load does not fall on one side only.
-    const order = i % 2 === 0 ? ["floor", "program"] : ["program", "floor"];
+    const order = i % 2 === 0 ? sides : [...sides].reverse();
     for (const key of order) figures[index][key].push(await measure(mode, TARGETS[key]));
   }
 }
 const load_average = execFileSync("uptime").toString().split("load average:")[1].trim();
-console.log(`memory at the main menu, all processes (median of ${RUNS}; load ${load_average}; ${PROGRAM}):`);
+console.log(
+  `memory at the main menu ${SETTLE_MS} ms after it shows, all processes (median of ${RUNS}; load ${load_average}; ${PROGRAM}):`,
+);
 const median = (list, key) => summarise(list.map((figure) => figure[key])).median;
 for (const [index, mode] of MODES.entries()) {
   const { program: ours, floor: bare } = figures[index];
@@ -87,4 +126,11 @@ for (const [index, mode] of MODES.entries()) {
   console.log(
     `    ours over the floor: ${(unique - floor_unique).toFixed(0)} MB (${(unique / floor_unique).toFixed(2)}x)`,
   );
+  if (OTHER_PROGRAM) {
+    const other = median(figures[index].other, "unique");
+    console.log(
+      `    other build (${OTHER_PROGRAM}): unique set ${other.toFixed(0)} MB; PSS ${median(figures[index].other, "pss").toFixed(0)} MB; over the floor ${(other - floor_unique).toFixed(0)} MB`,
+    );
+  }
+  if (process.env.SHOW === "2") print_places(ours.at(-1).places, bare.at(-1).places);
 }

@@ -1,9 +1,12 @@
 // The typing screens at rest: CPU of every process of the program and frames reaching the X server while the clock
 // runs and nobody types, from just after a word typed by real keys, on the exam screen and on the practice screen
 // with a time limit, against the floor: a bare WebKitGTK window holding only a focused text box (its caret
-// blinking), measured the same way in the same run.
+// blinking), measured the same way in the same run; and the same window with its caret shown steady, as the program
+// keeps it, which pays nothing for a caret at all.
 import { execFileSync, spawn } from "node:child_process";
-import { readFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { By, until } from "selenium-webdriver";
 import { launch_app, TEST_EXECUTABLE } from "../../e2e/harness.mjs";
@@ -79,14 +82,25 @@ async function at_rest(app) {
   return { total, by_name, frames: Number(frames_text.trim()) / seconds };
 }
 
-async function floor() {
-  const app = await launch_app({ executable: build("textarea-window") });
+/** GTK settings for a window started with them: a blink time too long to come round, as the program sets its own. */
+function steady_caret_settings() {
+  const home = mkdtempSync(join(tmpdir(), "kesto-rest-cpu-"));
+  mkdirSync(join(home, "gtk-3.0"));
+  writeFileSync(join(home, "gtk-3.0", "settings.ini"), "[Settings]\ngtk-cursor-blink-time=2147483647\n");
+  return home;
+}
+
+async function floor({ steady = false } = {}) {
+  const config_home = steady ? steady_caret_settings() : null;
+  const env = config_home ? { XDG_CONFIG_HOME: config_home } : {};
+  const app = await launch_app({ executable: build("textarea-window"), env });
   try {
     const box = await app.driver.wait(until.elementLocated(By.css("textarea")), 20000);
     await type_for_real(app, box, "the");
     return await at_rest(app);
   } finally {
     await app.close();
+    if (config_home) rmSync(config_home, { recursive: true, force: true });
   }
 }
 
@@ -126,6 +140,7 @@ async function practice(executable) {
 
 const targets = [
   { name: "floor (bare window, focused text box)", measure: floor },
+  { name: "floor, its caret steady", measure: () => floor({ steady: true }) },
   { name: "exam screen", measure: () => exam(PROGRAM) },
   { name: "practice screen, 15-minute limit", measure: () => practice(PROGRAM) },
   ...(OTHER
@@ -153,10 +168,15 @@ for (let run = 0; run < RUNS; run++) {
 }
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 const floor_cpu = median(results[0].map((r) => r.total));
+const steady_cpu = median(results[1].map((r) => r.total));
 console.log("Medians (goal: at most 2 % of a core above the floor; frames only for the clock's text and the caret):");
 for (const [i, target] of targets.entries()) {
   const cpu = median(results[i].map((r) => r.total));
   const frames = median(results[i].map((r) => r.frames));
-  const extra = i === 0 ? "" : `, ${(cpu - floor_cpu).toFixed(1)} % above the floor`;
+  // The two floors are the baselines: nothing to compare them with.
+  const extra =
+    i <= 1
+      ? ""
+      : `, ${(cpu - floor_cpu).toFixed(1)} % above the floor, ${(cpu - steady_cpu).toFixed(1)} % above the steady one`;
   console.log(`  ${target.name.padEnd(40)} CPU ${cpu.toFixed(1)} %${extra}; ${frames.toFixed(1)} frames/s`);
 }

@@ -1,6 +1,7 @@
 #include "shell/bridge_script.hpp"
 
 #include <openssl/rand.h>
+#include <sys/random.h>
 
 #include <array>
 #include <stdexcept>
@@ -127,7 +128,9 @@ std::string bridge_script(std::string_view bridge_key) {
 
 std::string new_bridge_key() {
   std::array<unsigned char, 16> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
+  // The kernel's generator first: OpenSSL's would set up its providers at every start, for this one key.
+  if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) &&
+      RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
     throw std::runtime_error("Could not make the bridge's key");
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string key;

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it } from "vitest";
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { MemoryRouter, useLocation, useNavigate } from "react-router";
 import { AppProviders } from "./AppProviders";
 import { PageShell } from "@/kit/PageShell";
@@ -49,23 +49,26 @@ function start(entries: string[], organization_name = "") {
   );
 }
 
+// Screens other than the main menu load their code on first use, so a move completes a moment later.
+const LOAD_WAIT = { timeout: 15000 };
 const path = () => screen.getByTestId("path").textContent;
 const role = () => screen.getByTestId("role").textContent;
-const press = (name: string | RegExp) => fireEvent.click(screen.getByRole("button", { name }));
+const press = async (name: string | RegExp) => fireEvent.click(await screen.findByRole("button", { name }, LOAD_WAIT));
 const navigate = (to: string | number) => act(() => void (typeof to === "number" ? go(to) : go(to)));
+const lands_on = (where: string) => waitFor(() => expect(path()).toBe(where), LOAD_WAIT);
 
 describe("route table", () => {
-  it("sends an unknown path to the main menu and keeps it out of the history", () => {
+  it("sends an unknown path to the main menu and keeps it out of the history", async () => {
     start(["/manual", "/no-such-screen"]);
-    expect(path()).toBe("/");
+    await lands_on("/");
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Kesto Typing Tool");
     navigate(-1);
-    expect(path()).toBe("/manual");
+    await lands_on("/manual");
   });
 
-  it("matches the path alone, whatever the query string", () => {
+  it("matches the path alone, whatever the query string", async () => {
     start(["/manual?section=3"]);
-    expect(path()).toBe("/manual");
+    await lands_on("/manual");
   });
 
   it.each([
@@ -76,16 +79,16 @@ describe("route table", () => {
     { role_button: null, to: "/candidate", lands: "/candidate/login" },
     { role_button: "as admin", to: "/candidate", lands: "/candidate/login" },
     { role_button: "as candidate", to: "/candidate", lands: "/candidate" },
-  ])("$to with session '$role_button' lands on $lands", ({ role_button, to, lands }) => {
+  ])("$to with session '$role_button' lands on $lands", async ({ role_button, to, lands }) => {
     start(["/"]);
-    if (role_button) press(role_button);
+    if (role_button) await press(role_button);
     navigate(to);
-    expect(path()).toBe(lands);
+    await lands_on(lands);
   });
 });
 
 describe("main menu", () => {
-  it("shows three tiles and the default subtitle without a pending update", () => {
+  it("shows three tiles and the default subtitle without a pending update", async () => {
     start(["/"]);
     for (const title of ["Admin", "Candidate", "Settings"]) {
       expect(screen.getByRole("button", { name: new RegExp(`^${title}`) })).toBeTruthy();
@@ -94,40 +97,40 @@ describe("main menu", () => {
     expect(screen.getByText("Typing test and practice")).toBeTruthy();
   });
 
-  it("shows the organisation name under the title", () => {
+  it("shows the organisation name under the title", async () => {
     start(["/"], "City Typing Institute");
     expect(screen.getByText("City Typing Institute")).toBeTruthy();
     expect(screen.queryByText("Typing test and practice")).toBeNull();
   });
 
-  it("opens the admin login from the Admin tile even for a logged-in admin", () => {
+  it("opens the admin login from the Admin tile even for a logged-in admin", async () => {
     start(["/"]);
-    press("as admin");
-    press(/^Admin/);
-    expect(path()).toBe("/admin/login");
+    await press("as admin");
+    await press(/^Admin/);
+    await lands_on("/admin/login");
     expect(role()).toBe("admin");
   });
 
-  it("ends the session when reached through Log out, and the page left is gone from the history", () => {
+  it("ends the session when reached through Log out, and the page left is gone from the history", async () => {
     start(["/manual", "/"]);
-    press("as admin");
+    await press("as admin");
     navigate("/elsewhere");
-    press("Log out");
-    expect(path()).toBe("/");
+    await press("Log out");
+    await lands_on("/");
     expect(role()).toBe("null");
     navigate(-1);
-    expect(path()).toBe("/");
+    await lands_on("/");
     navigate(-1);
-    expect(path()).toBe("/manual");
+    await lands_on("/manual");
     navigate("/admin");
-    expect(path()).toBe("/admin/login");
+    await lands_on("/admin/login");
   });
 
-  it("keeps the session when reached without the logout request", () => {
+  it("keeps the session when reached without the logout request", async () => {
     start(["/"]);
-    press("as candidate");
+    await press("as candidate");
     navigate("/manual");
-    press("Back");
+    await press("Back");
     navigate("/");
     expect(role()).toBe("candidate");
   });

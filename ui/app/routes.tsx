@@ -1,24 +1,45 @@
-import type { ReactNode } from "react";
+import { isValidElement, Suspense, type ReactNode } from "react";
 import { Navigate, Route, Routes } from "react-router";
-import { AdminLoginPage } from "@/foundation/admin/AdminLoginPage";
-import { ChangeAdminPasswordPage } from "@/foundation/admin/ChangeAdminPasswordPage";
-import { ExamCompletedPage } from "@/exam/completed/ExamCompletedPage";
-import { ExamPage } from "@/exam/session/ExamPage";
 import { MainMenu } from "@/foundation/menu/MainMenu";
-import { ReportsPage } from "@/exam/reports/ReportsPage";
-import { CentrePage } from "@/exam/centre/CentrePage";
 import { RequireAdmin, RequireCandidate } from "@/foundation/session";
-import { SettingsPage } from "@/foundation/settings/SettingsPage";
-import { BulkCandidatesPage } from "@/setup/bulk/BulkCandidatesPage";
-import { UserManualPage } from "@/foundation/manual/UserManualPage";
-import { CandidateDetailsPage } from "@/setup/candidates/CandidateDetailsPage";
-import { CandidateDashboard } from "@/setup/candidate_home/CandidateDashboard";
-import { CandidateEditPage } from "@/setup/candidate_home/CandidateEditPage";
-import { CandidateLoginPage } from "@/setup/candidate_home/CandidateLoginPage";
-import { PracticePage } from "@/typing/practice/PracticePage";
-import { AdminDashboardPage } from "@/setup/dashboard/AdminDashboardPage";
-import { QuestionPaperPage } from "@/setup/papers/QuestionPaperPage";
-import { TestDetailsPage } from "@/setup/tests/TestDetailsPage";
+import { lazy_screen, type LazyScreen } from "./lazy_screen";
+import { ScreenLoading } from "./ScreenLoading";
+
+// Every screen but the main menu comes in its own script the first time it opens; a move between screens keeps
+// the old screen up until the new one's script is ready.
+const SettingsPage = lazy_screen(async () => (await import("@/foundation/settings/SettingsPage")).SettingsPage);
+const UserManualPage = lazy_screen(async () => (await import("@/foundation/manual/UserManualPage")).UserManualPage);
+const AdminLoginPage = lazy_screen(async () => (await import("@/foundation/admin/AdminLoginPage")).AdminLoginPage);
+const ChangeAdminPasswordPage = lazy_screen(
+  async () => (await import("@/foundation/admin/ChangeAdminPasswordPage")).ChangeAdminPasswordPage,
+);
+const AdminDashboardPage = lazy_screen(
+  async () => (await import("@/setup/dashboard/AdminDashboardPage")).AdminDashboardPage,
+);
+const QuestionPaperPage = lazy_screen(async () => (await import("@/setup/papers/QuestionPaperPage")).QuestionPaperPage);
+const TestDetailsPage = lazy_screen(async () => (await import("@/setup/tests/TestDetailsPage")).TestDetailsPage);
+const BulkCandidatesPage = lazy_screen(
+  async () => (await import("@/setup/bulk/BulkCandidatesPage")).BulkCandidatesPage,
+);
+const ExamPage = lazy_screen(async () => (await import("@/exam/session/ExamPage")).ExamPage);
+const ExamCompletedPage = lazy_screen(
+  async () => (await import("@/exam/completed/ExamCompletedPage")).ExamCompletedPage,
+);
+const ReportsPage = lazy_screen(async () => (await import("@/exam/reports/ReportsPage")).ReportsPage);
+const CentrePage = lazy_screen(async () => (await import("@/exam/centre/CentrePage")).CentrePage);
+const CandidateDetailsPage = lazy_screen(
+  async () => (await import("@/setup/candidates/CandidateDetailsPage")).CandidateDetailsPage,
+);
+const CandidateLoginPage = lazy_screen(
+  async () => (await import("@/setup/candidate_home/CandidateLoginPage")).CandidateLoginPage,
+);
+const CandidateDashboard = lazy_screen(
+  async () => (await import("@/setup/candidate_home/CandidateDashboard")).CandidateDashboard,
+);
+const CandidateEditPage = lazy_screen(
+  async () => (await import("@/setup/candidate_home/CandidateEditPage")).CandidateEditPage,
+);
+const PracticePage = lazy_screen(async () => (await import("@/typing/practice/PracticePage")).PracticePage);
 
 export type RouteGuard = "admin" | "candidate";
 
@@ -51,6 +72,15 @@ export const APP_ROUTES: readonly AppRoute[] = [
   { path: "/candidate/practice", screen: <PracticePage />, guard: "candidate" },
 ];
 
+/** Fetches every screen's code: for tests that draw screens at once. */
+export function preload_screens(): Promise<unknown> {
+  return Promise.all(
+    APP_ROUTES.map(({ screen }) =>
+      isValidElement(screen) ? (screen.type as Partial<LazyScreen>).preload?.() : undefined,
+    ),
+  );
+}
+
 function guarded({ screen, guard }: AppRoute): ReactNode {
   if (guard === "admin") return <RequireAdmin>{screen}</RequireAdmin>;
   if (guard === "candidate") return <RequireCandidate>{screen}</RequireCandidate>;
@@ -59,12 +89,14 @@ function guarded({ screen, guard }: AppRoute): ReactNode {
 
 export function AppRoutes({ routes = APP_ROUTES }: { routes?: readonly AppRoute[] }) {
   return (
-    <Routes>
-      {routes.map((route) => (
-        <Route key={route.path} path={route.path} caseSensitive element={guarded(route)} />
-      ))}
-      {/* Replacing the entry keeps an unknown path out of the history, so Back cannot return to it. */}
-      <Route path="*" element={<Navigate to="/" replace />} />
-    </Routes>
+    <Suspense fallback={<ScreenLoading />}>
+      <Routes>
+        {routes.map((route) => (
+          <Route key={route.path} path={route.path} caseSensitive element={guarded(route)} />
+        ))}
+        {/* Replacing the entry keeps an unknown path out of the history, so Back cannot return to it. */}
+        <Route path="*" element={<Navigate to="/" replace />} />
+      </Routes>
+    </Suspense>
   );
 }

@@ -1,10 +1,5 @@
 // Brings any database, new or from an earlier release, to the current schema, and the maintenance
 // operations of the settings screen (full reset, backup, clearing the practice history).
-import {
-  renew_builtin_hindi_passages,
-  seed_english_passages_when_empty,
-  seed_hindi_passages_when_none,
-} from "@/content/passage_catalogue";
 import { create_tables } from "./schema";
 import { migrate_to_v7 } from "./migrate_to_v7";
 import { migrate_to_v9 } from "./migrate_to_v9";
@@ -15,6 +10,9 @@ import { migrate_to_v14 } from "./migrate_to_v14";
 import { get_database, type DatabaseHandle } from "@/platform/database";
 
 export const SCHEMA_VERSION = 14;
+
+/** The built-in passages are large and only a database being created or brought up to date needs them. */
+const passage_catalogue = () => import("@/content/passage_catalogue");
 /** `user_version` while a full reset empties the tables: a start that finds it finishes the reset first. */
 export const RESET_IN_PROGRESS_VERSION = -1;
 
@@ -110,7 +108,7 @@ export async function migrate_to_v2(db: DatabaseHandle): Promise<void> {
   if (!(await column_exists(db, "result", "typed_text"))) {
     await db.execute("ALTER TABLE result ADD COLUMN typed_text TEXT");
   }
-  await seed_english_passages_when_empty(db);
+  await (await passage_catalogue()).seed_english_passages_when_empty(db);
 }
 
 export async function migrate_to_v3(db: DatabaseHandle): Promise<void> {
@@ -126,11 +124,11 @@ export async function migrate_to_v3(db: DatabaseHandle): Promise<void> {
 }
 
 export async function migrate_to_v4(db: DatabaseHandle): Promise<void> {
-  await seed_hindi_passages_when_none(db);
+  await (await passage_catalogue()).seed_hindi_passages_when_none(db);
 }
 
 export async function migrate_to_v5(db: DatabaseHandle): Promise<void> {
-  await renew_builtin_hindi_passages(db);
+  await (await passage_catalogue()).renew_builtin_hindi_passages(db);
 }
 
 /** Tests choose the rules their results are evaluated by; tests from before read as "standard". */

@@ -99,4 +99,24 @@ describe("ChoiceSelect", () => {
     fireEvent.keyDown(trigger(), { key: "Tab" });
     expect(screen.queryByRole("listbox")).toBeNull();
   });
+
+  it.each([
+    { case: "a letter picks the choice it starts", initial: "English", key: "h", picked: "Hindi" },
+    { case: "case does not matter, and the search goes round", initial: "Hindi", key: "E", picked: "English" },
+    { case: "the chosen one's own letter keeps it", initial: "English", key: "e", picked: null },
+    { case: "a letter no choice starts changes nothing", initial: "English", key: "x", picked: null },
+    {
+      case: "a letter held with Ctrl is a shortcut, not a pick",
+      initial: "English",
+      key: "h",
+      ctrl: true,
+      picked: null,
+    },
+  ])("before first use, $case, without opening", ({ initial, key, ctrl = false, picked }) => {
+    const onChange = vi.fn();
+    render(<LanguageField initial={initial} onChange={onChange} />);
+    fireEvent.keyDown(trigger(), { key, ctrlKey: ctrl });
+    expect(onChange.mock.calls).toEqual(picked ? [[picked]] : []);
+    expect(screen.queryByRole("listbox")).toBeNull();
+  });
 });

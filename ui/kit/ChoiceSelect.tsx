@@ -23,6 +23,19 @@ const as_choice = (choice: string | Choice): Choice =>
 
 const OPEN_KEYS = [" ", "Enter", "ArrowDown", "ArrowUp"];
 
+const label_text = ({ value, label }: Choice) => (typeof label === "string" ? label : value);
+
+/** The next choice after `chosen` whose label starts with `letter`, round the end, as a closed select's typing picks. */
+export function choice_by_letter(choices: readonly Choice[], chosen: string | undefined, letter: string) {
+  const start = choices.findIndex((choice) => choice.value === chosen) + 1;
+  const wanted = letter.toLocaleLowerCase();
+  for (let step = 0; step < choices.length; step++) {
+    const choice = choices[(start + step) % choices.length]!;
+    if (label_text(choice).toLocaleLowerCase().startsWith(wanted)) return choice;
+  }
+  return undefined;
+}
+
 /**
  * A select over a fixed list of choices: the trigger shows the chosen label or the placeholder.
  *
@@ -48,15 +61,23 @@ function ChoiceStandIn({
   value,
   defaultValue,
   disabled,
+  onValueChange,
   onUse,
 }: ChoiceSelectProps & { onUse: () => void }) {
   const chosen = value ?? defaultValue;
   const empty = chosen === undefined || chosen === "";
   const label = empty ? placeholder : choices.map(as_choice).find((choice) => choice.value === chosen)?.label;
   const open = (event: KeyboardEvent) => {
-    if (disabled || !OPEN_KEYS.includes(event.key)) return;
-    event.preventDefault();
-    onUse();
+    if (disabled) return;
+    if (OPEN_KEYS.includes(event.key)) {
+      event.preventDefault();
+      onUse();
+      return;
+    }
+    // A letter picks without opening, as the full select does when closed.
+    if (event.key.length !== 1 || event.ctrlKey || event.metaKey || event.altKey) return;
+    const picked = choice_by_letter(choices.map(as_choice), chosen, event.key);
+    if (picked && picked.value !== chosen) onValueChange?.(picked.value);
   };
   return (
     <button

@@ -1,5 +1,6 @@
-import { useEffect, useRef, type ReactNode } from "react";
+import { startTransition, useEffect, useRef, useState, type ReactNode } from "react";
 import { observeElementRect, useVirtualizer } from "@tanstack/react-virtual";
+import { after_next_paint } from "./after_next_paint";
 import { class_names } from "./class_names";
 import { TableBody, TableHeader } from "./Table";
 
@@ -28,6 +29,19 @@ export interface VirtualTableProps<T> {
 // A guess of the view before it is measured, so the first paint (and a test without layout) shows rows.
 const FIRST_RECT = { width: 1024, height: 720 };
 
+// Rows drawn beyond the view on either side, so a scroll finds them drawn.
+const OVERSCAN = 12;
+
+/**
+ * The view before it is measured: the table's height cap when given in vh, so the first frame draws the rows that
+ * will be in view and no second one follows the measurement.
+ */
+function first_rect(max_height: string): { width: number; height: number } {
+  const vh = /^(\d+(?:\.\d+)?)vh$/.exec(max_height);
+  if (!vh || typeof window === "undefined" || !(window.innerHeight > 0)) return FIRST_RECT;
+  return { width: FIRST_RECT.width, height: (window.innerHeight * Number(vh[1])) / 100 };
+}
+
 const window_of = <T,>(rows: readonly T[] | RowWindow<T>): RowWindow<T> =>
   "at" in rows && !Array.isArray(rows)
     ? (rows as RowWindow<T>)
@@ -45,12 +59,21 @@ export function VirtualTable<T>({
 }: VirtualTableProps<T>) {
   const scroller = useRef<HTMLDivElement>(null);
   const source = window_of(rows);
+  // The first frame with rows draws only those in view, so a long list opens as quickly as a short one; the rows
+  // around them follow once that frame is painted, in a render that gives way to input.
+  const [overscan, set_overscan] = useState(0);
+  const any_rows = source.count > 0;
+  useEffect(() => {
+    if (overscan === OVERSCAN || !any_rows) return;
+    return after_next_paint(() => startTransition(() => set_overscan(OVERSCAN)));
+  }, [overscan, any_rows]);
+  const [initial_rect] = useState(() => first_rect(maxHeight));
   const virtualizer = useVirtualizer({
     count: source.count,
     getScrollElement: () => scroller.current,
     estimateSize: () => rowHeight,
-    overscan: 12,
-    initialRect: FIRST_RECT,
+    overscan,
+    initialRect: initial_rect,
     // A view without layout (a test DOM) measures 0 × 0 and would draw no rows at all: keep the guess there.
     observeElementRect: (instance, report) =>
       observeElementRect(instance, (rect) => report(rect.width === 0 && rect.height === 0 ? FIRST_RECT : rect)),

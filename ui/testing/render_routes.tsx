@@ -3,10 +3,13 @@
 import { act, render, screen } from "@testing-library/react";
 import { MemoryRouter, useLocation, useNavigate } from "react-router";
 import { AppProviders } from "@/app/AppProviders";
-import { APP_ROUTES, AppRoutes, type AppRoute } from "@/app/routes";
+import { APP_ROUTES, AppRoutes, preload_screens, type AppRoute } from "@/app/routes";
 import type { CandidateExamRow } from "@/foundation/candidate_exam_row";
 import { useSession, type SessionState } from "@/foundation/session";
 import { DEFAULT_SETTINGS } from "@/foundation/settings/settings";
+
+// The program fetches a screen's code on its first visit; here every screen is ready from the first draw.
+await preload_screens();
 
 let go: ReturnType<typeof useNavigate>;
 let log_in_admin: (mustChangePassword: boolean) => void;

@@ -1,5 +1,6 @@
 import { memo } from "react";
-import type { PassageToken, PassageWord, WordAlignment } from "./word_aligner";
+import type { PassageToken, PassageWord } from "./word_aligner";
+import { words_changed, type LiveWordAlignment } from "./incremental_aligner";
 import { word_display } from "./passage_layout";
 import { PassageWordPiece } from "./PassageWordPiece";
 import type { PassageMarks } from "./passage_marks";
@@ -13,24 +14,22 @@ export interface PassageChunkProps {
   end: number;
   words: readonly PassageWord[];
   gaps: readonly (readonly PassageToken[])[];
-  alignment: WordAlignment;
+  alignment: LiveWordAlignment;
   /** The character under the drawn caret, when the caret is drawn. */
   caretCharacterIndex: number;
   marks: PassageMarks;
 }
 
-/** True when word `index` is drawn the same under both props (the caret lives only on the current word). */
-function same_word_state(a: PassageChunkProps, b: PassageChunkProps, index: number): boolean {
-  const current = index === a.alignment.currentWordIndex;
-  if (current !== (index === b.alignment.currentWordIndex)) return false;
-  if (current) {
-    return (
-      a.alignment.currentLiveWord === b.alignment.currentLiveWord && a.caretCharacterIndex === b.caretCharacterIndex
-    );
-  }
+/** True when the chunk holds the current word under either props and it is drawn differently (it holds the caret). */
+function current_word_moved(a: PassageChunkProps, b: PassageChunkProps): boolean {
+  const before = a.alignment.currentWordIndex;
+  const now = b.alignment.currentWordIndex;
+  const held = (before >= a.first && before < a.end) || (now >= a.first && now < a.end);
+  if (!held) return false;
   return (
-    a.alignment.statuses[index] === b.alignment.statuses[index] &&
-    a.alignment.aligned[index] === b.alignment.aligned[index]
+    before !== now ||
+    a.alignment.currentLiveWord !== b.alignment.currentLiveWord ||
+    a.caretCharacterIndex !== b.caretCharacterIndex
   );
 }
 
@@ -38,10 +37,7 @@ function same_chunk(a: PassageChunkProps, b: PassageChunkProps): boolean {
   if (a.first !== b.first || a.end !== b.end || a.words !== b.words || a.gaps !== b.gaps || a.marks !== b.marks) {
     return false;
   }
-  for (let index = a.first; index < a.end; index++) {
-    if (!same_word_state(a, b, index)) return false;
-  }
-  return true;
+  return !current_word_moved(a, b) && !words_changed(a.alignment, b.alignment, a.first, a.end);
 }
 
 /** A run of passage words, skipped entirely by a keystroke that changes none of them. */

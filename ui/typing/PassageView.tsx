@@ -73,7 +73,9 @@ export function PassageView({
   const pieces = useMemo(() => group_passage_pieces(tokens), [tokens]);
   // A keystroke re-aligns only the typed words it can change, not the whole text.
   const aligner = useMemo(() => create_incremental_aligner(words), [words]);
-  const alignment = useMemo(() => aligner.align(typed), [aligner, typed]);
+  // Aligned on every render, never taken from a memo: the aligner's arrays hold its last call's text, which a
+  // discarded render may have left at another text.
+  const alignment = aligner.align(typed);
   const caret = caret_position(words, alignment);
   const pageFirst = caret ? caret.wordIndex - (caret.wordIndex % PASSAGE_PAGE_WORDS) : 0;
   const pageEnd = Math.min(pageFirst + PASSAGE_PAGE_WORDS, words.length);

@@ -26,14 +26,15 @@ export function timer_colour(fraction: number): string {
 
 /**
  * Round countdown: the arc shows the share of time left and changes colour as it runs out. The arc steps once a
- * second with the text, without a transition: a running transition repaints the window every frame.
+ * second with the text, without a transition: a running transition repaints the window every frame. The ring's
+ * box has a fixed size and contains its layout and paint, so its new second lays out and paints the ring alone.
  */
 export function TimerRing({ remainingSeconds, totalSeconds, mode }: TimerRingProps) {
   useClockBeat(remainingSeconds);
   const fraction = timer_fraction(remainingSeconds, totalSeconds);
   const percentage = mode === "percentage";
   return (
-    <div className="relative size-24">
+    <div className="relative size-24 [contain:strict]">
       <svg viewBox="0 0 100 100" className="size-24 -rotate-90" aria-hidden="true">
         <circle cx={50} cy={50} r={RADIUS} fill="none" stroke="#e2e8f0" strokeWidth={8} />
         <circle

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { create_incremental_aligner } from "./incremental_aligner";
+import { create_incremental_aligner, words_changed, type LiveWordAlignment } from "./incremental_aligner";
 import { align_typed_words, passage_words, tokenize_passage, type WordAlignment } from "./word_aligner";
 
 /** Small seeded generator, so a failure replays the same edits. */
@@ -64,14 +64,32 @@ describe("create_incremental_aligner", () => {
     const words = passage_words(tokenize_passage(passage));
     const aligner = create_incremental_aligner(words);
     let typed = "";
-    let last: { result: WordAlignment; copy: WordAlignment } | null = null;
+    // Results kept as drawn chunks keep them: the result and a copy of its words as they stood then.
+    const drawn: { result: LiveWordAlignment; copy: WordAlignment }[] = [];
     for (let step = 0; step < 600; step++) {
+      const before = typed;
       typed = edit(random, vocabulary, passage, typed);
       const result = aligner.align(typed);
-      expect(result, `step ${step}, typed ${JSON.stringify(typed)}`).toEqual(align_typed_words(words, typed));
-      // Drawn chunks compare the previous result with this one: it must not have changed underneath them.
-      if (last) expect(last.result).toEqual(last.copy);
-      last = { result, copy: structuredClone(result) };
+      const { statuses, aligned, currentWordIndex, currentLiveWord } = result;
+      expect(
+        { statuses, aligned, currentWordIndex, currentLiveWord },
+        `step ${step}, typed ${JSON.stringify(typed)}`,
+      ).toEqual(align_typed_words(words, typed));
+      // A chunk skips its redraw when no word of it is marked as changed since the result it was drawn from:
+      // every word that differs from an earlier result must be marked, one step back or many.
+      for (const old of [drawn.at(-1), drawn.at(-7), drawn.at(0)]) {
+        if (!old) continue;
+        for (let index = 0; index < words.length; index++) {
+          const differs = old.copy.statuses[index] !== statuses[index] || old.copy.aligned[index] !== aligned[index];
+          if (differs) expect(words_changed(old.result, result, index, index + 1), `word ${index}`).toBe(true);
+        }
+      }
+      // A letter typed at the end of the text changes no completed word, so no chunk is redrawn for its words.
+      const letter_added = typed.length === before.length + 1 && typed.startsWith(before) && !/\s$/.test(typed);
+      if (letter_added && drawn.length > 0) {
+        expect(words_changed(drawn.at(-1)!.result, result, 0, words.length)).toBe(false);
+      }
+      drawn.push({ result, copy: structuredClone({ statuses, aligned, currentWordIndex, currentLiveWord }) });
     }
   });
 });

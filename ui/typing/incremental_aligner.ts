@@ -6,9 +6,33 @@ import {
   type WordStatus,
 } from "./word_aligner";
 
+/**
+ * An alignment whose arrays the aligner keeps writing: they hold the latest call's words, and `written` tells which
+ * words changed since an earlier result, so nothing copies the per-word arrays on each word typed.
+ */
+export interface LiveWordAlignment extends WordAlignment {
+  /** The aligner's count of changes when this result was made. */
+  revision: number;
+  /** For each passage word, the revision that last wrote its status or aligned text; shared by every result. */
+  written: Uint32Array;
+}
+
 export interface IncrementalAligner {
-  /** The same result as `align_typed_words(words, typed)`, re-aligning only the typed words the edit can change. */
-  align(typed: string): WordAlignment;
+  /**
+   * The same words as `align_typed_words(words, typed)`, re-aligning only the typed words the edit can change. The
+   * arrays are the aligner's own and change with the next call; read them before aligning another text.
+   */
+  align(typed: string): LiveWordAlignment;
+}
+
+/** True when some word in `[first, end)` may be drawn differently under `now` than it was under `before`. */
+export function words_changed(before: LiveWordAlignment, now: LiveWordAlignment, first: number, end: number): boolean {
+  if (before.written !== now.written) return true;
+  const { written, revision } = before;
+  for (let index = first; index < end; index++) {
+    if (written[index] > revision) return true;
+  }
+  return false;
 }
 
 /** Length of the common prefix of `a` and `b`. */
@@ -30,19 +54,28 @@ function spells(typed: string, start: number, end: number, word: string): boolea
 /**
  * Keeps the last typed text and, for each typed word compared so far, where it ends and the passage word reached
  * before it. An edit leaves every typed word ending before the first changed character as it was, so alignment
- * restarts at the first word that reaches it, from the passage word recorded for it. The statuses and aligned arrays
- * of a returned result are never written again: a call that changes them works on copies, so chunks can compare the
- * old result with the new one.
+ * restarts at the first word that reaches it, from the passage word recorded for it. The per-word arrays are written
+ * in place; each write stamps the word with the call's revision, so a drawn chunk learns from the stamps whether any
+ * of its words changed since the result it was drawn from.
  */
 export function create_incremental_aligner(words: readonly PassageWord[]): IncrementalAligner {
   let previous = "";
-  let statuses: WordStatus[] = new Array<WordStatus>(words.length).fill("pending");
-  let aligned: (string | null)[] = new Array<string | null>(words.length).fill(null);
+  const statuses: WordStatus[] = new Array<WordStatus>(words.length).fill("pending");
+  const aligned: (string | null)[] = new Array<string | null>(words.length).fill(null);
+  const written = new Uint32Array(words.length);
+  let revision = 0;
   /** End offset of each compared typed word. */
   const ends: number[] = [];
   /** Passage word reached before each compared typed word; one more entry than `ends`, the last being `u` now. */
   const reached: number[] = [0];
-  let result: WordAlignment = { statuses, aligned, currentWordIndex: 0, currentLiveWord: null };
+  let result: LiveWordAlignment = {
+    statuses,
+    aligned,
+    currentWordIndex: 0,
+    currentLiveWord: null,
+    revision,
+    written,
+  };
 
   /** First compared typed word whose end is at or after `changed` (the whitespace after it may have changed). */
   function first_touched(changed: number): number {
@@ -73,7 +106,7 @@ export function create_incremental_aligner(words: readonly PassageWord[]): Incre
   }
 
   return {
-    align(typed: string): WordAlignment {
+    align(typed: string): LiveWordAlignment {
       if (typed === previous) return result;
       const from = first_touched(common_prefix(previous, typed));
       const old_u = reached[reached.length - 1];
@@ -81,18 +114,12 @@ export function create_incremental_aligner(words: readonly PassageWord[]): Incre
       ends.length = from;
       reached.length = from + 1;
 
-      let copied = false;
-      const own_arrays = () => {
-        if (copied) return;
-        statuses = statuses.slice();
-        aligned = aligned.slice();
-        copied = true;
-      };
+      revision++;
       // Only words re-aligned from here on wrote at or after `u`.
       if (u < old_u) {
-        own_arrays();
         statuses.fill("pending", u, old_u);
         aligned.fill(null, u, old_u);
+        written.fill(revision, u, old_u);
       }
 
       let position = from > 0 ? ends[from - 1] : 0;
@@ -102,10 +129,10 @@ export function create_incremental_aligner(words: readonly PassageWord[]): Incre
         while (position < typed.length && !is_whitespace_code(typed.charCodeAt(position))) position++;
         // A word running to the end of the text is still being typed.
         if (position === typed.length) break;
-        own_arrays();
         if (spells(typed, start, position, words[u].text)) {
           statuses[u] = "correct";
           aligned[u] = words[u].text;
+          written[u] = revision;
           u++;
         } else {
           const v = find_ahead(typed, start, position, u);
@@ -113,10 +140,12 @@ export function create_incremental_aligner(words: readonly PassageWord[]): Incre
             statuses.fill("skipped", u, v);
             statuses[v] = "correct";
             aligned[v] = words[v].text;
+            written.fill(revision, u, v + 1);
             u = v + 1;
           } else {
             statuses[u] = "incorrect";
             aligned[u] = typed.slice(start, position);
+            written[u] = revision;
             u++;
           }
         }
@@ -125,7 +154,7 @@ export function create_incremental_aligner(words: readonly PassageWord[]): Incre
       }
 
       previous = typed;
-      result = { statuses, aligned, currentWordIndex: u, currentLiveWord: live_word(typed) };
+      result = { statuses, aligned, currentWordIndex: u, currentLiveWord: live_word(typed), revision, written };
       return result;
     },
   };

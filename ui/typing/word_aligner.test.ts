@@ -17,7 +17,7 @@ function words_of(passage: string) {
 function align(passage: string, typed: string): WordAlignment {
   const words = words_of(passage);
   const result = align_typed_words(words, typed);
-  expect(create_incremental_aligner(words).align(typed)).toEqual(result);
+  expect(create_incremental_aligner(words).align(typed)).toMatchObject(result);
   return result;
 }
 

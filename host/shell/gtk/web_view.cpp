@@ -6,6 +6,7 @@
 #include "shell/bridge_wire.hpp"
 #include "shell/gtk/context_menu.hpp"
 #include "shell/gtk/glib_handle.hpp"
+#include "shell/gtk/steady_caret.hpp"
 #include "shell/gtk/view_keys.hpp"
 #include "shell/navigation.hpp"
 
@@ -13,6 +14,18 @@ namespace kesto::shell {
 namespace {
 
 constexpr const char* kAutomationName = "kesto-typing-tool";
+
+const char* termination_text(WebKitWebProcessTerminationReason reason) {
+  switch (reason) {
+    case WEBKIT_WEB_PROCESS_CRASHED:
+      return "it crashed";
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+      return "it passed its memory limit";
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+      return "the program ended it";
+  }
+  return "for an unknown reason";
+}
 
 }  // namespace
 
@@ -22,6 +35,7 @@ WebView::WebView(const config::AppContext& context, CommandRouter& router, UrlLa
       bridge_key_(new_bridge_key()),
       schemes_(context, router, bridge_key_),
       messages_(router, bridge_key_) {
+  keep_text_caret_steady();
   WebKitWebContext* web_context = webkit_web_context_get_default();
   schemes_.register_on(web_context);
   // One page that never navigates away: no back-forward cache and no dead resources kept in memory for later pages.
@@ -51,6 +65,12 @@ WebView::WebView(const config::AppContext& context, CommandRouter& router, UrlLa
   g_signal_connect(view_, "context-menu", G_CALLBACK(&WebView::on_context_menu), this);
   // After the view's own handler: only keys the page left alone arrive here.
   g_signal_connect_after(view_, "key-press-event", G_CALLBACK(&WebView::on_key_press), this);
+  // WebKit leaves an empty window and says nothing: the log at least tells why the page went.
+  g_signal_connect(view_, "web-process-terminated",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
+                     g_warning("the page's web process ended: %s", termination_text(reason));
+                   }),
+                   nullptr);
 }
 
 void WebView::load_page() { webkit_web_view_load_uri(view_, (std::string(kPageOrigin) + "/").c_str()); }

@@ -6,13 +6,10 @@ import { save_test_evaluation, default_evaluation_choice } from "@/setup/tests/t
 import { find_evaluation_rules } from "@/typing/evaluation/builtin_evaluation_rules";
 import { list_exam_results } from "@/exam/reports/exam_results";
 import { results_export_records } from "@/exam/reports/results_export";
+import { NO_FILTERS } from "@/exam/reports/results_filters";
+import { read_results_window } from "@/exam/reports/results_query";
 import { workbook_bytes } from "@/exam/reports/workbook_bytes";
-import {
-  filter_by_qualification,
-  list_evaluation_figures,
-  qualification_status,
-  QUALIFICATION_FILTER_ALL,
-} from "./evaluation_figures";
+import { qualification_status, QUALIFICATION_FILTER_ALL, QUALIFICATION_FILTER_CHOICES } from "./evaluation_figures";
 import { insert_result_evaluation, make_stored_evaluation, reevaluate_result } from "./result_evaluations";
 
 const fixture = use_ready_database();
@@ -46,25 +43,40 @@ describe("the report's evaluation figures", () => {
     // An evaluation under a set the test does not choose stays out of its figures.
     await reevaluate_result(good, "rrb-2024");
 
-    const figures = await list_evaluation_figures();
-    expect([...figures.keys()].sort()).toEqual([good, poor].sort());
-    expect(figures.get(good)).toMatchObject({ rules_id: "ssc-2022", error_percent: 0, qualified: true });
-    expect(figures.get(poor)).toMatchObject({ rules_id: "ssc-2022", error_percent: 40, final_mistakes: 4 });
-    expect([good, poor, old].map((id) => qualification_status(figures.get(id)))).toEqual([
+    const rows = await list_exam_results();
+    const of = (id: number) => rows.find((row) => row.result_id === id)?.evaluation ?? undefined;
+    expect(rows.filter((row) => row.evaluation !== null).map((row) => row.result_id)).toEqual([good, poor]);
+    expect(of(good)).toMatchObject({ rules_id: "ssc-2022", error_percent: 0, qualified: true });
+    expect(of(poor)).toMatchObject({ rules_id: "ssc-2022", error_percent: 40, final_mistakes: 4 });
+    expect([good, poor, old].map((id) => qualification_status(of(id)))).toEqual([
       "Qualified",
       "Not qualified",
       "Not evaluated",
     ]);
 
-    const rows = await list_exam_results();
-    const by_status = (status: string) => filter_by_qualification(rows, figures, status).map((r) => r.roll_number);
-    expect(by_status(QUALIFICATION_FILTER_ALL)).toHaveLength(3);
-    expect(by_status("Qualified")).toEqual(["001"]);
-    expect(by_status("Not qualified")).toEqual(["002"]);
-    expect(by_status("Not evaluated")).toEqual(["003"]);
+    // Each "Result" choice lists, in the database, exactly the rows whose own figures say so.
+    for (const { value } of QUALIFICATION_FILTER_CHOICES) {
+      const listed = await read_results_window(
+        { filters: NO_FILTERS, qualification: value, with_superseded: false },
+        0,
+        -1,
+      );
+      const wanted = rows.filter(
+        (row) => value === QUALIFICATION_FILTER_ALL || qualification_status(row.evaluation ?? undefined) === value,
+      );
+      expect(
+        listed.rows.map((row) => row.roll_number),
+        value,
+      ).toEqual(wanted.map((row) => row.roll_number));
+    }
+    expect(rows.map((row) => qualification_status(row.evaluation ?? undefined))).toEqual([
+      "Not evaluated",
+      "Qualified",
+      "Not qualified",
+    ]);
 
     // The newest test comes first in the report.
-    const book = read_workbook_bytes(workbook_bytes(results_export_records(rows, figures), "Results"));
+    const book = read_workbook_bytes(workbook_bytes(results_export_records(rows), "Results"));
     const header = book.rows[0].map(([, value]) => value);
     const column = (name: string) => book.rows.slice(1).map((row) => row[header.indexOf(name)][1]);
     expect(column("Evaluation Rules")).toEqual(["", "ssc-2022", "ssc-2022"]);

@@ -8,16 +8,18 @@ import { QUALIFICATION_FILTER_ALL, QUALIFICATION_FILTER_CHOICES, type Evaluation
 import { save_evaluation_sheet_pdf, type EvaluationSheetSubject } from "./evaluation_sheet_pdf";
 import { ReevaluateDialog, type ReevaluateTarget } from "./ReevaluateDialog";
 import { list_result_evaluations, reevaluate_result } from "./result_evaluations";
-import { useEvaluationFigures } from "./use_evaluation_figures";
 
 export interface ReportEvaluationRow extends EvaluationSheetSubject {
   name_english: string;
   result_id: number;
   test_id: number | null;
+  /** The row's newest evaluation under its test's rule set, read with the row. */
+  evaluation: EvaluationFigures | null;
 }
 
 export interface ReportEvaluations {
-  figures: ReadonlyMap<number, EvaluationFigures>;
+  /** Counts the re-evaluations stored here: the rows shown must be read again after each. */
+  revision: number;
   /** The chosen "Result" filter value. */
   qualification: string;
   filterField: ReactNode;
@@ -28,15 +30,11 @@ export interface ReportEvaluations {
 }
 
 /**
- * The results report's evaluation part: figures under each test's rule set, the "Result" filter, the evaluation
- * sheets and the admin's re-evaluation; messages go to the report's own banners.
+ * The results report's evaluation part: the "Result" filter, the evaluation sheets and the admin's re-evaluation;
+ * each row brings its own figures. Messages go to the report's own banners.
  */
-export function useReportEvaluations(
-  loads: number,
-  action: ScreenAction,
-  organization_name: string,
-): ReportEvaluations {
-  const { figures, reload } = useEvaluationFigures(loads, action.setError);
+export function useReportEvaluations(action: ScreenAction, organization_name: string): ReportEvaluations {
+  const [revision, set_revision] = useState(0);
   const [qualification, set_qualification] = useState(QUALIFICATION_FILTER_ALL);
   const [target, set_target] = useState<ReevaluateTarget | null>(null);
   const [making, set_making] = useState<ReadonlySet<number>>(new Set());
@@ -50,7 +48,7 @@ export function useReportEvaluations(
     });
 
   async function save_sheet(row: ReportEvaluationRow) {
-    const chosen = figures.get(row.result_id);
+    const chosen = row.evaluation;
     if (!chosen) return;
     mark(row.result_id, true);
     action.clearMessages();
@@ -83,7 +81,7 @@ export function useReportEvaluations(
       "reevaluate",
       async () => {
         const row = await reevaluate_result(result_id, rules_id);
-        await reload();
+        set_revision((count) => count + 1);
         const { qualified, needs_review, error_percent, speed_wpm } = row.evaluation;
         const status =
           qualified === true
@@ -127,7 +125,7 @@ export function useReportEvaluations(
   );
 
   return {
-    figures,
+    revision,
     qualification,
     filterField,
     dialog,
@@ -138,7 +136,7 @@ export function useReportEvaluations(
         result_id: row.result_id,
         roll_number: row.roll_number,
         name_english: row.name_english,
-        rules_id: figures.get(row.result_id)?.rules_id ?? "standard",
+        rules_id: row.evaluation?.rules_id ?? "standard",
       }),
   };
 }

@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState } from "react";
+import { useMemo, useState } from "react";
 import { useSettings } from "@/foundation/settings/settings";
 import { error_text } from "@/platform/error_text";
 import { Card } from "@/kit/Card";
@@ -16,7 +16,6 @@ import { ResultsTable } from "./ResultsTable";
 import { SummaryTiles } from "./SummaryTiles";
 import { useExamResults } from "./use_exam_results";
 import { export_rows_to_workbook } from "./workbook_export";
-import { QUALIFICATION_FILTER_ALL } from "@/exam/evaluation/evaluation_figures";
 import { useReportEvaluations } from "@/exam/evaluation/use_report_evaluations";
 
 /** Every stored exam result, filtered, summed up, exported, and each answer sheet made again on request. */
@@ -27,21 +26,17 @@ export function ExamResultsTab() {
   // Several sheets may be in the making at once; each row shows its own.
   const [making, set_making] = useState<ReadonlySet<number>>(new Set());
   const [show_superseded, set_show_superseded] = useState(false);
-  // The evaluations are read with each load of the results; the results are filtered by their "Result" choice.
-  const [loads, set_loads] = useState(0);
-  const evaluations = useReportEvaluations(loads, action, settings.organization_name);
-  const { figures, qualification } = evaluations;
-  // Tiles, export and answer sheets count current results only; superseded ones are listed only on request. A
-  // re-evaluation may move a result into or out of the chosen "Result", so new figures read the list again then.
-  const by_figures = qualification === QUALIFICATION_FILTER_ALL ? null : figures;
+  // Each row brings its evaluation figures. A re-evaluation may change a row's figures, and move it into or out of
+  // the chosen "Result", so each one makes a new query that reads the rows in view and the tiles again.
+  const evaluations = useReportEvaluations(action, settings.organization_name);
+  const { qualification, revision } = evaluations;
   const query = useMemo<ResultsQuery>(
     () => ({ filters, qualification, with_superseded: show_superseded }),
-    // eslint-disable-next-line react-hooks/exhaustive-deps -- new figures under a chosen "Result" make a new query
-    [filters, qualification, show_superseded, by_figures],
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- a re-evaluation makes a new query
+    [filters, qualification, show_superseded, revision],
   );
   const results = useExamResults(query, action.setError);
   const { tests, counts, loading, reload, summary } = results;
-  useEffect(() => set_loads(results.loads), [results.loads]);
   const tiles = useMemo(() => summarise_results(summary, filters.test, counts), [summary, filters.test, counts]);
   usePdfHeadStart(!loading && results.rows.count > 0);
 
@@ -49,7 +44,7 @@ export function ExamResultsTab() {
     void action.run(
       "export",
       async () => {
-        const records = results_export_records(await read_filtered_results(query), figures);
+        const records = results_export_records(await read_filtered_results(query));
         const path = await export_rows_to_workbook(
           records,
           RESULTS_EXPORT_SHEET,

@@ -94,7 +94,7 @@ export function ResultsTable(props: ResultsTableProps) {
             <TableCell className={NUMBER_CELL}>{one_decimal(row.accuracy_percentage)}%</TableCell>
             <PauseCells pauseCount={row.pause_count} pausedSeconds={row.paused_seconds} />
             <EvaluationCells
-              figures={evaluations.figures.get(row.result_id)}
+              figures={row.evaluation ?? undefined}
               busy={evaluations.making.has(row.result_id)}
               onSaveSheet={() => evaluations.saveSheet(row)}
               onReevaluate={() => evaluations.askReevaluate(row)}

@@ -8,12 +8,38 @@ function read_time(value: string | null | undefined): Date | null {
   return Number.isNaN(time.getTime()) ? null : time;
 }
 
+type FormatKind = "date_time" | "local_date" | "bare_date";
+
+const FORMAT_OPTIONS: Readonly<Record<FormatKind, Intl.DateTimeFormatOptions | undefined>> = {
+  date_time: { dateStyle: "medium", timeStyle: "short" },
+  local_date: undefined,
+  // Read as midnight UTC, a bare date would show the day before west of Greenwich; it keeps its own day.
+  bare_date: { timeZone: "UTC" },
+};
+
+// Making a formatter costs far more than using one, and a report or an export formats thousands of times, so one is
+// kept per kind and local zone. The zone is told by its offsets in January and July, which a change of the
+// system's zone moves.
+const JANUARY = new Date(Date.UTC(2026, 0, 15));
+const JULY = new Date(Date.UTC(2026, 6, 15));
+const formatters = new Map<string, Intl.DateTimeFormat>();
+
+function formatter(kind: FormatKind): Intl.DateTimeFormat {
+  const key = `${kind} ${JANUARY.getTimezoneOffset()} ${JULY.getTimezoneOffset()}`;
+  let made = formatters.get(key);
+  if (!made) {
+    made = new Intl.DateTimeFormat(LOCALE, FORMAT_OPTIONS[kind]);
+    formatters.set(key, made);
+  }
+  return made;
+}
+
 /** A stored ISO time as a medium date and a short time in local time; a text that is no time comes back unchanged. */
 export function format_date_time(value: string | null | undefined): string {
   if (!value) return "";
   const time = read_time(value);
   if (!time) return value;
-  return time.toLocaleString(LOCALE, { dateStyle: "medium", timeStyle: "short" });
+  return formatter("date_time").format(time);
 }
 
 /** A stored date as day/month/year; a text that is no date comes back unchanged. */
@@ -21,6 +47,5 @@ export function format_date(value: string | null | undefined): string {
   if (!value) return "";
   const time = read_time(value);
   if (!time) return value;
-  // Read as midnight UTC, a bare date would show the day before west of Greenwich; it keeps its own day.
-  return time.toLocaleDateString(LOCALE, DATE_ONLY.test(value) ? { timeZone: "UTC" } : undefined);
+  return formatter(DATE_ONLY.test(value) ? "bare_date" : "local_date").format(time);
 }

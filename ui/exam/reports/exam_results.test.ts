@@ -89,6 +89,7 @@ describe("report data against the real host", () => {
         // Made here: this seat's, named "This PC" until the admin names it.
         seat_id: (await fixture.db.select<{ seat_id: string }>("SELECT seat_id FROM seat_identity"))[0]!.seat_id,
         seat_name: "This PC",
+        evaluation: null,
       },
     ]);
   });
@@ -117,7 +118,7 @@ describe("report data against the real host", () => {
 
   it("keeps every digit of a stored score and a missing one as null", async () => {
     const test = await seed_test("T", ["Batch One"]);
-    await seed_result({
+    const { result_id } = await seed_result({
       test_id: test.test_id,
       batch_id: test.batch_ids[0],
       roll_number: "001",
@@ -131,10 +132,28 @@ describe("report data against the real host", () => {
       net_wpm: null,
       accuracy_percentage: null,
     });
+    // The evaluation's figures, read with the row, keep theirs too.
+    await fixture.db.execute(
+      `INSERT INTO result_evaluation (result_id, rules_id, error_percent, speed_wpm, final_mistakes, qualified,
+         needs_review) VALUES ($1, 'standard', $2, $3, $4, NULL, 1)`,
+      [result_id, 100 / 3, 0.1 + 0.2, 2.5],
+    );
     const rows = await list_exam_results();
     expect(rows.map((row) => [row.gross_wpm, row.net_wpm, row.accuracy_percentage])).toEqual([
       [100 / 3 + 2, 100 / 3, 0.1 + 0.2],
       [null, null, null],
+    ]);
+    expect(rows.map((row) => row.evaluation)).toEqual([
+      {
+        evaluation_id: expect.any(Number) as number,
+        rules_id: "standard",
+        error_percent: 100 / 3,
+        speed_wpm: 0.1 + 0.2,
+        final_mistakes: 2.5,
+        qualified: null,
+        needs_review: true,
+      },
+      null,
     ]);
   });
 

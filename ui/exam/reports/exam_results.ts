@@ -1,5 +1,6 @@
 import { get_database, type SqlValue } from "@/platform/database";
 import type { ExamResultRow } from "@/exam/session/exam_records";
+import type { EvaluationFigures } from "@/exam/evaluation/evaluation_figures";
 
 /**
  * One stored exam result with its candidate (as now) and its test and batch (as at the exam). The typed text stays
@@ -34,6 +35,8 @@ export interface ExamResultReportRow extends Omit<ExamResultRow, "id" | "typed_t
   /** The seat that produced the result and its name as known here; null for results from before seats. */
   seat_id: string | null;
   seat_name: string | null;
+  /** The newest evaluation under the rule set the test now chooses; null when none is stored. */
+  evaluation: EvaluationFigures | null;
 }
 
 export interface ExamStatusCount {
@@ -68,6 +71,11 @@ export const RESULTS_FROM = `FROM result r
       LEFT JOIN test_master tm ON tm.id = s.test_id
       LEFT JOIN test_batch tb ON tb.id = s.batch_id`;
 
+/** The newest evaluation of the result `r` under the rule set its test now chooses, joined as `alias`. */
+export const newest_evaluation = (alias: string) => `LEFT JOIN result_evaluation ${alias} ON ${alias}.id = (
+    SELECT MAX(x.id) FROM result_evaluation x
+    WHERE x.result_id = r.id AND x.rules_id = COALESCE(tm.evaluation_rules_id, 'standard'))`;
+
 /** A condition on the results, its values numbered from the `$N` the statement gives it. */
 export interface ResultsCondition {
   joins: string;
@@ -79,14 +87,17 @@ export const EVERY_RESULT: ResultsCondition = { joins: "", where: "1", values: [
 
 // Thousands of rows cross the bridge several times faster as one JSON text than as records, and faster still without
 // the test's and batch's texts repeated on every row: those come once each, in two small maps by id. One statement,
-// so the count, the rows and the maps are read at one moment. The aggregate keeps the order of its subquery; the
-// result id settles ties so that windows read one after another fit together. $1 rows from $2 on (-1: all).
+// so the count, the rows and the maps are read at one moment. The window is chosen first from the sort keys alone,
+// which the indexes hold, so only its own rows are read whole (a result's row carries the typed text, and sorting
+// every row's columns read most of the file). The aggregate keeps the order of its subquery; the result id settles
+// ties so that windows read one after another fit together. $1 rows from $2 on (-1: all).
 const exam_results_select = ({ joins, where }: ResultsCondition) => `SELECT
   (SELECT COUNT(*) ${RESULTS_FROM} ${joins} WHERE ${where}) AS total,
   (SELECT json_group_array(json_array(result_id, session_id, candidate_id, roll_number, name_english, name_hindi,
       language, place_name, test_id, batch_id, remark, gross_wpm, net_wpm, accuracy_percentage, total_characters,
       correct_characters, incorrect_characters, completed_on, has_typed_text, extra_minutes, superseded, seat_id,
-      pause_count, paused_seconds))
+      pause_count, paused_seconds, evaluation_id, rules_id, final_mistakes, error_percent, speed_wpm, qualified,
+      needs_review))
     FROM (SELECT r.id AS result_id, r.session_id, s.candidate_id, c.roll_number, c.name_english, c.name_hindi,
         c.language, c.place_name, s.test_id, tb.id AS batch_id, c.remark,
         ${exact_real("r.gross_wpm")} AS gross_wpm, ${exact_real("r.net_wpm")} AS net_wpm,
@@ -97,11 +108,22 @@ const exam_results_select = ({ joins, where }: ResultsCondition) => `SELECT
         -- The attempt's pauses: their number and their paused seconds (a pause never ended counts none).
         (SELECT COUNT(*) FROM exam_pause p WHERE p.session_id = r.session_id) AS pause_count,
         (SELECT CAST(ROUND(SUM(COALESCE(julianday(p.resumed_at) - julianday(p.paused_at), 0)) * 86400) AS INTEGER)
-          FROM exam_pause p WHERE p.session_id = r.session_id) AS paused_seconds
-      ${RESULTS_FROM} ${joins}
-      WHERE ${where}
-      ORDER BY tm.id DESC, tb.id ASC, c.roll_number ASC, r.id ASC
-      LIMIT $1 OFFSET $2)) AS results,
+          FROM exam_pause p WHERE p.session_id = r.session_id) AS paused_seconds,
+        fig.id AS evaluation_id, fig.rules_id, ${exact_real("fig.final_mistakes")} AS final_mistakes,
+        ${exact_real("fig.error_percent")} AS error_percent, ${exact_real("fig.speed_wpm")} AS speed_wpm,
+        fig.qualified, fig.needs_review
+      FROM (SELECT r.id, tm.id AS test_key, tb.id AS batch_key, c.roll_number AS roll_key
+          ${RESULTS_FROM} ${joins}
+          WHERE ${where}
+          ORDER BY tm.id DESC, tb.id ASC, c.roll_number ASC, r.id ASC
+          LIMIT $1 OFFSET $2) w
+        CROSS JOIN result r ON r.id = w.id
+        JOIN exam_session s ON s.id = r.session_id
+        JOIN candidate c ON c.id = s.candidate_id
+        LEFT JOIN test_master tm ON tm.id = s.test_id
+        LEFT JOIN test_batch tb ON tb.id = s.batch_id
+        ${newest_evaluation("fig")}
+      ORDER BY w.test_key DESC, w.batch_key ASC, w.roll_key ASC, w.id ASC)) AS results,
   (SELECT json_group_object(id, json_array(test_name, test_date)) FROM test_master) AS tests,
   (SELECT json_group_object(id, json_array(batch_name, batch_start_time, batch_end_time)) FROM test_batch) AS batches,
   ${SEAT_NAMES} AS seats`;
@@ -115,6 +137,17 @@ interface ExamResultsText {
 }
 
 const score = (value: SqlValue) => (typeof value === "string" ? Number(value) : value) as number;
+
+// The row's figures from its evaluation's columns, which follow the result's own.
+const evaluation_of = (v: SqlValue[]): EvaluationFigures => ({
+  evaluation_id: v[24] as number,
+  rules_id: String(v[25]),
+  final_mistakes: score(v[26]),
+  error_percent: score(v[27]),
+  speed_wpm: score(v[28]),
+  qualified: v[29] === null ? null : Number(v[29]) === 1,
+  needs_review: Number(v[30]) === 1,
+});
 
 /** Every result whose session and candidate still exist: newest test first, batches in creation order, then rolls. */
 export async function list_exam_results(): Promise<ExamResultReportRow[]> {
@@ -174,6 +207,7 @@ export async function read_exam_results(
       paused_seconds: Math.max(0, Number(v[23] ?? 0)),
       seat_id: v[21] as string | null,
       seat_name: v[21] === null ? null : (seats[v[21] as string] ?? null),
+      evaluation: v[24] === null ? null : evaluation_of(v),
     };
   });
   return { total: Number(text.total), rows };

@@ -39,6 +39,7 @@ const ROW: ExamResultReportRow = {
   paused_seconds: 0,
   seat_id: null,
   seat_name: null,
+  evaluation: null,
 };
 
 describe("export file names", () => {

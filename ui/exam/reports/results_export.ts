@@ -7,7 +7,7 @@ import { score_number } from "./results_summary";
 import { seat_label } from "./results_filters";
 import { format_mm_ss } from "@/typing/time_format";
 import type { ExportRecord } from "./workbook_export";
-import { evaluation_export_fields, type EvaluationFigures } from "@/exam/evaluation/evaluation_figures";
+import { evaluation_export_fields } from "@/exam/evaluation/evaluation_figures";
 
 export const RESULTS_EXPORT_SHEET = "Results";
 
@@ -17,10 +17,7 @@ export function results_file_name(test: string, tests: readonly TestBriefRow[]):
   return `results_${safe_file_stem(chosen?.test_name ?? "all_tests", "test")}.xlsx`;
 }
 
-export function results_export_records(
-  rows: readonly ExamResultReportRow[],
-  figures: ReadonlyMap<number, EvaluationFigures> = new Map(),
-): ExportRecord[] {
+export function results_export_records(rows: readonly ExamResultReportRow[]): ExportRecord[] {
   return rows.map((row) => ({
     "Roll No.": row.roll_number,
     "Name (English)": row.name_english,
@@ -41,7 +38,7 @@ export function results_export_records(
     Incorrect: score_number(row.incorrect_characters),
     Pauses: row.pause_count,
     "Paused Time": format_mm_ss(row.paused_seconds),
-    ...evaluation_export_fields(figures.get(row.result_id)),
+    ...evaluation_export_fields(row.evaluation ?? undefined),
     "Completed On": format_date_time(row.completed_on),
   }));
 }

@@ -3,6 +3,7 @@ import type { RowPage } from "@/kit/use_paged_rows";
 import { QUALIFICATION_FILTER_ALL } from "@/exam/evaluation/evaluation_figures";
 import {
   ALL_FILTER_VALUE,
+  newest_evaluation,
   read_exam_results,
   RESULTS_FROM,
   type ExamResultReportRow,
@@ -31,8 +32,6 @@ export interface ResultsSummary {
 // What the report says of a result under its test's rule set, from the newest such evaluation.
 const QUALIFICATION = `CASE WHEN ev.id IS NULL THEN 'Not evaluated' WHEN ev.qualified = 1 THEN 'Qualified'
   WHEN ev.qualified = 0 THEN 'Not qualified' WHEN ev.needs_review = 1 THEN 'Needs review' ELSE 'No limits' END`;
-const NEWEST_EVALUATION = `LEFT JOIN result_evaluation ev ON ev.id = (SELECT MAX(x.id) FROM result_evaluation x
-  WHERE x.result_id = r.id AND x.rules_id = COALESCE(tm.evaluation_rules_id, 'standard'))`;
 
 /**
  * The query's filters as a condition on `RESULTS_FROM`, its values numbered from `$first`: the test by id, the batch
@@ -61,7 +60,7 @@ export function results_condition(
   const by_qualification = qualification !== QUALIFICATION_FILTER_ALL;
   if (by_qualification) terms.push(`${QUALIFICATION} = ${value(qualification)}`);
   return {
-    joins: by_qualification ? NEWEST_EVALUATION : "",
+    joins: by_qualification ? newest_evaluation("ev") : "",
     where: terms.length > 0 ? terms.join(" AND ") : "1",
     values,
   };

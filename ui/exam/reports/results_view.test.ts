@@ -30,7 +30,8 @@ const RESULTS: Array<{
   net: number | null;
   accuracy: number | null;
   hindi?: string;
-  evaluation?: { qualified: number | null; needs_review: number; rules_id?: string };
+  // `replaces`: an earlier evaluation under the same rule set said this; the newest one counts.
+  evaluation?: { qualified: number | null; needs_review: number; rules_id?: string; replaces?: number };
   superseded?: true;
 }> = [
   {
@@ -52,7 +53,7 @@ const RESULTS: Array<{
     net: 30,
     accuracy: 90,
     hindi: "सुनीता",
-    evaluation: { qualified: 0, needs_review: 0 },
+    evaluation: { qualified: 0, needs_review: 0, replaces: 1 },
   },
   {
     test: "older",
@@ -109,12 +110,14 @@ beforeAll(async () => {
       result_id,
     ]);
     if (entry.evaluation) {
-      const { qualified, needs_review, rules_id = "standard" } = entry.evaluation;
-      await fixture.db.execute(
-        "INSERT INTO result_evaluation (result_id, rules_id, rules_version, origin, qualified, needs_review) " +
-          "VALUES ($1, $2, 1, 'submit', $3, $4)",
-        [result_id, rules_id, qualified, needs_review],
-      );
+      const { qualified, needs_review, rules_id = "standard", replaces } = entry.evaluation;
+      for (const said of replaces === undefined ? [qualified] : [replaces, qualified]) {
+        await fixture.db.execute(
+          "INSERT INTO result_evaluation (result_id, rules_id, rules_version, origin, qualified, needs_review, " +
+            "error_percent) VALUES ($1, $2, 1, 'submit', $3, $4, $5)",
+          [result_id, rules_id, said, needs_review, index + 0.5],
+        );
+      }
     }
   }
   await fixture.db.execute("INSERT INTO known_seat (seat_id, seat_name) VALUES ($1, 'Seat B')", [SEAT_B]);
@@ -164,24 +167,46 @@ describe("the listed results, filtered in the database", () => {
 
   it("lists a superseded result only on request, in its place, and never exports it", async () => {
     expect(await listed(query({ test: String(tests.older) }, { with_superseded: true }))).toEqual([3, 6, 4]);
+    expect(await listed(query({}, { with_superseded: true }))).toEqual([1, 2, 3, 6, 4, 5]);
     expect(
       numbered(await read_filtered_results(query({ test: String(tests.older) }, { with_superseded: true }))),
     ).toEqual([3, 4]);
   });
 
-  it("reads windows that fit together into the whole list, each with the number listed in all", async () => {
-    const whole = await listed(query({}, { with_superseded: true }));
-    expect(whole).toEqual([1, 2, 3, 6, 4, 5]);
-    for (const [offset, limit] of [
-      [0, 2],
-      [2, 2],
-      [4, 10],
-      [6, 3],
-    ]) {
-      const window = await read_results_window(query({}, { with_superseded: true }), offset, limit);
-      expect(window.total).toBe(6);
-      expect(numbered(window.rows)).toEqual(whole.slice(offset, offset + limit));
-    }
+  it.each<[string, ResultsQuery]>([
+    ["every result", query({}, { with_superseded: true })],
+    ["a Result choice", query({}, { qualification: "Not evaluated" })],
+    ["a search", query({ search: "a" }, { with_superseded: true })],
+  ])(
+    "reads windows of %s that fit together into the whole list, row for row, with the number listed in all",
+    async (_, wanted) => {
+      const whole = (await read_results_window(wanted, 0, -1)).rows;
+      expect(whole.length).toBeGreaterThan(1);
+      for (const [offset, limit] of [
+        [0, 1],
+        [0, 2],
+        [1, 2],
+        [2, 10],
+        [whole.length, 3],
+      ]) {
+        const window = await read_results_window(wanted, offset, limit);
+        expect(window.total).toBe(whole.length);
+        expect(window.rows).toEqual(whole.slice(offset, offset + limit));
+      }
+    },
+  );
+
+  it("brings each row's newest evaluation under its test's rule set, none under another set", async () => {
+    const rows = await read_results_window(query(), 0, -1);
+    expect(
+      rows.rows.map((row) => [numbers.get(row.result_id), row.evaluation?.qualified, row.evaluation?.error_percent]),
+    ).toEqual([
+      [1, true, 0.5],
+      [2, false, 1.5],
+      [3, null, 2.5],
+      [4, undefined, undefined],
+      [5, undefined, undefined],
+    ]);
   });
 });
 

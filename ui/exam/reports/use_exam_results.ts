@@ -23,8 +23,6 @@ export interface ExamResultsData {
   batches: string[];
   seats: { value: string; label: string }[];
   loading: boolean;
-  /** Counts the loads (the opening one and each refresh), for what must be read again with them. */
-  loads: number;
   reload: () => Promise<void>;
 }
 
@@ -53,7 +51,6 @@ export function useExamResults(query: ResultsQuery, on_error: (message: string |
   const [summary, set_summary] = useState<ResultsSummary>(NO_SUMMARY);
   const [batches, set_batches] = useState<string[]>([]);
   const [loading, set_loading] = useState(true);
-  const [loads, set_loads] = useState(0);
   const fail = useCallback(
     (failure: unknown) => on_error(`Could not load results: ${error_text(failure)}`),
     [on_error],
@@ -80,7 +77,6 @@ export function useExamResults(query: ResultsQuery, on_error: (message: string |
         if (whole_lists) {
           const [tests, counts, seats] = whole_lists;
           set_lists({ tests, counts, seats });
-          set_loads((count) => count + 1);
         }
         if (mine !== latest.current) return;
         show_rows();
@@ -103,5 +99,5 @@ export function useExamResults(query: ResultsQuery, on_error: (message: string |
   }, [load]);
 
   const reload = useCallback(() => load(true), [load]);
-  return { rows, onRangeChange, ...lists, summary, batches, loading, loads, reload };
+  return { rows, onRangeChange, ...lists, summary, batches, loading, reload };
 }

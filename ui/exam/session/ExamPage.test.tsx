@@ -15,20 +15,13 @@ import {
 } from "@/testing/render_routes";
 import { use_ready_database } from "@/testing/ready_database";
 import { clear_recorded_data } from "@/testing/clear_tables";
+import { passage_renders } from "@/testing/counted_passage_view";
 import { SESSION_LOST_MESSAGE } from "./ExamSessionLost";
 
 // The real passage view, counted, to show that the countdown does not redraw it.
-const passage_renders = vi.hoisted(() => ({ count: 0 }));
-vi.mock("@/typing/PassageView", async (load) => {
-  const real = await load<typeof import("@/typing/PassageView")>();
-  return {
-    ...real,
-    PassageView: (props: Parameters<typeof real.PassageView>[0]) => {
-      passage_renders.count++;
-      return real.PassageView(props);
-    },
-  };
-});
+vi.mock("@/typing/PassageView", async (load) =>
+  (await import("@/testing/counted_passage_view")).counted_passage_view(load),
+);
 
 // The screen's renders, counted at its header (a plain wrapper re-renders whenever the screen does).
 const screen_renders = vi.hoisted(() => ({ count: 0 }));
@@ -388,6 +381,7 @@ describe("ExamPage while running", () => {
     const observer = new MutationObserver((records) => changes.push(...records));
     observer.observe(passage, { subtree: true, childList: true, attributes: true, characterData: true });
     const renders_before = passage_renders.count;
+    expect(renders_before).toBeGreaterThan(0); // the count is of the view this screen draws
     const screen_renders_before = screen_renders.count;
     await seconds(3);
     await act(async () => {});
@@ -408,6 +402,48 @@ describe("ExamPage while running", () => {
       expect([...touched_words].sort()).toEqual(["0", "1"]);
     });
     observer.disconnect();
+  });
+});
+
+// A key's text reaches the passage card and the typing box alone; the header, banners, cards and dialogs around
+// them are left alone, so a long answer never pays for the whole screen per key.
+describe("ExamPage keystrokes", () => {
+  const inscript_key = (code: string) => () =>
+    fireEvent.keyDown(typing_area(), { code, key: "x", bubbles: true, cancelable: true });
+  it.each([
+    {
+      keyboard: "English",
+      language: "English",
+      keys: ["t", "th", "the", "the ", "the c"].map((text) => () => type_text(text)),
+      typed: "the c",
+    },
+    {
+      keyboard: "Inscript",
+      language: "Hindi",
+      // क ा म space क
+      keys: ["KeyK", "KeyE", "KeyC", "Space", "KeyK"].map(inscript_key),
+      typed: "\u0915\u093e\u092e \u0915",
+    },
+  ])("$keyboard: a key re-renders neither the screen nor its header", async ({ language, keys, typed }) => {
+    const candidate = await seed_candidate(30, language);
+    if (language === "Hindi") {
+      await db.execute("UPDATE test_master SET hindi_keyboard = 'inscript' WHERE id = $1", [candidate.test_id]);
+      // A paper in the legacy font's letters, as stored; the screen shows it in Unicode for this keyboard.
+      await db.execute("INSERT INTO question_paper (paper_name, language, content) VALUES ('Set H', 'Hindi', $1)", [
+        "dke dh ckr",
+      ]);
+    }
+    await open_exam(candidate);
+    const screen_before = screen_renders.count;
+    const passage_before = passage_renders.count;
+    for (const key of keys) {
+      key();
+      act(() => vi.advanceTimersByTime(50));
+    }
+    await eventually(() => expect(typing_area().value).toBe(typed));
+    // The passage still follows the keys.
+    await eventually(() => expect(passage_renders.count).toBeGreaterThan(passage_before));
+    expect(screen_renders.count).toBe(screen_before);
   });
 });
 

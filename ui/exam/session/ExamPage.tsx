@@ -83,7 +83,7 @@ function ExamScreen({ candidate }: { candidate: CandidateExamRow }) {
   }
 
   if (exam.refused) return <Navigate to="/" replace />;
-  if (exam.lost) return <ExamSessionLost candidate={candidate} typedText={exam.typedText} />;
+  if (exam.lost) return <ExamSessionLost candidate={candidate} typedText={exam.typed.get()} />;
   if (exam.preparing) {
     return (
       <CenteredScreen>
@@ -131,7 +131,7 @@ function ExamScreen({ candidate }: { candidate: CandidateExamRow }) {
         <PausedCover paused={exam.paused} rules={exam.pause.rules} history={exam.pause.history}>
           <ExamPassageCard
             content={paper_content}
-            typed={exam.typedText}
+            typed={exam.typed}
             hindi={hindi}
             hindiFontSize={settings.hindi_font_size}
             hindiFontFamily={unicode_hindi ? UNICODE_HINDI_FONT_STACK : undefined}
@@ -156,7 +156,7 @@ function ExamScreen({ candidate }: { candidate: CandidateExamRow }) {
               <div className="relative min-h-[250px] flex-1 [contain:strict] short:min-h-[120px]">
                 <ExamTypingArea
                   areaRef={typing_area}
-                  value={exam.typedText}
+                  typed={exam.typed}
                   hindi={hindi}
                   fontSize={hindi ? settings.hindi_font_size : settings.english_font_size}
                   disabled={exam.paused || exam.finishing}

@@ -3,10 +3,12 @@ import { Card, CardContent } from "@/kit/Card";
 import { LEGACY_HINDI_FONT_STACK } from "@/content/languages";
 import { PassageViewAfterPaint } from "@/typing/PassageViewAfterPaint";
 import type { PassageMarks } from "@/typing/passage_marks";
+import type { ValueStore } from "@/typing/value_store";
 
 export interface ExamPassageCardProps {
   content: string;
-  typed: string;
+  /** The typed text: a key re-renders the passage, not this card or the screen around it. */
+  typed: ValueStore<string>;
   hindi: boolean;
   hindiFontSize: number;
   /** The Hindi font list: the legacy fonts, or the Unicode font for a Unicode keyboard. */
@@ -15,7 +17,7 @@ export interface ExamPassageCardProps {
   marks: PassageMarks;
 }
 
-/** The question paper; memoised so the countdown's ticks leave it alone and only keystrokes redraw it. */
+/** The question paper; memoised so the countdown's ticks leave it alone; a key redraws only the passage inside. */
 export const ExamPassageCard = memo(function ExamPassageCard({
   content,
   typed,

@@ -3,6 +3,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { useRef, useState } from "react";
 import { DEFAULT_TYPING_CONDUCT, type TypingConduct } from "@/typing/conduct/typing_conduct";
+import { create_value_store } from "@/typing/value_store";
 import { ExamTypingArea } from "./ExamTypingArea";
 
 afterEach(cleanup);
@@ -17,18 +18,18 @@ interface Screen {
 function render_area(first: string, conduct: TypingConduct): Screen {
   const seen: Screen = { edits: [], replace: () => {} };
   function Holder() {
-    const [text, set_text] = useState(first);
+    const [typed] = useState(() => create_value_store(first));
     const area = useRef<HTMLTextAreaElement>(null);
-    seen.replace = set_text;
+    seen.replace = typed.set;
     return (
       <ExamTypingArea
-        value={text}
+        typed={typed}
         hindi={false}
         fontSize={24}
         disabled={false}
         onEdit={(next) => {
           seen.edits.push(next);
-          set_text(next);
+          typed.set(next);
         }}
         areaRef={area}
         conduct={conduct}

@@ -1,13 +1,4 @@
-import {
-  memo,
-  useCallback,
-  useLayoutEffect,
-  useMemo,
-  useRef,
-  type ChangeEvent,
-  type DragEvent,
-  type RefObject,
-} from "react";
+import { memo, useCallback, useLayoutEffect, useMemo, type ChangeEvent, type DragEvent, type RefObject } from "react";
 import { Textarea } from "@/kit/Textarea";
 import { LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "@/content/languages";
 import type { TypingConduct } from "@/typing/conduct/typing_conduct";
@@ -15,9 +6,11 @@ import { useTypingGuard } from "@/typing/conduct/use_typing_guard";
 import { useHindiKeyboard } from "@/typing/keyboards/use_hindi_keyboard";
 import { UNICODE_HINDI_FONT_STACK } from "@/typing/unicode_hindi";
 import { useBoxText } from "@/typing/use_box_text";
+import { useStoreValue, type ValueStore } from "@/typing/value_store";
 
 export interface ExamTypingAreaProps {
-  value: string;
+  /** The screen's text: the box's own edits, or a text from elsewhere (a resumed answer, a key layout's output). */
+  typed: ValueStore<string>;
   hindi: boolean;
   fontSize: number;
   disabled: boolean;
@@ -35,7 +28,7 @@ function refuse_drop(event: DragEvent) {
 
 /** The candidate's typing box; a resumed text opens with the caret at its end. */
 export const ExamTypingArea = memo(function ExamTypingArea({
-  value,
+  typed,
   hindi,
   fontSize,
   disabled,
@@ -44,6 +37,7 @@ export const ExamTypingArea = memo(function ExamTypingArea({
   conduct,
   passageWords,
 }: ExamTypingAreaProps) {
+  const value = useStoreValue(typed);
   const guard = useTypingGuard(conduct, passageWords);
   const { attach } = guard;
   // A Unicode Hindi keyboard types from key events; the box's own input is then refused.
@@ -65,21 +59,19 @@ export const ExamTypingArea = memo(function ExamTypingArea({
   );
 
   useBoxText(areaRef, value);
-  const shown = useRef(value);
-  shown.current = value;
   const { admit } = guard;
   const on_change = useCallback(
     (event: ChangeEvent<HTMLTextAreaElement>) => {
       if (unicode) return;
       const box = event.target;
       // A refused edit is not taken, and the box goes back to the text it had.
-      if (!admit(shown.current, box.value)) {
-        box.value = shown.current;
+      if (!admit(typed.get(), box.value)) {
+        box.value = typed.get();
         return;
       }
       onEdit(box.value, box.selectionStart ?? box.value.length);
     },
-    [unicode, admit, onEdit],
+    [unicode, admit, onEdit, typed],
   );
   const font = useMemo(
     () =>

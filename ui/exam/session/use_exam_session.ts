@@ -2,6 +2,7 @@ import { useCallback, useRef, useState } from "react";
 import type { CandidateExamRow } from "@/foundation/candidate_exam_row";
 import type { TypingConduct } from "@/typing/conduct/typing_conduct";
 import { create_ticking_seconds, type TickingSeconds } from "@/typing/ticking_seconds";
+import { create_value_store, type ValueStore } from "@/typing/value_store";
 import { ExamSessionLostError, type ExamSetup } from "./exam_records";
 import { new_live_attempt, type LiveAttempt } from "./live_attempt";
 import { log_failure, useExamClock, type UnlessLost } from "./use_exam_clock";
@@ -22,7 +23,8 @@ export interface ExamSession {
   totalSeconds: number;
   /** The seconds left; only the clock reads them, so a second never re-renders the whole screen. */
   countdown: TickingSeconds;
-  typedText: string;
+  /** The typed text; only the parts that show it read it, so a key never re-renders the whole screen. */
+  typed: ValueStore<string>;
   resumed: boolean;
   paused: boolean;
   finishing: boolean;
@@ -47,7 +49,7 @@ export interface ExamSession {
 export function useExamSession(candidate: CandidateExamRow): ExamSession {
   const live = useRef<LiveAttempt>(new_live_attempt());
   const [countdown] = useState(() => create_ticking_seconds(0));
-  const [typed_text, set_typed_text] = useState("");
+  const [typed] = useState(() => create_value_store(""));
   const [lost, set_lost] = useState(false);
 
   const set_remaining = useCallback(
@@ -70,7 +72,7 @@ export function useExamSession(candidate: CandidateExamRow): ExamSession {
   const pause = usePauseControl(live, unless_lost(log_failure("Pause/resume update failed:")));
   const start = useExamStart(candidate, live, {
     setRemaining: set_remaining,
-    showTyped: set_typed_text,
+    showTyped: typed.set,
     preparePauses: pause.prepare,
   });
   const finish = useExamSubmit(candidate, live, mark_lost);
@@ -83,17 +85,20 @@ export function useExamSession(candidate: CandidateExamRow): ExamSession {
     unlessLost: unless_lost,
   });
 
-  const edit = useCallback((text: string, at: number) => {
-    live.current.typedText = text;
-    live.current.caret = at;
-    set_typed_text(text);
-  }, []);
+  const edit = useCallback(
+    (text: string, at: number) => {
+      live.current.typedText = text;
+      live.current.caret = at;
+      typed.set(text);
+    },
+    [typed],
+  );
 
   return {
     ...start,
     lost,
     countdown,
-    typedText: typed_text,
+    typed,
     paused: pause.paused,
     pause,
     finishing: finish.finishing,

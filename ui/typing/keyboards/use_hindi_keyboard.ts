@@ -23,11 +23,14 @@ const admit_all = () => true;
  * Returns the ref callback for the box; with the legacy keyboard it does nothing.
  */
 export function useHindiKeyboard({ keyboard, text, admit = admit_all, onText }: HindiKeyboardInput) {
-  const typing = useRef(new HindiKeyTyping(keyboard));
-  if (typing.current.keyboard !== keyboard) typing.current = new HindiKeyTyping(keyboard);
+  // Each part is built on the first render only: this runs on every key, and `useRef(new …)` would build and drop
+  // a fresh one each time.
+  const typing = useRef<HindiKeyTyping>(null!);
+  if (typing.current?.keyboard !== keyboard) typing.current = new HindiKeyTyping(keyboard);
   // Texts the keys have given since the screen last showed the controller's own: the screen may stand at any of
   // them while its update is pending, and only a text outside them (a resumed answer, a reset) replaces the keys'.
-  const pending = useRef(new Set<string>());
+  const pending = useRef<Set<string>>(null!);
+  pending.current ??= new Set();
   // Cleared once committed, never in a render: an urgent render may still show an older text after a discarded one.
   useLayoutEffect(() => {
     if (text === typing.current.text) pending.current.clear();
@@ -35,8 +38,10 @@ export function useHindiKeyboard({ keyboard, text, admit = admit_all, onText }: 
   const latest = useRef({ text, admit, onText });
   latest.current = { text, admit, onText };
   const box_ref = useRef<HTMLTextAreaElement | null>(null);
-  const writer = useRef(new BoxWriter());
-  const altgr = useRef(new AltGrKey());
+  const writer = useRef<BoxWriter>(null!);
+  writer.current ??= new BoxWriter();
+  const altgr = useRef<AltGrKey>(null!);
+  altgr.current ??= new AltGrKey();
 
   const on_keydown = useCallback((event: KeyboardEvent) => {
     if (altgr.current.down(event)) return;

@@ -2,11 +2,12 @@ import { memo, useMemo } from "react";
 import { compute_typing_result } from "@/typing/scorer";
 import { useTickingSeconds, type TickingSeconds } from "@/typing/ticking_seconds";
 import { useValueAfterPaint } from "@/typing/use_value_after_paint";
+import { useStoreValue, type ValueStore } from "@/typing/value_store";
 import { PracticeStat } from "./PracticeStat";
 
 export interface PracticeLiveFiguresProps {
   passage: string;
-  typed: string;
+  typed: ValueStore<string>;
   /** The seconds gone. */
   clock: TickingSeconds;
   /** Before the first letter the figures show a dash. */
@@ -24,7 +25,7 @@ export const PracticeLiveFigures = memo(function PracticeLiveFigures({
 }: PracticeLiveFiguresProps) {
   const elapsed = useTickingSeconds(clock);
   // Drawn after the key's own frame, as the passage is.
-  const shown = useValueAfterPaint(typed);
+  const shown = useValueAfterPaint(useStoreValue(typed));
   // One linear pass over the typed text; cheap next to the passage view.
   const live = useMemo(() => compute_typing_result(passage, shown, Math.max(elapsed, 1)), [passage, shown, elapsed]);
   return (

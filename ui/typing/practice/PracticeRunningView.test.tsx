@@ -3,16 +3,22 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { DEFAULT_TYPING_CONDUCT } from "@/typing/conduct/typing_conduct";
 import { PracticeRunningView } from "./PracticeRunningView";
+import { passage_renders } from "@/testing/counted_passage_view";
 
 // The real passage view, counted: the running view hands it fresh props whenever the view itself renders.
-const passage_renders = vi.hoisted(() => ({ count: 0 }));
-vi.mock("@/typing/PassageView", async (load) => {
-  const real = await load<typeof import("@/typing/PassageView")>();
+vi.mock("@/typing/PassageView", async (load) =>
+  (await import("@/testing/counted_passage_view")).counted_passage_view(load),
+);
+
+// The view's renders, counted at its controls (a plain wrapper re-renders whenever the view does).
+const view_renders = vi.hoisted(() => ({ count: 0 }));
+vi.mock("./PracticeControls", async (load) => {
+  const real = await load<typeof import("./PracticeControls")>();
   return {
     ...real,
-    PassageView: (props: Parameters<typeof real.PassageView>[0]) => {
-      passage_renders.count++;
-      return real.PassageView(props);
+    PracticeControls: (props: Parameters<typeof real.PracticeControls>[0]) => {
+      view_renders.count++;
+      return <real.PracticeControls {...props} />;
     },
   };
 });
@@ -62,10 +68,32 @@ describe("the practice screen at rest", () => {
       // The figures follow a key one painted frame later.
       await waitFor(() => expect([clock(), figure("Net WPM"), figure("Accuracy")]).toEqual([before, "36", "100%"]));
       const renders = passage_renders.count;
+      expect(renders).toBeGreaterThan(0); // the count is of the view this screen draws
       act(() => vi.advanceTimersByTime(3000));
       // Three letters over four seconds: 3 / 5 words in 4/60 of a minute.
       expect([clock(), figure("Net WPM"), figure("Accuracy")]).toEqual([after, "9", "100%"]);
       expect(passage_renders.count).toBe(renders);
     },
   );
+});
+
+describe("the practice screen while typing", () => {
+  it("a key re-renders the passage, the box and the figures, not the view around them", async () => {
+    open_view(0);
+    const box = screen.getByLabelText<HTMLTextAreaElement>("Typing box");
+    // The first letter starts the clock, which the view shows.
+    fireEvent.change(box, { target: { value: "t" } });
+    const view_before = view_renders.count;
+    const passage_before = passage_renders.count;
+    for (const text of ["th", "the", "the ", "the c"]) {
+      fireEvent.change(box, { target: { value: text } });
+      act(() => vi.advanceTimersByTime(50));
+    }
+    expect(box.value).toBe("the c");
+    await waitFor(() => expect(figure("Accuracy")).toBe("100%"));
+    expect(passage_renders.count).toBeGreaterThan(passage_before);
+    expect(view_renders.count).toBe(view_before);
+    // React leaves the box's text to the box: no copy of the answer as its default text.
+    expect(box.childNodes).toHaveLength(0);
+  });
 });

@@ -6,15 +6,13 @@ import { PassageViewAfterPaint } from "@/typing/PassageViewAfterPaint";
 import { passage_marks } from "@/typing/passage_marks";
 import { count_words } from "@/typing/conduct/edit_rules";
 import { conduct_summary, type TypingConduct } from "@/typing/conduct/typing_conduct";
-import { useTypingGuard } from "@/typing/conduct/use_typing_guard";
 import type { PracticePassage } from "@/content/practice_passage";
 import type { HindiKeyboard } from "@/typing/keyboards/hindi_keyboards";
 import { HindiKeyboardHint } from "@/typing/keyboards/HindiKeyboardHint";
 import { KeyboardChartToggle } from "@/typing/keyboards/KeyboardChartToggle";
-import { useHindiKeyboard } from "@/typing/keyboards/use_hindi_keyboard";
 import { PracticeControls } from "./PracticeControls";
 import { PracticeLiveFigures } from "./PracticeLiveFigures";
-import { PracticeTypingBox } from "./PracticeTypingBox";
+import { PracticeTypingArea } from "./PracticeTypingArea";
 import { usePracticeAttempt, type FinishedAttempt } from "./use_practice_attempt";
 
 export interface PracticeRunningViewProps {
@@ -30,9 +28,6 @@ export interface PracticeRunningViewProps {
   onFinish(finished: FinishedAttempt): void;
   onRestart(): void;
 }
-
-// With a Unicode keyboard the text comes from the keys; the box's own changes are not taken.
-const ignore_box_change = () => {};
 
 /** Puts the focus in the box once the current event has been handled and the box drawn. */
 function focus_soon(box: HTMLTextAreaElement | null) {
@@ -55,30 +50,7 @@ export function PracticeRunningView({
   const { typed, clock, started, paused, togglePause, change } = attempt;
   const box = useRef<HTMLTextAreaElement>(null);
   const passage_words = useMemo(() => count_words(passage.content), [passage.content]);
-  const guard = useTypingGuard(conduct, passage_words);
-  const { attach, admit } = guard;
   const unicode = hindi && keyboard !== "legacy";
-  const attach_keyboard = useHindiKeyboard({
-    keyboard: unicode ? keyboard : "legacy",
-    text: typed,
-    admit,
-    onText: change,
-  });
-  const set_box = useCallback(
-    (element: HTMLTextAreaElement | null) => {
-      box.current = element;
-      attach(element);
-      attach_keyboard(element);
-    },
-    [attach, attach_keyboard],
-  );
-  // A refused edit is not taken, and the box goes back to the text it had.
-  const guarded_change = useCallback(
-    (text: string) => {
-      if (admit(typed, text)) change(text);
-    },
-    [admit, change, typed],
-  );
   const marks = passage_marks(conduct.highlight_current_word, conduct.colour_mistakes);
   const rules_line = conduct_summary(conduct);
 
@@ -154,13 +126,16 @@ export function PracticeRunningView({
             {/* Size containment stops the box's own relayout on every keystroke from reaching the flex
                 columns above, which would otherwise lay out the whole passage again. */}
             <div className="relative min-h-[250px] flex-1 [contain:strict] short:min-h-[120px]">
-              <PracticeTypingBox
-                ref={set_box}
-                value={typed}
-                hindi={hindi && !unicode}
+              <PracticeTypingArea
+                boxRef={box}
+                typed={typed}
+                onText={change}
+                conduct={conduct}
+                passageWords={passage_words}
+                legacyHindi={hindi && !unicode}
+                keyboard={unicode ? keyboard : "legacy"}
                 fontStyle={box_font}
                 disabled={paused}
-                onChange={unicode ? ignore_box_change : guarded_change}
               />
             </div>
           </CardContent>

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { compute_typing_result, type TypingResult } from "@/typing/scorer";
 import { create_ticking_seconds, type TickingSeconds } from "@/typing/ticking_seconds";
+import { create_value_store, type ValueStore } from "@/typing/value_store";
 
 const TICK_MS = 1000;
 
@@ -13,7 +14,8 @@ export interface FinishedAttempt {
 }
 
 export interface PracticeAttempt {
-  typed: string;
+  /** The typed text; read by the passage, the box and the live figures alone, so a key re-renders only those. */
+  typed: ValueStore<string>;
   /** Whole seconds: one per firing of the clock; read by the clock and the live figures alone. */
   clock: TickingSeconds;
   /** The first letter has been typed; stays true for the rest of the attempt. */
@@ -34,12 +36,11 @@ export function usePracticeAttempt(
   limitSeconds: number,
   onFinish: (finished: FinishedAttempt) => void,
 ): PracticeAttempt {
-  const [typed, set_typed] = useState("");
+  const [typed] = useState(() => create_value_store(""));
   const [clock] = useState(() => create_ticking_seconds(0));
   const [started, set_started] = useState(false);
   const [paused, set_paused] = useState(false);
   // The clock and the typing events read these between renders; the flag makes the first finish the only one.
-  const typed_now = useRef("");
   const elapsed_now = useRef(0);
   const finished = useRef(false);
   const on_finish = useRef(onFinish);
@@ -51,20 +52,19 @@ export function usePracticeAttempt(
     if (finished.current) return;
     finished.current = true;
     const seconds = elapsed_now.current;
-    const typed = typed_now.current;
-    on_finish.current({ result: compute_typing_result(passageText, typed, seconds), typed, elapsed: seconds });
-  }, [passageText]);
+    const text = typed.get();
+    on_finish.current({ result: compute_typing_result(passageText, text, seconds), typed: text, elapsed: seconds });
+  }, [passageText, typed]);
 
   const change = useCallback(
     (text: string) => {
       if (finished.current) return;
-      typed_now.current = text;
-      set_typed(text);
+      typed.set(text);
       if (text !== "") set_started(true);
       // Reaching the length finishes even with errors; left-out characters must be made up past the end.
       if (passageText !== "" && text.length >= passageText.length) finish();
     },
-    [passageText, finish],
+    [passageText, finish, typed],
   );
 
   // A new timer on every resume: its first firing comes a whole second later, and the part-second before

@@ -1,0 +1,43 @@
+type Task = () => void;
+
+const after_frame = new Set<Task>();
+let channel: MessageChannel | null = null;
+
+function post_after_frame(task: Task) {
+  if (!channel) {
+    channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      const tasks = [...after_frame];
+      after_frame.clear();
+      for (const run of tasks) run();
+    };
+  }
+  after_frame.add(task);
+  channel.port2.postMessage(null);
+}
+
+const draws_frames = () => typeof requestAnimationFrame === "function" && typeof MessageChannel === "function";
+
+/**
+ * Runs `task` once the next frame has been painted: a frame's callbacks run just before its paint, and a message
+ * posted from one is handled after it. Returns the call that cancels it.
+ */
+export function after_next_paint(task: Task): () => void {
+  let cancelled = false;
+  const run = () => {
+    if (!cancelled) task();
+  };
+  if (draws_frames()) {
+    const frame = requestAnimationFrame(() => post_after_frame(run));
+    return () => {
+      cancelled = true;
+      cancelAnimationFrame(frame);
+    };
+  }
+  // Test DOMs draw no frames.
+  const timer = setTimeout(run, 0);
+  return () => {
+    cancelled = true;
+    clearTimeout(timer);
+  };
+}
