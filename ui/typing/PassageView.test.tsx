@@ -166,6 +166,38 @@ describe("PassageView updates", () => {
   ])("$name touches only the words that changed", ({ before, after, words }) => {
     expect(touched_words(before, after)).toEqual(words);
   });
+
+  // A piece of a word split or joined makes WebKit lay out and repaint the whole passage window; a recoloured piece
+  // repaints only itself. So a key within a Unicode Hindi word may recolour its letters but not rebuild them.
+  const hindi_passage = "भारत एक विशाल देश है। यहाँ अनेक भाषाएँ बोली जाती हैं।";
+  /** The words whose pieces were added, removed or rewritten by going from `before` to `after`. */
+  function rebuilt_words(before: string, after: string): number[] {
+    const unicode_view = (typed: string) => view(hindi_passage, typed, { hindi: true });
+    const { container, rerender } = render(unicode_view(before));
+    const observer = new MutationObserver(() => {});
+    observer.observe(container, { subtree: true, childList: true, characterData: true });
+    rerender(unicode_view(after));
+    const records = observer.takeRecords();
+    observer.disconnect();
+    const words = new Set<number>();
+    for (const record of records) {
+      const target = record.target instanceof Element ? record.target : record.target.parentElement;
+      const word = target?.closest("[data-word-index]");
+      if (word) words.add(Number(word.getAttribute("data-word-index")));
+    }
+    return [...words].sort((a, b) => a - b);
+  }
+
+  it.each([
+    { name: "a right letter", before: "भारत ए", after: "भारत एक", rebuilt: [] },
+    { name: "a vowel sign joining a letter", before: "भारत एक व", after: "भारत एक वि", rebuilt: [] },
+    { name: "a wrong letter", before: "भारत एक", after: "भारत एकक", rebuilt: [] },
+    { name: "a backspace within the word", before: "भारत एक विश", after: "भारत एक वि", rebuilt: [] },
+    { name: "a space ending a word, the next one starting", before: "भारत एक", after: "भारत एक ", rebuilt: [2] },
+    { name: "a wrong word ended", before: "भारत एक विशल", after: "भारत एक विशल ", rebuilt: [3] },
+  ])("$name on a Unicode Hindi word rebuilds only a word that starts: $rebuilt", ({ before, after, rebuilt }) => {
+    expect(rebuilt_words(before, after)).toEqual(rebuilt);
+  });
 });
 
 describe("PassageView caret blink", () => {

@@ -59,7 +59,10 @@ export const PassageWordPiece = memo(function PassageWordPiece({
   marks,
 }: PassageWordPieceProps) {
   const characters: ReactNode[] = [];
-  const unicode = has_unicode_devanagari(word);
+  // Unicode Hindi letters of a word drawn in one colour stay in one piece: fewer boxes for the complex-script layout
+  // to shape. The word being typed and the typed ones keep a piece per letter, so a key only recolours letters: a
+  // piece split or joined makes WebKit lay out and repaint the whole passage window.
+  const one_piece = has_unicode_devanagari(word) && (display === "pending" || display === "skipped");
   let run: { start: number; end: number; className: string } | null = null;
   const close_run = () => {
     if (!run) return;
@@ -77,8 +80,7 @@ export const PassageWordPiece = memo(function PassageWordPiece({
       if (here === CHARACTER_COLOUR_CLASSES.wrong) className = here;
     }
     const caret = caretIndex >= start && caretIndex < end;
-    // Unicode Hindi letters of one colour stay in one piece: fewer boxes for the complex-script layout to shape.
-    if (unicode && !caret) {
+    if (one_piece && !caret) {
       if (run && run.className === className) run.end = end;
       else {
         close_run();
