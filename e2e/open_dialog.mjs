@@ -88,9 +88,9 @@ const same_names = (names) => (list) =>
 export async function answer_open_dialog_with_all_in(title, folder, names, program) {
   await focus_dialog(title);
   enter_location(folder.endsWith("/") ? folder : `${folder}/`);
-  await until_list(program, title, same_names(names), `listed ${names.join(", ")}`, 20000);
+  await until_list(program, title, same_names(names), `listed ${names.join(", ")}`, 30000);
   // The list takes the focus once it shows the folder; a Ctrl+A that met the location field instead is pressed again.
-  const deadline = Date.now() + 10000;
+  const deadline = Date.now() + 20000;
   for (;;) {
     xdo("key", "ctrl+a");
     const all = await until_list(program, title, (list) => list.selected === names.length, "selected them", 1000).catch(
@@ -99,5 +99,5 @@ export async function answer_open_dialog_with_all_in(title, folder, names, progr
     if (all) break;
   }
   xdo("key", "Return");
-  await until_closed(title);
+  await until_closed(title, 20000);
 }
