@@ -67,6 +67,8 @@ describe("practice", () => {
     await driver.wait(async () => (await driver.findElements({ xpath: IN_DIALOG })).length === 0, 5000);
 
     await press_button(driver, "Start practice", text_shown("The clock starts when you type the first letter."));
+    // The limit the run got, before its clock starts: any other would only show as a missing end 75 s later.
+    await wait_for_text(driver, "01:00");
     const box = await find(driver, TYPING_BOX);
     await box.sendKeys(content[0]);
     await driver.executeScript("window.__pastes = 0; window.addEventListener('paste', () => window.__pastes++);");

@@ -173,8 +173,9 @@ console.log("Medians (goal: at most 2 % of a core above the floor; frames only f
 for (const [i, target] of targets.entries()) {
   const cpu = median(results[i].map((r) => r.total));
   const frames = median(results[i].map((r) => r.frames));
+  // The two floors are the baselines: nothing to compare them with.
   const extra =
-    i === 0
+    i <= 1
       ? ""
       : `, ${(cpu - floor_cpu).toFixed(1)} % above the floor, ${(cpu - steady_cpu).toFixed(1)} % above the steady one`;
   console.log(`  ${target.name.padEnd(40)} CPU ${cpu.toFixed(1)} %${extra}; ${frames.toFixed(1)} frames/s`);

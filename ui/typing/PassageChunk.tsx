@@ -24,8 +24,8 @@ export interface PassageChunkProps {
 function current_word_moved(a: PassageChunkProps, b: PassageChunkProps): boolean {
   const before = a.alignment.currentWordIndex;
   const now = b.alignment.currentWordIndex;
-  const holds = (index: number) => index >= a.first && index < a.end;
-  if (!holds(before) && !holds(now)) return false;
+  const held = (before >= a.first && before < a.end) || (now >= a.first && now < a.end);
+  if (!held) return false;
   return (
     before !== now ||
     a.alignment.currentLiveWord !== b.alignment.currentLiveWord ||

@@ -1,13 +1,4 @@
-import {
-  memo,
-  useCallback,
-  useLayoutEffect,
-  useMemo,
-  useRef,
-  type ChangeEvent,
-  type DragEvent,
-  type RefObject,
-} from "react";
+import { memo, useCallback, useLayoutEffect, useMemo, type ChangeEvent, type DragEvent, type RefObject } from "react";
 import { Textarea } from "@/kit/Textarea";
 import { LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "@/content/languages";
 import type { TypingConduct } from "@/typing/conduct/typing_conduct";
@@ -68,21 +59,19 @@ export const ExamTypingArea = memo(function ExamTypingArea({
   );
 
   useBoxText(areaRef, value);
-  const shown = useRef(value);
-  shown.current = value;
   const { admit } = guard;
   const on_change = useCallback(
     (event: ChangeEvent<HTMLTextAreaElement>) => {
       if (unicode) return;
       const box = event.target;
       // A refused edit is not taken, and the box goes back to the text it had.
-      if (!admit(shown.current, box.value)) {
-        box.value = shown.current;
+      if (!admit(typed.get(), box.value)) {
+        box.value = typed.get();
         return;
       }
       onEdit(box.value, box.selectionStart ?? box.value.length);
     },
-    [unicode, admit, onEdit],
+    [unicode, admit, onEdit, typed],
   );
   const font = useMemo(
     () =>
