@@ -3,6 +3,7 @@
 import { make_english_passage, typed_after } from "../passage-view/passage";
 import { make_floor_box, next_frame, ready_box, type_paced, type ShownState } from "../keystroke_timing";
 import { legacy_to_unicode } from "../../ui/typing/legacy_to_unicode";
+import { inscript_keys_of, inscript_text_of } from "./inscript_keys";
 
 type Phase = "floor" | "view";
 
@@ -42,6 +43,8 @@ declare global {
     __keystroke_bench: KeystrokeBench;
     __english_passage: (length: number) => string;
     __unicode_of_legacy: (legacy: string) => string;
+    __inscript_keys_of: (text: string) => string;
+    __inscript_text_of: (keys: string) => string;
   }
 }
 
@@ -99,6 +102,8 @@ async function measure_block(
 window.__english_passage = make_english_passage;
 // The text a Unicode Hindi keyboard's typist stands at, for a resumed answer.
 window.__unicode_of_legacy = (legacy: string) => legacy_to_unicode(legacy, { keep_unknown: true });
+window.__inscript_keys_of = inscript_keys_of;
+window.__inscript_text_of = inscript_text_of;
 window.__keystroke_bench = {
   status: "idle",
   cells: {},

@@ -4,9 +4,13 @@
 // and size, typed the same keys at the same typed length. A first band of keys at the start of the text and a last
 // band near the end of a 7,000-character paper (the box filled up to there in one edit first, on both sides).
 // Targets "exam Hindi:inscript" and "exam Hindi:remington-gail" type a Hindi paper on a built-in Unicode keyboard: the
-// keys are those of the paper's US characters, the text comes from the keyboard; the last band starts from an answer
-// resumed near the paper's end (the box takes no filled-in text on that keyboard), the floor filled with the same text.
+// keys are the ones that type the paper on that keyboard (Remington's are the legacy paper's own US characters;
+// Inscript's are found from the paper's Unicode text), the text comes from the keyboard; the last band starts from an
+// answer resumed near the paper's end (the box takes no filled-in text on that keyboard), the floor filled with the
+// same text. Each band also prints the processor time per key of the screen's and the floor's processes: under load,
+// a screen that spends more per key than the floor falls behind it first.
 import { execFileSync, spawn } from "node:child_process";
+import { readFileSync } from "node:fs";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
 import { By, until } from "selenium-webdriver";
@@ -175,6 +179,21 @@ const COUNT_KEYS = `const box = document.querySelector(arguments[0]);
     });
   }`;
 
+/** Processor milliseconds (user and system) spent so far by the program's processes, the ones gone left out. */
+function cpu_ms(app) {
+  let total = 0;
+  for (const pid of app.program_pids().flatMap((p) => [p, ...descendants(p)])) {
+    try {
+      // The fields after the command name; utime and stime are the 14th and 15th of the line, in 10 ms ticks.
+      const fields = readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
+      total += (Number(fields[11]) + Number(fields[12])) * 10;
+    } catch {
+      // gone
+    }
+  }
+  return total;
+}
+
 /**
  * One band on one window: fill up to `from` (or with `filled`, when the box already holds or takes that), then press
  * KEYS keys of the text.
@@ -186,7 +205,9 @@ async function band(app, selector, text, from, filled = text.slice(0, from)) {
   await sleep(500);
   // Read once the text stands: the practice screen lays itself out anew once typing has begun.
   const box = await app.driver.executeScript(BOX_LOOK, selector);
+  const cpu_before = cpu_ms(app);
   const samples = await press_keys(window, box, text.slice(from, from + KEYS));
+  const cpu_per_key = (cpu_ms(app) - cpu_before) / KEYS;
   // Every key must have reached this window's box, or the figures are some other window's.
   await app.driver
     .wait(async () => (await app.driver.executeScript("return window.__keys_seen")) === KEYS, 30000)
@@ -194,7 +215,7 @@ async function band(app, selector, text, from, filled = text.slice(0, from)) {
       const seen = await app.driver.executeScript("return window.__keys_seen");
       throw new Error(`${seen} of the ${KEYS} keys reached the typing box`);
     });
-  return samples;
+  return { samples, cpu_per_key };
 }
 
 async function measure_unicode(keyboard) {
@@ -204,14 +225,24 @@ async function measure_unicode(keyboard) {
     await wait_for_main_menu(app.driver);
     await app.driver.executeScript(passage_code);
     const content = await longest_hindi_passage(app.driver);
-    const keys = [...content].filter((character) => US_CHARACTERS.has(character)).join("");
     const unicode = await app.driver.executeScript("return window.__unicode_of_legacy(arguments[0])", content);
-    const from = keys.length - KEYS - 2;
-    // The answer as it stands after typing the keys before the last band.
-    const resumed = await app.driver.executeScript(
-      "return window.__unicode_of_legacy(arguments[0])",
-      content.slice(0, content.length - (keys.length - from)),
-    );
+    // The keys that type the paper on this keyboard, and the answer as it stands after those before the last band.
+    let keys;
+    let from;
+    let resumed;
+    if (keyboard === "inscript") {
+      keys = await app.driver.executeScript("return window.__inscript_keys_of(arguments[0])", unicode);
+      from = keys.length - KEYS - 2;
+      resumed = await app.driver.executeScript("return window.__inscript_text_of(arguments[0])", keys.slice(0, from));
+    } else {
+      // Remington follows the legacy encoding: the paper's own characters are its keys.
+      keys = [...content].filter((character) => US_CHARACTERS.has(character)).join("");
+      from = keys.length - KEYS - 2;
+      resumed = await app.driver.executeScript(
+        "return window.__unicode_of_legacy(arguments[0])",
+        content.slice(0, content.length - (keys.length - from)),
+      );
+    }
     await open_unicode_exam(app.driver, keyboard, content, "", "201");
     const box = await app.driver.executeScript(BOX_LOOK, TYPING_AREA.css);
     floor = await launch_app({
@@ -273,10 +304,10 @@ async function measure(target) {
   }
 }
 
-const fmt = (list) => {
-  const seen = list.filter((x) => x !== null);
+const fmt = ({ samples, cpu_per_key }) => {
+  const seen = samples.filter((x) => x !== null);
   const s = summarise(seen);
-  return { median: s.median, p95: s.p95, unseen: list.length - seen.length };
+  return { median: s.median, p95: s.p95, unseen: samples.length - seen.length, cpu: cpu_per_key };
 };
 console.log(
   `Real keys to pixels (XTest press to XDamage on the typing box), ${KEYS} keys per band every ${INTERVAL} ms; ` +
@@ -292,7 +323,7 @@ for (const target of TARGETS) {
     return {
       view,
       floor,
-      text: `${view.median.toFixed(1)}/${view.p95.toFixed(1)} ms vs floor ${floor.median.toFixed(1)}/${floor.p95.toFixed(1)} ms = ${(view.median / floor.median).toFixed(2)}x/${(view.p95 / floor.p95).toFixed(2)}x (unseen ${view.unseen}/${floor.unseen})`,
+      text: `${view.median.toFixed(1)}/${view.p95.toFixed(1)} ms vs floor ${floor.median.toFixed(1)}/${floor.p95.toFixed(1)} ms = ${(view.median / floor.median).toFixed(2)}x/${(view.p95 / floor.p95).toFixed(2)}x (unseen ${view.unseen}/${floor.unseen}); cpu ${view.cpu.toFixed(0)} vs ${floor.cpu.toFixed(0)} ms/key = ${(view.cpu / floor.cpu).toFixed(2)}x`,
     };
   };
   const first = line("first");
