@@ -87,10 +87,19 @@ const same_names = (names) => (list) =>
  */
 export async function answer_open_dialog_with_all_in(title, folder, names, program) {
   await focus_dialog(title);
-  enter_location(folder.endsWith("/") ? folder : `${folder}/`);
-  await until_list(program, title, same_names(names), `listed ${names.join(", ")}`, 20000);
+  // A Return that the location field's completion took leaves the folder unopened: the path is entered again. Ctrl+L
+  // puts the focus back in the field, so no key reaches a list that is opening meanwhile.
+  const listed = same_names(names);
+  const listing_deadline = Date.now() + 30000;
+  for (;;) {
+    enter_location(folder.endsWith("/") ? folder : `${folder}/`);
+    const shown = await until_list(program, title, listed, `listed ${names.join(", ")}`, 5000).catch((error) =>
+      Date.now() > listing_deadline ? Promise.reject(error) : false,
+    );
+    if (shown) break;
+  }
   // The list takes the focus once it shows the folder; a Ctrl+A that met the location field instead is pressed again.
-  const deadline = Date.now() + 10000;
+  const deadline = Date.now() + 20000;
   for (;;) {
     xdo("key", "ctrl+a");
     const all = await until_list(program, title, (list) => list.selected === names.length, "selected them", 1000).catch(
@@ -99,5 +108,5 @@ export async function answer_open_dialog_with_all_in(title, folder, names, progr
     if (all) break;
   }
   xdo("key", "Return");
-  await until_closed(title);
+  await until_closed(title, 20000);
 }

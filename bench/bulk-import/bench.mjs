@@ -2,14 +2,15 @@
 // the drawn "1000 of 1000 imported", against a floor: the same host calls the import sends (the passwords' slow
 // hashes in batches of 64 on the host's threads, then per row the roll check and one batch of the candidate insert
 // and its assignment insert), run from the page in a plain loop. Runs alternate screen and floor on fresh data folders so a change in
-// machine load moves both.
+// machine load moves both. The adding stage is also split, on both sides, into the time inside the host calls and the
+// page's own time between them. ROWS sets the number of rows (1,000), RUNS the runs.
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 import { launch_app, invoke_from_page } from "../../e2e/harness.mjs";
 import { find, go_in_page, sign_in_admin } from "../../e2e/page_actions.mjs";
 import { summarise } from "../driver.mjs";
 
-const ROWS = 1000;
+const ROWS = Number(process.env.ROWS ?? 1000);
 const RUNS = Number(process.env.RUNS ?? 4);
 const db = "sqlite:typingtest.db";
 // Another build of the program for the screen's side (for example one from before a change).
@@ -25,6 +26,30 @@ for i in range(${ROWS}):
                   "Test A" if i < 500 else "Test B", "1", "5072", ""])
 book.save(sys.argv[1])
 `;
+
+// Installed before the work starts, on both sides: each host call's send and answer times, so the adding stage can be
+// split into time inside the host calls (bridge, SQLite, the disk) and the page's own time between them.
+const WATCH_CALLS = `
+  const host = window.__KESTO_HOST__;
+  const invoke = host.invoke.bind(host);
+  window.__calls = [];
+  host.invoke = (command, args, options) => {
+    const call = [command, performance.now(), null];
+    if (command.startsWith("plugin:sql|")) window.__calls.push(call);
+    const answer = invoke(command, args, options);
+    answer.then(() => (call[2] = performance.now()), () => (call[2] = performance.now()));
+    return answer;
+  };`;
+
+// The adding stage's calls (from the first roll check on): time inside them and between them, in ms.
+const SPLIT_CALLS = `
+  const calls = window.__calls.slice(window.__calls.length - 2 * arguments[0]);
+  let inside = 0, between = 0;
+  calls.forEach(([, sent, answered], i) => {
+    inside += answered - sent;
+    if (i > 0) between += sent - calls[i - 1][2];
+  });
+  return { inside, between };`;
 
 async function seed_tests(driver, names) {
   const ids = [];
@@ -58,6 +83,7 @@ async function screen_run(workbook) {
       async () => (await driver.executeScript("return document.body.innerText")).includes(`${ROWS} total rows`),
       30000,
     );
+    await driver.executeScript(WATCH_CALLS);
     // Clicked from a timer, outside the driver's script call, like the floor's loop.
     await driver.executeScript(
       `const rows = arguments[0];
@@ -83,7 +109,10 @@ async function screen_run(workbook) {
       ROWS,
     );
     await driver.wait(async () => (await driver.executeScript("return window.__screen")) !== null, 600000);
-    return await driver.executeScript("return window.__screen");
+    return {
+      ...(await driver.executeScript("return window.__screen")),
+      ...(await driver.executeScript(SPLIT_CALLS, ROWS)),
+    };
   } finally {
     await app.close();
   }
@@ -96,6 +125,7 @@ async function floor_run() {
     await driver.manage().setTimeouts({ script: 600000 });
     await sign_in_admin(driver);
     const tests = await seed_tests(driver, ["Test A", "Test B"]);
+    await driver.executeScript(WATCH_CALLS);
     // The loop starts from a timer, outside the driver's script call, as the screen's import does.
     await driver.executeScript(
       `const [rows, tests] = arguments;
@@ -127,7 +157,10 @@ async function floor_run() {
       tests,
     );
     await driver.wait(async () => (await driver.executeScript("return window.__floor")) !== null, 600000);
-    return await driver.executeScript("return window.__floor");
+    return {
+      ...(await driver.executeScript("return window.__floor")),
+      ...(await driver.executeScript(SPLIT_CALLS, ROWS)),
+    };
   } finally {
     await app.close();
   }
@@ -159,6 +192,8 @@ const stages = {
   whole: (run) => run.total,
   "hashing the passwords": (run) => run.hashing,
   "adding the rows": (run) => run.total - run.hashing,
+  "  inside its host calls": (run) => run.inside,
+  "  the page between calls": (run) => run.between,
 };
 console.log(`bulk import of ${ROWS} rows, medians of ${RUNS} runs (load ${load_average()}):`);
 for (const [label, of] of Object.entries(stages)) {
