@@ -14,27 +14,16 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
+from accessible_tree import children, first_with_role  # noqa: E402
+
 LIST_ROLES = {Atspi.Role.TABLE, Atspi.Role.TREE_TABLE}
 PID = int(sys.argv[1])
 TITLE = sys.argv[2]
 
 
-def children(node):
-    for index in range(node.get_child_count()):
-        child = node.get_child_at_index(index)
-        if child is not None:
-            yield child
-
-
 def first_list(node):
     """The first table under the node: the dialog's file list (its places are a list box, not a table)."""
-    if node.get_role() in LIST_ROLES:
-        return node
-    for child in children(node):
-        found = first_list(child)
-        if found is not None:
-            return found
-    return None
+    return first_with_role(node, LIST_ROLES)
 
 
 def cell_text(cell):

@@ -13,27 +13,16 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
+from accessible_tree import children, first_with_role  # noqa: E402
+
 MENU_ROLES = {Atspi.Role.MENU, Atspi.Role.POPUP_MENU}
 ITEM_ROLES = {Atspi.Role.MENU_ITEM, Atspi.Role.CHECK_MENU_ITEM, Atspi.Role.RADIO_MENU_ITEM, Atspi.Role.MENU}
 PID = int(sys.argv[1])
 
 
-def children(node):
-    for index in range(node.get_child_count()):
-        child = node.get_child_at_index(index)
-        if child is not None:
-            yield child
-
-
 def menu_in(node):
     """The menu a popup window holds: GTK puts it right under the window."""
-    if node.get_role() in MENU_ROLES:
-        return node
-    for child in children(node):
-        found = menu_in(child)
-        if found is not None:
-            return found
-    return None
+    return first_with_role(node, MENU_ROLES)
 
 
 def on_visible(event):

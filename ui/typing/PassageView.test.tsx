@@ -129,12 +129,15 @@ describe("PassageView updates", () => {
   const passage = Array.from({ length: 200 }, (_, i) => `word${i}`).join(" ");
   const first_words = (count: number) => passage.split(" ").slice(0, count).join(" ");
 
-  /** Elements touched in the DOM by going from `before` to `after`, as the word indices they belong to. */
-  function touched_words(before: string, after: string): number[] {
-    const { container, rerender } = render(view(passage, before));
+  /**
+   * Elements changed in the DOM by going from `before` to `after`, as the word indices they belong to (-1 outside
+   * any word); with `attributes` false, only pieces added, removed or rewritten count.
+   */
+  function changed_words(text: string, before: string, after: string, { hindi = false, attributes = true } = {}) {
+    const { container, rerender } = render(view(text, before, { hindi }));
     const observer = new MutationObserver(() => {});
-    observer.observe(container, { subtree: true, childList: true, attributes: true, characterData: true });
-    rerender(view(passage, after));
+    observer.observe(container, { subtree: true, childList: true, attributes, characterData: true });
+    rerender(view(text, after, { hindi }));
     const records = observer.takeRecords();
     observer.disconnect();
     const words = new Set<number>();
@@ -145,6 +148,7 @@ describe("PassageView updates", () => {
     }
     return [...words].sort((a, b) => a - b);
   }
+  const touched_words = (before: string, after: string) => changed_words(passage, before, after);
 
   it.each([
     { name: "a letter inside a word", before: "word0 wo", after: "word0 wor", words: [1] },
@@ -171,22 +175,8 @@ describe("PassageView updates", () => {
   // repaints only itself. So a key within a Unicode Hindi word may recolour its letters but not rebuild them.
   const hindi_passage = "भारत एक विशाल देश है। यहाँ अनेक भाषाएँ बोली जाती हैं।";
   /** The words whose pieces were added, removed or rewritten by going from `before` to `after`. */
-  function rebuilt_words(before: string, after: string): number[] {
-    const unicode_view = (typed: string) => view(hindi_passage, typed, { hindi: true });
-    const { container, rerender } = render(unicode_view(before));
-    const observer = new MutationObserver(() => {});
-    observer.observe(container, { subtree: true, childList: true, characterData: true });
-    rerender(unicode_view(after));
-    const records = observer.takeRecords();
-    observer.disconnect();
-    const words = new Set<number>();
-    for (const record of records) {
-      const target = record.target instanceof Element ? record.target : record.target.parentElement;
-      const word = target?.closest("[data-word-index]");
-      if (word) words.add(Number(word.getAttribute("data-word-index")));
-    }
-    return [...words].sort((a, b) => a - b);
-  }
+  const rebuilt_words = (before: string, after: string) =>
+    changed_words(hindi_passage, before, after, { hindi: true, attributes: false }).filter((word) => word >= 0);
 
   it.each([
     { name: "a right letter", before: "भारत ए", after: "भारत एक", rebuilt: [] },
