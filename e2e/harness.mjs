@@ -37,6 +37,31 @@ export function child_pids(pid) {
   }
 }
 
+/** `pid`'s children, theirs, and so on down. */
+function descendant_pids(pid) {
+  return child_pids(pid).flatMap((child) => [child, ...descendant_pids(child)]);
+}
+
+/** Whether the process still runs: an ended one waiting to be reaped (a zombie) writes nothing. */
+function still_running(pid) {
+  try {
+    return readFileSync(`/proc/${pid}/stat`, "utf8").replace(/^.*\) /s, "")[0] !== "Z";
+  } catch {
+    return false;
+  }
+}
+
+/** Waits until every one of `pids` has ended, at most `timeout` ms; the ones still running, if any. */
+async function wait_until_ended(pids, timeout = 15000) {
+  const deadline = Date.now() + timeout;
+  let running = pids.filter(still_running);
+  while (running.length > 0 && Date.now() < deadline) {
+    await new Promise((resolve_) => setTimeout(resolve_, 50));
+    running = running.filter(still_running);
+  }
+  return running;
+}
+
 function free_port() {
   return new Promise((resolve_, reject) => {
     const server = createServer();
@@ -143,14 +168,18 @@ export async function launch_app({ data_home, executable = TEST_EXECUTABLE, env 
     async close() {
       // The program is the driver's child: note it first, so nothing outlives a test even if quitting hangs.
       const children = child_pids(started.driver_process.pid);
+      // WebKit's own processes under it write into the data home until they end, after the program.
+      const family = children.flatMap((pid) => [pid, ...descendant_pids(pid)]);
       await end_driver(driver, started.driver_process);
-      for (const pid of children) {
+      for (const pid of family) {
         try {
           process.kill(pid, "SIGKILL");
         } catch {
           // already gone
         }
       }
+      const left = await wait_until_ended(family);
+      if (left.length > 0) throw new Error(`processes of the program still run after it was ended: ${left.join(", ")}`);
       if (own_home) rmSync(home, { recursive: true, force: true });
     },
   };

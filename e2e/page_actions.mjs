@@ -150,8 +150,12 @@ const body_text = (driver) => driver.executeScript("return document.body ? docum
 
 export const path_of = async (driver) => new URL(await driver.getCurrentUrl()).pathname;
 
-/** The address shows this path. */
-export const path_is = (path) => async (driver) => (await path_of(driver)) === path;
+/** The address shows this path, and its screen is drawn (the old one stays up until the new one's code has come). */
+export const path_is = (path) => async (driver) =>
+  driver.executeScript(
+    "return location.pathname === arguments[0] && document.documentElement.dataset.screen === arguments[0]",
+    path,
+  );
 
 /** The page shows this text somewhere. */
 export const text_shown = (text) => async (driver) => (await body_text(driver)).includes(text);
@@ -241,6 +245,13 @@ export async function go_in_page(driver, path) {
   await driver.executeScript(
     `history.pushState(null, "", arguments[0]); window.dispatchEvent(new PopStateEvent("popstate"));`,
     path,
+  );
+  // The old screen stays up until the new one's code has come: wait for the screen of the address the move
+  // ended on (a guard or an unknown path moves on again).
+  await driver.wait(
+    () => driver.executeScript("return document.documentElement.dataset.screen === location.pathname"),
+    30000,
+    `the screen of ${path} was never drawn`,
   );
 }
 

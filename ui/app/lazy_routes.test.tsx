@@ -19,7 +19,10 @@ describe("screens loaded on first use", () => {
       </AppProviders>,
     );
     expect(screen.getByRole("status").textContent).toBe("Loading…");
+    // The page names no screen while none is drawn, then the one drawn.
+    expect(document.documentElement.dataset.screen).toBeUndefined();
     expect(await screen.findByRole("button", { name: "Back" }, { timeout: 15000 })).toBeTruthy();
+    expect(document.documentElement.dataset.screen).toBe("/manual");
     await waitFor(() => expect(screen.queryByText("Loading…")).toBeNull());
   });
 });

@@ -1,4 +1,4 @@
-import { isValidElement, Suspense, type ReactNode } from "react";
+import { isValidElement, Suspense, useLayoutEffect, type ReactNode } from "react";
 import { Navigate, Route, Routes } from "react-router";
 import { MainMenu } from "@/foundation/menu/MainMenu";
 import { RequireAdmin, RequireCandidate } from "@/foundation/session";
@@ -81,7 +81,24 @@ export function preload_screens(): Promise<unknown> {
   );
 }
 
-function guarded({ screen, guard }: AppRoute): ReactNode {
+/**
+ * Names on the page the path of the screen drawn. A move draws the new screen a moment after the address changes
+ * (its code may still be coming), so this is what tells that the screen of an address is up.
+ */
+function ScreenMark({ path }: { path: string }) {
+  useLayoutEffect(() => {
+    document.documentElement.dataset.screen = path;
+  }, [path]);
+  return null;
+}
+
+function guarded({ path, screen: bare, guard }: AppRoute): ReactNode {
+  const screen = (
+    <>
+      <ScreenMark path={path} />
+      {bare}
+    </>
+  );
   if (guard === "admin") return <RequireAdmin>{screen}</RequireAdmin>;
   if (guard === "candidate") return <RequireCandidate>{screen}</RequireCandidate>;
   return screen;
