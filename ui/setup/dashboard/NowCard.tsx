@@ -24,7 +24,7 @@ function clock_time(iso: string | null): string {
 }
 
 // A row's usual height: one line of text, or a status badge, between the cells' padding.
-const ROW_HEIGHT = 37;
+const ROW_HEIGHT = 38;
 
 const HEADER = (
   <TableRow>
