@@ -2,6 +2,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { act, cleanup, render } from "@testing-library/react";
 import { PASSAGE_PAGE_WORDS, PassageView, type PassageViewProps } from "./PassageView";
+import { PASSAGE_CHUNK_WORDS } from "./PassageChunk";
 import { CHARACTER_COLOUR_CLASSES, type CharacterColour } from "./passage_colours";
 import { LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "@/content/languages";
 import { TimerRing } from "./TimerRing";
@@ -267,38 +268,48 @@ describe("PassageView caret blink", () => {
 });
 
 describe("PassageView pages of a very long passage", () => {
-  const count = PASSAGE_PAGE_WORDS * 2 + 5;
-  const words = Array.from({ length: count }, (_, i) => `w${i}`);
-  const passage = `  ${words.join(" ")}`;
-  const typed_through = (n: number) => `${words.slice(0, n).join(" ")} `;
+  // Pages of two chunks walk the same paging as the real size at a tiny fraction of the drawing; the real size is
+  // checked where it draws only a short last page.
+  const PAGE = 2 * PASSAGE_CHUNK_WORDS;
+  const words_of = (page: number) => Array.from({ length: page * 2 + 5 }, (_, i) => `w${i}`);
+  const passage_of = (words: string[]) => `  ${words.join(" ")}`;
+  const typed_through = (words: string[], n: number) => `${words.slice(0, n).join(" ")} `;
   const text_of = (container: HTMLElement) => container.firstElementChild?.firstElementChild?.textContent ?? "";
   const drawn_words = (container: HTMLElement) =>
     Array.from(container.querySelectorAll("[data-word-index]"), (word) => Number(word.getAttribute("data-word-index")));
+  const paged = (words: string[], typed: string) => view(passage_of(words), typed, { pageWords: PAGE });
 
   it("draws only the page that holds the caret, and the next page once the caret reaches it", () => {
-    const { container, rerender } = render(view(passage, ""));
-    expect(drawn_words(container)).toEqual(Array.from({ length: PASSAGE_PAGE_WORDS }, (_, i) => i));
+    const words = words_of(PAGE);
+    const { container, rerender } = render(paged(words, ""));
+    expect(drawn_words(container)).toEqual(Array.from({ length: PAGE }, (_, i) => i));
     expect(drawn(container, 0)[0]).toBe("|to_type");
     expect(text_of(container)).toMatch(/^ +w0 /);
-    rerender(view(passage, typed_through(PASSAGE_PAGE_WORDS - 1)));
-    expect(drawn_words(container).at(-1)).toBe(PASSAGE_PAGE_WORDS - 1);
-    rerender(view(passage, typed_through(PASSAGE_PAGE_WORDS)));
-    expect(drawn_words(container)).toEqual(
-      Array.from({ length: PASSAGE_PAGE_WORDS }, (_, i) => PASSAGE_PAGE_WORDS + i),
-    );
-    expect(drawn(container, PASSAGE_PAGE_WORDS)[0]).toBe("|to_type");
-    expect(text_of(container)).toMatch(new RegExp(`^w${PASSAGE_PAGE_WORDS} `));
+    rerender(paged(words, typed_through(words, PAGE - 1)));
+    expect(drawn_words(container).at(-1)).toBe(PAGE - 1);
+    rerender(paged(words, typed_through(words, PAGE)));
+    expect(drawn_words(container)).toEqual(Array.from({ length: PAGE }, (_, i) => PAGE + i));
+    expect(drawn(container, PAGE)[0]).toBe("|to_type");
+    expect(text_of(container)).toMatch(new RegExp(`^w${PAGE} `));
     // The last, short page; once every word is done it stays on it.
-    rerender(view(passage, typed_through(count)));
-    expect(drawn_words(container)).toEqual([0, 1, 2, 3, 4].map((i) => PASSAGE_PAGE_WORDS * 2 + i));
+    rerender(paged(words, typed_through(words, words.length)));
+    expect(drawn_words(container)).toEqual([0, 1, 2, 3, 4].map((i) => PAGE * 2 + i));
     expect(caret_drawn(container)).toBe(false);
   });
 
   it("draws a passage of one page whole, leading whitespace included", () => {
-    const short = `  ${words.slice(0, PASSAGE_PAGE_WORDS).join(" ")}`;
-    const { container } = render(view(short, typed_through(PASSAGE_PAGE_WORDS - 1)));
-    expect(drawn_words(container)).toHaveLength(PASSAGE_PAGE_WORDS);
+    const words = words_of(PAGE).slice(0, PAGE);
+    const { container } = render(paged(words, typed_through(words, PAGE - 1)));
+    expect(drawn_words(container)).toHaveLength(PAGE);
     expect(text_of(container)).toMatch(/^ +w0 /);
+  });
+
+  it("pages at its own page size unless told otherwise", () => {
+    const words = words_of(PASSAGE_PAGE_WORDS);
+    const { container } = render(view(passage_of(words), typed_through(words, PASSAGE_PAGE_WORDS * 2 + 1)));
+    expect(drawn_words(container)).toEqual([0, 1, 2, 3, 4].map((i) => PASSAGE_PAGE_WORDS * 2 + i));
+    expect(drawn(container, PASSAGE_PAGE_WORDS * 2 + 1)[0]).toBe("|to_type");
+    expect(text_of(container)).toMatch(new RegExp(`^w${PASSAGE_PAGE_WORDS * 2} `));
   });
 });
 

@@ -41,6 +41,8 @@ export interface PassageViewProps {
   marks?: PassageMarks;
   /** The box's text when it runs ahead of `typed`: a key shows the caret solid at once. */
   keyed?: string;
+  /** Words drawn at once, a multiple of the chunk size; smaller pages let tests page through a short passage. */
+  pageWords?: number;
 }
 
 function caret_character(text: HTMLElement | null, caret: CaretPosition | null): Element | undefined {
@@ -62,6 +64,7 @@ export function PassageView({
   englishStyle,
   marks = FULL_PASSAGE_MARKS,
   keyed = typed,
+  pageWords = PASSAGE_PAGE_WORDS,
 }: PassageViewProps) {
   const windowRef = useRef<HTMLDivElement>(null);
   const textRef = useRef<HTMLDivElement>(null);
@@ -77,8 +80,8 @@ export function PassageView({
   // discarded render may have left at another text.
   const alignment = aligner.align(typed);
   const caret = caret_position(words, alignment);
-  const pageFirst = caret ? caret.wordIndex - (caret.wordIndex % PASSAGE_PAGE_WORDS) : 0;
-  const pageEnd = Math.min(pageFirst + PASSAGE_PAGE_WORDS, words.length);
+  const pageFirst = caret ? caret.wordIndex - (caret.wordIndex % pageWords) : 0;
+  const pageEnd = Math.min(pageFirst + pageWords, words.length);
   const chunkStarts = useMemo(
     () =>
       Array.from(
