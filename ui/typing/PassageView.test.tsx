@@ -7,6 +7,7 @@ import { CHARACTER_COLOUR_CLASSES, type CharacterColour } from "./passage_colour
 import { LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "@/content/languages";
 import { TimerRing } from "./TimerRing";
 import { CARET_BLINK_MS } from "./use_caret_blink";
+import { create_value_store } from "./value_store";
 
 const DEVLYS = { fontFamily: LEGACY_HINDI_FONT_STACK, fontSize: 36 };
 
@@ -248,6 +249,24 @@ describe("PassageView caret blink", () => {
     expect(vi.getTimerCount()).toBe(0);
     // Done: no caret, and nothing left flipping anything.
     rerender(view("ab cd", "ab cd "));
+    expect(vi.getTimerCount()).toBe(0);
+  });
+
+  it("a key told by `keys` turns the caret solid at once, without a render, and starts the blink again", () => {
+    vi.useFakeTimers();
+    const typed = create_value_store("a");
+    const { container } = render(view("abc de", "a", { keys: typed.subscribe }));
+    act(() => vi.advanceTimersByTime(1500));
+    expect(look(container)).toBe("dim");
+    typed.set("ab");
+    // The passage has not followed the key yet: the caret still covers the same letter.
+    expect([look(container), container.querySelector("[data-caret]")?.textContent]).toEqual(["solid", "b"]);
+    act(() => vi.advanceTimersByTime(1499));
+    expect(look(container)).toBe("solid");
+    act(() => vi.advanceTimersByTime(1));
+    expect(look(container)).toBe("dim");
+    act(() => vi.advanceTimersByTime(CARET_BLINK_MS));
+    expect(look(container)).toBe("solid");
     expect(vi.getTimerCount()).toBe(0);
   });
 
