@@ -81,3 +81,37 @@ export function summarise(samples) {
 }
 
 export const fmt = (ms) => `${ms.toFixed(3)} ms`;
+
+/**
+ * Runs `work(opened)`, where `opened(app)` hands over each launched program to be closed afterwards; every app is
+ * closed on its own, the last opened first, even when another's close fails. When the work failed, its own error is
+ * what is thrown, and a clean-up failure after it is only printed: a clean-up error must not hide why the run
+ * stopped.
+ */
+export async function with_apps(work) {
+  const apps = [];
+  let failed = false;
+  try {
+    return await work((app) => {
+      apps.push(app);
+      return app;
+    });
+  } catch (error) {
+    failed = true;
+    throw error;
+  } finally {
+    const cleanup_errors = [];
+    for (const app of apps.reverse()) {
+      try {
+        await app.close();
+      } catch (error) {
+        cleanup_errors.push(error);
+      }
+    }
+    if (cleanup_errors.length > 0) {
+      if (!failed) throw cleanup_errors[0];
+      for (const error of cleanup_errors)
+        console.error(`(the clean-up after the failed run failed too: ${error.message})`);
+    }
+  }
+}

@@ -19,7 +19,7 @@ import { build_page_script } from "../../e2e/page_script.mjs";
 import { button, find, go_in_page, wait_for_path } from "../../e2e/page_actions.mjs";
 import { log_in_candidate, seed_candidate, sql } from "../../e2e/candidate_session.mjs";
 import { enter_exam, seed_exam, TYPING_AREA, wait_for_main_menu } from "../../e2e/exam_actions.mjs";
-import { summarise } from "../driver.mjs";
+import { summarise, with_apps } from "../driver.mjs";
 import { descendants } from "../process_memory.mjs";
 
 const KEYS = Number(process.env.KEYS ?? 150);
@@ -76,17 +76,24 @@ async function press_keys(window, box, keys) {
   const probe = spawn(bench_binary("x_probe"), ["keys", window, box.x, box.y, box.w, box.h].map(String));
   const lines = createInterface({ input: probe.stdout });
   const answers = lines[Symbol.asyncIterator]();
+  const exited = new Promise((resolve) => probe.once("exit", resolve));
   const samples = [];
   const start = Date.now();
-  for (const [index, character] of [...keys].entries()) {
-    const due = start + index * INTERVAL;
-    if (due > Date.now()) await sleep(due - Date.now());
-    probe.stdin.write(`${key_name(character)}\n`);
-    const { value } = await answers.next();
-    samples.push(value === "unseen" ? null : Number(value));
+  try {
+    for (const [index, character] of [...keys].entries()) {
+      const due = start + index * INTERVAL;
+      if (due > Date.now()) await sleep(due - Date.now());
+      probe.stdin.write(`${key_name(character)}\n`);
+      const { value, done } = await answers.next();
+      if (done) throw new Error(`x_probe ended after ${samples.length} of ${keys.length} keys`);
+      samples.push(value === "unseen" ? null : Number(value));
+    }
+  } finally {
+    probe.stdin.end();
+    // A probe left waiting for a key it will not get would outlive the run.
+    if (probe.exitCode === null && probe.signalCode === null && samples.length < keys.length) probe.kill();
+    await exited;
   }
-  probe.stdin.end();
-  await new Promise((resolve) => probe.on("exit", resolve));
   return samples;
 }
 
@@ -218,10 +225,9 @@ async function band(app, selector, text, from, filled = text.slice(0, from)) {
   return { samples, cpu_per_key };
 }
 
-async function measure_unicode(keyboard) {
-  const app = await launch_app(PROGRAM ? { executable: PROGRAM } : {});
-  let floor = null;
-  try {
+function measure_unicode(keyboard) {
+  return with_apps(async (opened) => {
+    const app = opened(await launch_app(PROGRAM ? { executable: PROGRAM } : {}));
     await wait_for_main_menu(app.driver);
     await app.driver.executeScript(passage_code);
     const content = await longest_hindi_passage(app.driver);
@@ -245,11 +251,13 @@ async function measure_unicode(keyboard) {
     }
     await open_unicode_exam(app.driver, keyboard, content, "", "201");
     const box = await app.driver.executeScript(BOX_LOOK, TYPING_AREA.css);
-    floor = await launch_app({
-      executable: bench_binary("bare-textarea"),
-      env: { FLOOR_FONT: box.font, FLOOR_SIZE: box.size },
-      program_page: false,
-    });
+    const floor = opened(
+      await launch_app({
+        executable: bench_binary("bare-textarea"),
+        env: { FLOOR_FONT: box.font, FLOOR_SIZE: box.size },
+        program_page: false,
+      }),
+    );
     await floor.driver.wait(until.elementLocated(By.css("textarea")), 20000);
     const result = {};
     result.first = {
@@ -262,27 +270,25 @@ async function measure_unicode(keyboard) {
       floor: await band(floor, "textarea", keys, from, resumed),
     };
     return { result, length: unicode.length };
-  } finally {
-    await floor?.close();
-    await app.close();
-  }
+  });
 }
 
 async function measure(target) {
   const [screen, language_and_keyboard] = target.split(" ");
   const [language, keyboard] = language_and_keyboard.split(":");
   if (keyboard) return measure_unicode(keyboard);
-  const app = await launch_app(PROGRAM ? { executable: PROGRAM } : {});
-  let floor = null;
-  try {
+  return with_apps(async (opened) => {
+    const app = opened(await launch_app(PROGRAM ? { executable: PROGRAM } : {}));
     await wait_for_main_menu(app.driver);
     const { content, selector } = await open_screen(app.driver, screen, language);
     const box = await app.driver.executeScript(BOX_LOOK, selector);
-    floor = await launch_app({
-      executable: bench_binary("bare-textarea"),
-      env: { FLOOR_FONT: box.font, FLOOR_SIZE: box.size },
-      program_page: false,
-    });
+    const floor = opened(
+      await launch_app({
+        executable: bench_binary("bare-textarea"),
+        env: { FLOOR_FONT: box.font, FLOOR_SIZE: box.size },
+        program_page: false,
+      }),
+    );
     await floor.driver.wait(until.elementLocated(By.css("textarea")), 20000);
     const last_from = content.length - KEYS - 2;
     const result = {};
@@ -298,10 +304,7 @@ async function measure(target) {
       };
     }
     return { result, length: content.length };
-  } finally {
-    await floor?.close();
-    await app.close();
-  }
+  });
 }
 
 const fmt = ({ samples, cpu_per_key }) => {

@@ -2,10 +2,12 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { act, cleanup, render } from "@testing-library/react";
 import { PASSAGE_PAGE_WORDS, PassageView, type PassageViewProps } from "./PassageView";
+import { PASSAGE_CHUNK_WORDS } from "./PassageChunk";
 import { CHARACTER_COLOUR_CLASSES, type CharacterColour } from "./passage_colours";
 import { LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "@/content/languages";
 import { TimerRing } from "./TimerRing";
 import { CARET_BLINK_MS } from "./use_caret_blink";
+import { create_value_store } from "./value_store";
 
 const DEVLYS = { fontFamily: LEGACY_HINDI_FONT_STACK, fontSize: 36 };
 
@@ -81,6 +83,29 @@ describe("PassageView colours and caret", () => {
     rerender(view("ab cd", "ab c"));
     expect(drawn(container, 1)).toEqual(["correct", "|to_type"]);
     expect(caret_drawn(container)).toBe(true);
+  });
+
+  // A Unicode Hindi word is drawn a letter (akshara) at a time: the caret covers the letter holding the next
+  // character to type, and stays on the last letter once the word is typed, as for any script, until a space.
+  it.each([
+    { name: "danda, nothing typed", word: "है।", typed: "", drawn: ["|to_type", "to_type"] },
+    { name: "danda, within the letter before it", word: "है।", typed: "ह", drawn: ["|to_type", "to_type"] },
+    { name: "danda next", word: "है।", typed: "है", drawn: ["correct", "|to_type"] },
+    { name: "danda typed", word: "है।", typed: "है।", drawn: ["correct", "|correct"] },
+    { name: "danda typed wrong", word: "है।", typed: "है.", drawn: ["correct", "|wrong"] },
+    { name: "double danda next", word: "दो॥", typed: "दो", drawn: ["correct", "|to_type"] },
+    { name: "question mark next", word: "क्या?", typed: "क्या", drawn: ["correct", "|to_type"] },
+    { name: "digits", word: "२०२६", typed: "२०", drawn: ["correct", "correct", "|to_type", "to_type"] },
+    { name: "nukta next", word: "ज़रा", typed: "ज", drawn: ["|to_type", "to_type"] },
+    { name: "nukta typed", word: "ज़रा", typed: "ज़", drawn: ["correct", "|to_type"] },
+    { name: "halant at the end next", word: "वाक्", typed: "वाक", drawn: ["correct", "|to_type"] },
+    { name: "halant at the end typed", word: "वाक्", typed: "वाक्", drawn: ["correct", "|correct"] },
+    { name: "zero-width joiner inside", word: "क्\u200dषमा", typed: "क्\u200d", drawn: ["|to_type", "to_type"] },
+    { name: "zero-width non-joiner typed", word: "क्\u200cषमा", typed: "क्\u200cष", drawn: ["correct", "|to_type"] },
+  ])("on a Unicode Hindi word, $name: $drawn", ({ word, typed, drawn: expected }) => {
+    const { container } = render(view(`${word} अगला`, typed, { hindi: true }));
+    expect(drawn(container, 0)).toEqual(expected);
+    expect(word_element(container, 0).textContent).toBe(word);
   });
 
   it("shows a carriage return as a space before the line break", () => {
@@ -227,6 +252,24 @@ describe("PassageView caret blink", () => {
     expect(vi.getTimerCount()).toBe(0);
   });
 
+  it("a key told by `keys` turns the caret solid at once, without a render, and starts the blink again", () => {
+    vi.useFakeTimers();
+    const typed = create_value_store("a");
+    const { container } = render(view("abc de", "a", { keys: typed.subscribe }));
+    act(() => vi.advanceTimersByTime(1500));
+    expect(look(container)).toBe("dim");
+    typed.set("ab");
+    // The passage has not followed the key yet: the caret still covers the same letter.
+    expect([look(container), container.querySelector("[data-caret]")?.textContent]).toEqual(["solid", "b"]);
+    act(() => vi.advanceTimersByTime(1499));
+    expect(look(container)).toBe("solid");
+    act(() => vi.advanceTimersByTime(1));
+    expect(look(container)).toBe("dim");
+    act(() => vi.advanceTimersByTime(CARET_BLINK_MS));
+    expect(look(container)).toBe("solid");
+    expect(vi.getTimerCount()).toBe(0);
+  });
+
   it("with a clock flips only as the clock shows a new second, then rests solid without waking the page", () => {
     vi.useFakeTimers();
     const { container, rerender } = render(with_clock("a", 600));
@@ -267,38 +310,48 @@ describe("PassageView caret blink", () => {
 });
 
 describe("PassageView pages of a very long passage", () => {
-  const count = PASSAGE_PAGE_WORDS * 2 + 5;
-  const words = Array.from({ length: count }, (_, i) => `w${i}`);
-  const passage = `  ${words.join(" ")}`;
-  const typed_through = (n: number) => `${words.slice(0, n).join(" ")} `;
+  // Pages of two chunks walk the same paging as the real size at a tiny fraction of the drawing; the real size is
+  // checked where it draws only a short last page.
+  const PAGE = 2 * PASSAGE_CHUNK_WORDS;
+  const words_of = (page: number) => Array.from({ length: page * 2 + 5 }, (_, i) => `w${i}`);
+  const passage_of = (words: string[]) => `  ${words.join(" ")}`;
+  const typed_through = (words: string[], n: number) => `${words.slice(0, n).join(" ")} `;
   const text_of = (container: HTMLElement) => container.firstElementChild?.firstElementChild?.textContent ?? "";
   const drawn_words = (container: HTMLElement) =>
     Array.from(container.querySelectorAll("[data-word-index]"), (word) => Number(word.getAttribute("data-word-index")));
+  const paged = (words: string[], typed: string) => view(passage_of(words), typed, { pageWords: PAGE });
 
   it("draws only the page that holds the caret, and the next page once the caret reaches it", () => {
-    const { container, rerender } = render(view(passage, ""));
-    expect(drawn_words(container)).toEqual(Array.from({ length: PASSAGE_PAGE_WORDS }, (_, i) => i));
+    const words = words_of(PAGE);
+    const { container, rerender } = render(paged(words, ""));
+    expect(drawn_words(container)).toEqual(Array.from({ length: PAGE }, (_, i) => i));
     expect(drawn(container, 0)[0]).toBe("|to_type");
     expect(text_of(container)).toMatch(/^ +w0 /);
-    rerender(view(passage, typed_through(PASSAGE_PAGE_WORDS - 1)));
-    expect(drawn_words(container).at(-1)).toBe(PASSAGE_PAGE_WORDS - 1);
-    rerender(view(passage, typed_through(PASSAGE_PAGE_WORDS)));
-    expect(drawn_words(container)).toEqual(
-      Array.from({ length: PASSAGE_PAGE_WORDS }, (_, i) => PASSAGE_PAGE_WORDS + i),
-    );
-    expect(drawn(container, PASSAGE_PAGE_WORDS)[0]).toBe("|to_type");
-    expect(text_of(container)).toMatch(new RegExp(`^w${PASSAGE_PAGE_WORDS} `));
+    rerender(paged(words, typed_through(words, PAGE - 1)));
+    expect(drawn_words(container).at(-1)).toBe(PAGE - 1);
+    rerender(paged(words, typed_through(words, PAGE)));
+    expect(drawn_words(container)).toEqual(Array.from({ length: PAGE }, (_, i) => PAGE + i));
+    expect(drawn(container, PAGE)[0]).toBe("|to_type");
+    expect(text_of(container)).toMatch(new RegExp(`^w${PAGE} `));
     // The last, short page; once every word is done it stays on it.
-    rerender(view(passage, typed_through(count)));
-    expect(drawn_words(container)).toEqual([0, 1, 2, 3, 4].map((i) => PASSAGE_PAGE_WORDS * 2 + i));
+    rerender(paged(words, typed_through(words, words.length)));
+    expect(drawn_words(container)).toEqual([0, 1, 2, 3, 4].map((i) => PAGE * 2 + i));
     expect(caret_drawn(container)).toBe(false);
   });
 
   it("draws a passage of one page whole, leading whitespace included", () => {
-    const short = `  ${words.slice(0, PASSAGE_PAGE_WORDS).join(" ")}`;
-    const { container } = render(view(short, typed_through(PASSAGE_PAGE_WORDS - 1)));
-    expect(drawn_words(container)).toHaveLength(PASSAGE_PAGE_WORDS);
+    const words = words_of(PAGE).slice(0, PAGE);
+    const { container } = render(paged(words, typed_through(words, PAGE - 1)));
+    expect(drawn_words(container)).toHaveLength(PAGE);
     expect(text_of(container)).toMatch(/^ +w0 /);
+  });
+
+  it("pages at its own page size unless told otherwise", () => {
+    const words = words_of(PASSAGE_PAGE_WORDS);
+    const { container } = render(view(passage_of(words), typed_through(words, PASSAGE_PAGE_WORDS * 2 + 1)));
+    expect(drawn_words(container)).toEqual([0, 1, 2, 3, 4].map((i) => PASSAGE_PAGE_WORDS * 2 + i));
+    expect(drawn(container, PASSAGE_PAGE_WORDS * 2 + 1)[0]).toBe("|to_type");
+    expect(text_of(container)).toMatch(new RegExp(`^w${PASSAGE_PAGE_WORDS * 2} `));
   });
 });
 
