@@ -86,12 +86,13 @@ async function kill_run(workbook) {
       await seed_tests(first.driver);
       await start_import(first.driver, workbook);
       // Watched on the screen's progress line, not in the database: a reader there would hold up the import's writes.
+      // The line moves a run of rows at a time and may skip past the aim, or the import end before a look sees it;
+      // then the kill comes at once, and the run's line says how many rows were stored by then.
       await first.driver.wait(
         async () => {
-          const progress = /Importing…\s*(\d+) of/.exec(
-            await first.driver.executeScript("return document.body.textContent"),
-          );
-          return progress !== null && Number(progress[1]) >= kill_at;
+          const text = await first.driver.executeScript("return document.body.textContent");
+          const progress = /Importing…\s*(\d+) of/.exec(text);
+          return (progress !== null && Number(progress[1]) >= kill_at) || /\d+ imported/.test(text);
         },
         600000,
         "the import never reached the kill point",
