@@ -32,14 +32,22 @@ const FIRST_RECT = { width: 1024, height: 720 };
 // Rows drawn beyond the view on either side, so a scroll finds them drawn.
 const OVERSCAN = 12;
 
+// A CSS length's unit in pixels: of the window's height, the root's font size, or as it stands.
+const UNIT_PIXELS: Record<string, () => number> = {
+  vh: () => window.innerHeight / 100,
+  rem: () => parseFloat(getComputedStyle(document.documentElement).fontSize),
+  px: () => 1,
+};
+
 /**
- * The view before it is measured: the table's height cap when given in vh, so the first frame draws the rows that
+ * The view before it is measured: the table's height cap (in vh, rem or px), so the first frame draws the rows that
  * will be in view and no second one follows the measurement.
  */
 function first_rect(max_height: string): { width: number; height: number } {
-  const vh = /^(\d+(?:\.\d+)?)vh$/.exec(max_height);
-  if (!vh || typeof window === "undefined" || !(window.innerHeight > 0)) return FIRST_RECT;
-  return { width: FIRST_RECT.width, height: (window.innerHeight * Number(vh[1])) / 100 };
+  const length = /^(\d+(?:\.\d+)?)(vh|rem|px)$/.exec(max_height);
+  if (!length || typeof window === "undefined") return FIRST_RECT;
+  const height = Number(length[1]) * UNIT_PIXELS[length[2]]();
+  return height > 0 ? { width: FIRST_RECT.width, height } : FIRST_RECT;
 }
 
 const window_of = <T,>(rows: readonly T[] | RowWindow<T>): RowWindow<T> =>

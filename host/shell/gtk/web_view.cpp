@@ -9,6 +9,7 @@
 #include "shell/gtk/steady_caret.hpp"
 #include "shell/gtk/view_keys.hpp"
 #include "shell/navigation.hpp"
+#include "shell/page_restarts.hpp"
 
 namespace kesto::shell {
 namespace {
@@ -65,12 +66,19 @@ WebView::WebView(const config::AppContext& context, CommandRouter& router, UrlLa
   g_signal_connect(view_, "context-menu", G_CALLBACK(&WebView::on_context_menu), this);
   // After the view's own handler: only keys the page left alone arrive here.
   g_signal_connect_after(view_, "key-press-event", G_CALLBACK(&WebView::on_key_press), this);
-  // WebKit leaves an empty window and says nothing: the log at least tells why the page went.
-  g_signal_connect(view_, "web-process-terminated",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
-                     g_warning("the page's web process ended: %s", termination_text(reason));
-                   }),
-                   nullptr);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&WebView::on_web_process_terminated), this);
+}
+
+void WebView::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self) {
+  // WebKit leaves an empty window. The page saves typing as it goes and picks an exam up again after a fresh load.
+  g_warning("the page's web process ended: %s", termination_text(reason));
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  if (!static_cast<WebView*>(self)->restarts_.allow(PageRestarts::Clock::now())) {
+    g_warning("the page ended %d times in a row; not loading it again", PageRestarts::kMaxInRow);
+    return;
+  }
+  g_message("loading the page again");
+  webkit_web_view_reload(view);
 }
 
 void WebView::load_page() { webkit_web_view_load_uri(view_, (std::string(kPageOrigin) + "/").c_str()); }

@@ -5,6 +5,7 @@
 #include "shell/command_router.hpp"
 #include "shell/gtk/scheme_handlers.hpp"
 #include "shell/gtk/script_messages.hpp"
+#include "shell/page_restarts.hpp"
 #include "shell/system_launcher.hpp"
 
 namespace kesto::shell {
@@ -27,6 +28,7 @@ class WebView {
   static gboolean on_context_menu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event,
                                   WebKitHitTestResult* hit, gpointer self);
   static gboolean on_key_press(GtkWidget* widget, GdkEventKey* event, gpointer self);
+  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
   static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session, gpointer self);
 
   const config::AppContext& context_;
@@ -34,6 +36,7 @@ class WebView {
   std::string bridge_key_;  // only the top frame's bridge holds it; set before the roads that check it
   SchemeHandlers schemes_;
   ScriptMessages messages_;
+  PageRestarts restarts_;
   WebKitWebView* view_ = nullptr;  // owned by the window it is put in
 };
 

@@ -39,7 +39,7 @@ async function open_with_tests(...tests: Array<[string, number]>): Promise<Seede
   for (const [name, batches] of tests) seeded.push(await seed_test(fixture.db, name, batches));
   await open_screen();
   // Not by opening the choice: a waitFor callback that changes the page would wake itself forever.
-  await waitFor(() => expect(screen.queryByText(/^No tests found/)).toBeNull());
+  await waitFor(() => expect(screen.queryByText("Loading…")).toBeNull());
   return seeded;
 }
 
@@ -311,6 +311,26 @@ describe("CandidateDetailsPage list", () => {
     expect(field(/^Candidate Name \(English\)/).value).toBe(name);
   });
 
+  // A busy centre's list takes a moment: until it answers, the screen must not say that nothing is stored.
+  it.each([
+    { stored: true, note: false },
+    { stored: false, note: true },
+  ])("says Loading… until the first read answers (candidates stored: $stored)", async ({ stored, note }) => {
+    if (stored) await add_candidate(candidate(await seed_test(fixture.db, "Main test", 1)));
+    await open_screen();
+    const note_shown = () => screen.queryByText(/^No tests found/) !== null;
+    const submit_button = () => screen.getByRole<HTMLButtonElement>("button", { name: "Add Candidate" });
+    expect([table_rows().map((row) => row.textContent), note_shown(), submit_button().disabled]).toEqual([
+      ["Loading…"],
+      false,
+      true,
+    ]);
+    await waitFor(() => expect(table_rows().map((row) => row.textContent)).not.toEqual(["Loading…"]));
+    if (stored) await wait_for_rows(1);
+    else expect(table_rows().map((row) => row.textContent)).toEqual(["No candidates added yet."]);
+    expect([note_shown(), submit_button().disabled]).toEqual([note, note]);
+  });
+
   it("reports a failed load with its lead", async () => {
     const error = vi.spyOn(console, "error").mockImplementation(() => {});
     await fixture.db.execute("ALTER TABLE test_batch RENAME TO test_batch_away");
@@ -319,6 +339,8 @@ describe("CandidateDetailsPage list", () => {
       await waitFor(() =>
         expect(screen.getByRole("alert").textContent).toMatch(/^Could not load candidates: .*test_batch/),
       );
+      // The failure is told in the red box; the table does not wait on for ever.
+      expect(table_rows().map((row) => row.textContent)).not.toEqual(["Loading…"]);
       expect(error).toHaveBeenCalledWith("Failed to load candidates:", expect.anything());
     } finally {
       await fixture.db.execute("ALTER TABLE test_batch_away RENAME TO test_batch");

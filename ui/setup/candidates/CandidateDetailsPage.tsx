@@ -65,6 +65,8 @@ async function read_lists(read_candidates: () => Promise<() => void>): Promise<(
 export function CandidateDetailsPage() {
   const navigate = useNavigate();
   const [lists, setLists] = useState<Lists>(NO_LISTS);
+  // Until the first read answers, the screen cannot say there are no tests or no candidates.
+  const [loaded, setLoaded] = useState(false);
   const [form, setForm] = useState<CandidateForm>(EMPTY_CANDIDATE_FORM);
   const [editTarget, setEditTarget] = useState<EditTarget | null>(null);
   const [deleteTarget, setDeleteTarget] = useState<CandidateListRow | null>(null);
@@ -101,6 +103,7 @@ export function CandidateDetailsPage() {
         console.error("Failed to load candidates:", failure);
         if (load === loads.current) setListError(`Could not load candidates: ${error_text(failure)}`);
       }
+      if (load === loads.current) setLoaded(true);
     },
     [setListError, readCandidates],
   );
@@ -236,6 +239,7 @@ export function CandidateDetailsPage() {
           editing={editTarget !== null}
           tests={lists.tests}
           batches={lists.batches}
+          loading={!loaded}
           saving={save.busy}
           message={save.banners}
           onChange={change}
@@ -255,6 +259,7 @@ export function CandidateDetailsPage() {
           {list.banners}
           <CandidateTable
             rows={candidates.rows}
+            loading={!loaded}
             onRangeChange={candidates.onRangeChange}
             onEdit={edit}
             onDelete={askDelete}

@@ -17,6 +17,8 @@ export interface CandidateFormCardProps {
   tests: readonly TestBriefRow[];
   batches: readonly BatchWithTestRow[];
   saving: boolean;
+  /** The tests are still being read: no note that there are none, and nothing to submit yet. */
+  loading: boolean;
   /** The form's red box. */
   message: ReactNode;
   onChange: (change: Partial<CandidateForm>) => void;
@@ -66,6 +68,7 @@ export function CandidateFormCard({
   tests,
   batches,
   saving,
+  loading,
   message,
   onChange,
   onTestChange,
@@ -74,7 +77,7 @@ export function CandidateFormCard({
 }: CandidateFormCardProps) {
   const id = useId();
   const test_batches = batches_of_test(batches, form.test_id);
-  const no_tests = tests.length === 0;
+  const no_tests = !loading && tests.length === 0;
 
   function submit(event: FormEvent) {
     event.preventDefault();
@@ -223,7 +226,7 @@ export function CandidateFormCard({
                 Cancel
               </Button>
             )}
-            <Button type="submit" disabled={no_tests || saving}>
+            <Button type="submit" disabled={loading || no_tests || saving}>
               {saving ? <LoaderCircleIcon className="animate-spin" /> : <SaveIcon />}
               {editing ? "Update Candidate" : "Add Candidate"}
             </Button>

@@ -35,6 +35,8 @@ const HEAD_CLASSES: Partial<Record<(typeof COLUMNS)[number], string>> = {
 export interface CandidateTableProps {
   /** The candidate list, read a window at a time as it scrolls into view. */
   rows: RowWindow<CandidateListRow>;
+  /** The list's first read is under way: nothing can be said of it yet. */
+  loading: boolean;
   onRangeChange: (first: number, last: number) => void;
   onEdit: (row: CandidateListRow) => void;
   onDelete: (row: CandidateListRow) => void;
@@ -58,6 +60,7 @@ function LongTextCell({ text, className }: { text: string | null; className?: st
  */
 export const CandidateTable = memo(function CandidateTable({
   rows,
+  loading,
   onRangeChange,
   onEdit,
   onDelete,
@@ -79,7 +82,7 @@ export const CandidateTable = memo(function CandidateTable({
         <TableBody>
           <TableRow>
             <TableCell colSpan={COLUMNS.length} className="py-6 text-center text-muted-foreground">
-              No candidates added yet.
+              {loading ? "Loading…" : "No candidates added yet."}
             </TableCell>
           </TableRow>
         </TableBody>

@@ -2,7 +2,8 @@ import { ActivityIcon } from "lucide-react";
 import { AlertBanner } from "@/kit/AlertBanner";
 import { Badge } from "@/kit/Badge";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/Card";
-import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/kit/Table";
+import { TableCell, TableHead, TableRow } from "@/kit/Table";
+import { VirtualTable } from "@/kit/VirtualTable";
 import { format_mm_ss } from "@/typing/time_format";
 import type { LiveSessionRow } from "./live_sessions";
 import { useLiveSessions } from "./use_live_sessions";
@@ -22,6 +23,35 @@ function clock_time(iso: string | null): string {
   return `${two(time.getHours())}:${two(time.getMinutes())}:${two(time.getSeconds())}`;
 }
 
+// A row's usual height: one line of text, or a status badge, between the cells' padding.
+const ROW_HEIGHT = 38;
+
+const HEADER = (
+  <TableRow>
+    <TableHead>Roll No.</TableHead>
+    <TableHead>Name</TableHead>
+    <TableHead>Batch</TableHead>
+    <TableHead>Status</TableHead>
+    <TableHead className="text-right">Remaining</TableHead>
+    <TableHead className="text-right">Last saved</TableHead>
+  </TableRow>
+);
+
+const now_row = (row: LiveSessionRow) => (
+  <TableRow key={row.session_id}>
+    <TableCell className="font-mono">{row.roll_number}</TableCell>
+    <TableCell className="max-w-48 truncate">{row.name_english}</TableCell>
+    <TableCell>{row.batch_name ?? "—"}</TableCell>
+    <TableCell>
+      <Badge className={STATUS_LOOK[row.status]}>{row.status}</Badge>
+    </TableCell>
+    <TableCell className="text-right tabular-nums">
+      {row.remaining_seconds === null ? "—" : format_mm_ss(row.remaining_seconds)}
+    </TableCell>
+    <TableCell className="text-right tabular-nums">{clock_time(row.saved_at)}</TableCell>
+  </TableRow>
+);
+
 /** The invigilator's live view: who is taking the test on this machine now, and how far each has got. */
 export function NowCard() {
   const { rows, error } = useLiveSessions();
@@ -39,37 +69,9 @@ export function NowCard() {
         {rows !== null && rows.length === 0 && (
           <p className="text-sm text-muted-foreground">No candidate is taking the test right now.</p>
         )}
+        {/* A busy centre may have dozens under way: only the rows in the card's view are drawn. */}
         {rows !== null && rows.length > 0 && (
-          <div className="max-h-80 overflow-y-auto">
-            <Table>
-              <TableHeader>
-                <TableRow>
-                  <TableHead>Roll No.</TableHead>
-                  <TableHead>Name</TableHead>
-                  <TableHead>Batch</TableHead>
-                  <TableHead>Status</TableHead>
-                  <TableHead className="text-right">Remaining</TableHead>
-                  <TableHead className="text-right">Last saved</TableHead>
-                </TableRow>
-              </TableHeader>
-              <TableBody>
-                {rows.map((row) => (
-                  <TableRow key={row.session_id}>
-                    <TableCell className="font-mono">{row.roll_number}</TableCell>
-                    <TableCell className="max-w-48 truncate">{row.name_english}</TableCell>
-                    <TableCell>{row.batch_name ?? "—"}</TableCell>
-                    <TableCell>
-                      <Badge className={STATUS_LOOK[row.status]}>{row.status}</Badge>
-                    </TableCell>
-                    <TableCell className="text-right tabular-nums">
-                      {row.remaining_seconds === null ? "—" : format_mm_ss(row.remaining_seconds)}
-                    </TableCell>
-                    <TableCell className="text-right tabular-nums">{clock_time(row.saved_at)}</TableCell>
-                  </TableRow>
-                ))}
-              </TableBody>
-            </Table>
-          </div>
+          <VirtualTable rows={rows} header={HEADER} renderRow={now_row} rowHeight={ROW_HEIGHT} maxHeight="20rem" />
         )}
       </CardContent>
     </Card>

@@ -1,0 +1,124 @@
+// A busy centre's dashboard and candidate list in the real program, watched from before each screen opens: the
+// dashboard's live view draws in its first frame only the rows its box shows and the rest as they scroll in, each as
+// sqlite3 reads it; the candidate list never says that no candidates are stored while it is still reading them.
+import assert from "node:assert/strict";
+import { after, before, describe, it } from "node:test";
+import { launch_app, wait_for_text } from "./harness.mjs";
+import { go_in_page, sign_in_admin } from "./page_actions.mjs";
+import { sqlite, sqlite_rows } from "./sqlite_reader.mjs";
+
+const LIVE = 60;
+const CANDIDATES = 400;
+
+// One test of one batch; many candidates, of whom the first LIVE are taking the test now (every fourth paused).
+const SEED = `BEGIN;
+INSERT INTO test_master (id, test_name, test_date, duration_minutes, time_display_mode)
+  VALUES (1, 'Morning Test', '2026-03-05', 10, 'mmss');
+INSERT INTO test_batch (id, test_id, batch_name, batch_start_time, batch_end_time)
+  VALUES (1, 1, 'Batch One', '09:00', '10:00');
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${CANDIDATES})
+INSERT INTO candidate (id, roll_number, name_english, mobile_number, language, password_hash, remark)
+  SELECT i, printf('%03d', i), 'Candidate ' || i, '9000000000', 'English', 'x', '' FROM n;
+INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status) SELECT id, 1, 1, 'Not Started' FROM candidate;
+INSERT INTO exam_session (candidate_id, test_id, batch_id, start_time, remaining_seconds, status)
+  SELECT id, 1, 1, '2026-03-06T04:00:00.000Z', 300 + id, CASE id % 4 WHEN 0 THEN 'Paused' ELSE 'In Progress' END
+  FROM candidate WHERE id <= ${LIVE};
+COMMIT;`;
+
+// The live view's rows as the database holds them: roll number, status and the time left as mm:ss.
+const LIVE_ROWS = `SELECT c.roll_number AS roll, s.status,
+    printf('%02d:%02d', s.remaining_seconds / 60, s.remaining_seconds % 60) AS remaining
+  FROM exam_session s JOIN candidate c ON c.id = s.candidate_id
+  WHERE s.status IN ('In Progress', 'Paused') ORDER BY c.roll_number`;
+
+// Installed before a screen opens: every distinct count of the live view's drawn rows, and every text the page showed
+// in its candidate table.
+const WATCH = `window.__now_counts = [];
+  window.__table_texts = new Set();
+  new MutationObserver(() => {
+    const card = document.querySelector("[data-testid='now-card']");
+    const count = card ? [...card.querySelectorAll("tbody tr")].filter((row) => row.cells.length > 1).length : 0;
+    if (count > 0 && window.__now_counts.at(-1) !== count) window.__now_counts.push(count);
+    for (const cell of document.querySelectorAll("tbody td[colspan]")) window.__table_texts.add(cell.textContent);
+  }).observe(document.body, { childList: true, subtree: true, characterData: true });`;
+
+/** The live view's drawn rows: [roll number, status, time left]. */
+const now_rows = (driver) =>
+  driver.executeScript(
+    `return [...document.querySelectorAll("[data-testid='now-card'] tbody tr")].filter((row) => row.cells.length > 1)
+       .map((row) => [row.cells[0].textContent, row.cells[3].textContent, row.cells[4].textContent]);`,
+  );
+
+describe("a busy centre's dashboard and candidate list", () => {
+  let app;
+  let live;
+
+  before(async () => {
+    app = await launch_app();
+    await wait_for_text(app.driver, "Typing test and practice", 20000);
+    const database = `${app.data_folder}/typingtest.db`;
+    sqlite(database, SEED);
+    live = sqlite_rows(database, LIVE_ROWS).map((row) => [row.roll, row.status, row.remaining]);
+    await sign_in_admin(app.driver);
+  });
+  after(() => app?.close());
+
+  it("draws the live view's rows in its box first, the rest as they scroll in, as the database holds them", async () => {
+    const { driver } = app;
+    await go_in_page(driver, "/");
+    await wait_for_text(driver, "Typing test and practice");
+    await driver.executeScript(WATCH);
+    await go_in_page(driver, "/admin");
+    await driver.wait(async () => (await now_rows(driver)).length > 0, 15000, "no live row drawn");
+    const in_view = await driver.executeScript(
+      `const box = document.querySelector("[data-testid='now-card'] [data-slot='table-container']");
+       const header = box.querySelector("thead").getBoundingClientRect().height;
+       const row = [...box.querySelectorAll("tbody tr")].find((tr) => tr.cells.length > 1).getBoundingClientRect().height;
+       return Math.ceil((box.clientHeight - header) / row);`,
+    );
+    assert.ok(in_view < LIVE / 2, `the box shows ${in_view} of ${LIVE} rows`);
+    await driver.wait(
+      async () => (await driver.executeScript("return window.__now_counts.at(-1)")) >= in_view + 10,
+      10000,
+      "the rows below the view were never drawn",
+    );
+    const counts = await driver.executeScript("return window.__now_counts");
+    assert.ok(counts[0] <= in_view + 1, `the first frame drew ${counts[0]} rows for ${in_view} in view`);
+    assert.deepEqual(await now_rows(driver), live.slice(0, counts.at(-1)));
+
+    // Scrolled to its end, the box draws the last rows.
+    await driver.executeScript(
+      `const box = document.querySelector("[data-testid='now-card'] [data-slot='table-container']");
+       box.scrollTop = box.scrollHeight;`,
+    );
+    await driver.wait(
+      async () => (await now_rows(driver)).at(-1)?.[0] === live.at(-1)[0],
+      10000,
+      "the last row never came into view",
+    );
+    const drawn = await now_rows(driver);
+    assert.deepEqual(drawn, live.slice(live.length - drawn.length));
+  });
+
+  it("says Loading… and never that no candidates are stored while the list is read", async () => {
+    const { driver } = app;
+    await go_in_page(driver, "/");
+    await wait_for_text(driver, "Typing test and practice");
+    await driver.executeScript(WATCH);
+    await go_in_page(driver, "/candidate-details");
+    await driver.wait(
+      async () => await driver.executeScript(`return document.querySelector("tbody tr[data-candidate-id]") !== null`),
+      15000,
+      "no candidate row drawn",
+    );
+    const texts = await driver.executeScript("return [...window.__table_texts]");
+    assert.ok(
+      texts.includes("Loading…") && !texts.includes("No candidates added yet."),
+      `the table said: ${texts.join(" / ")}`,
+    );
+    const first_roll = await driver.executeScript(
+      `return document.querySelector("tbody tr[data-candidate-id] td").textContent`,
+    );
+    assert.equal(first_roll, "001");
+  });
+});
