@@ -85,6 +85,29 @@ describe("PassageView colours and caret", () => {
     expect(caret_drawn(container)).toBe(true);
   });
 
+  // A Unicode Hindi word is drawn a letter (akshara) at a time: the caret covers the letter holding the next
+  // character to type, and stays on the last letter once the word is typed, as for any script, until a space.
+  it.each([
+    { name: "danda, nothing typed", word: "है।", typed: "", drawn: ["|to_type", "to_type"] },
+    { name: "danda, within the letter before it", word: "है।", typed: "ह", drawn: ["|to_type", "to_type"] },
+    { name: "danda next", word: "है।", typed: "है", drawn: ["correct", "|to_type"] },
+    { name: "danda typed", word: "है।", typed: "है।", drawn: ["correct", "|correct"] },
+    { name: "danda typed wrong", word: "है।", typed: "है.", drawn: ["correct", "|wrong"] },
+    { name: "double danda next", word: "दो॥", typed: "दो", drawn: ["correct", "|to_type"] },
+    { name: "question mark next", word: "क्या?", typed: "क्या", drawn: ["correct", "|to_type"] },
+    { name: "digits", word: "२०२६", typed: "२०", drawn: ["correct", "correct", "|to_type", "to_type"] },
+    { name: "nukta next", word: "ज़रा", typed: "ज", drawn: ["|to_type", "to_type"] },
+    { name: "nukta typed", word: "ज़रा", typed: "ज़", drawn: ["correct", "|to_type"] },
+    { name: "halant at the end next", word: "वाक्", typed: "वाक", drawn: ["correct", "|to_type"] },
+    { name: "halant at the end typed", word: "वाक्", typed: "वाक्", drawn: ["correct", "|correct"] },
+    { name: "zero-width joiner inside", word: "क्\u200dषमा", typed: "क्\u200d", drawn: ["|to_type", "to_type"] },
+    { name: "zero-width non-joiner typed", word: "क्\u200cषमा", typed: "क्\u200cष", drawn: ["correct", "|to_type"] },
+  ])("on a Unicode Hindi word, $name: $drawn", ({ word, typed, drawn: expected }) => {
+    const { container } = render(view(`${word} अगला`, typed, { hindi: true }));
+    expect(drawn(container, 0)).toEqual(expected);
+    expect(word_element(container, 0).textContent).toBe(word);
+  });
+
   it("shows a carriage return as a space before the line break", () => {
     const { container } = render(view("ab\r\ncd", ""));
     const text = container.firstElementChild!.firstElementChild!;
