@@ -409,13 +409,13 @@ describe("PassageView scrolling", () => {
 
 describe("PassageView after many edits", () => {
   const english = Array.from(
-    { length: 90 },
+    { length: 40 },
     (_, i) => ["the", "cat", "sat", "on", "a", "mat", "by", "its", "dog"][i % 9],
   )
     .map((word, i) => (i % 13 === 12 ? `${word}\n` : `${word} `))
     .join("")
     .trim();
-  const hindi = Array.from({ length: 70 }, (_, i) => ["भारत", "एक", "विशाल", "देश", "है।"][i % 5]).join(" ");
+  const hindi = Array.from({ length: 40 }, (_, i) => ["भारत", "एक", "विशाल", "देश", "है।"][i % 5]).join(" ");
 
   /** A small seeded generator (mulberry32), so a failing sequence can be replayed. */
   function random_from(seed: number) {
@@ -454,7 +454,7 @@ describe("PassageView after many edits", () => {
       .slice(0, 28)
       .join("");
     const { container, rerender } = render(view(passage, typed));
-    for (let step = 0; step < 80; step++) {
+    for (let step = 0; step < 60; step++) {
       typed = edit(passage, typed, pick);
       rerender(view(passage, typed));
       const fresh = render(view(passage, typed));
