@@ -6,7 +6,8 @@ import { readFileSync } from "node:fs";
 
 const LOG_TAIL = 3000;
 
-function process_name(pid) {
+/** The program name of `pid` as the kernel keeps it (15 characters at most); null once it has ended. */
+export function process_name(pid) {
   try {
     return readFileSync(`/proc/${pid}/comm`, "utf8").trim();
   } catch {

@@ -39,7 +39,7 @@ export function child_pids(pid) {
 }
 
 /** `pid`'s children, theirs, and so on down. */
-function descendant_pids(pid) {
+export function descendant_pids(pid) {
   return child_pids(pid).flatMap((child) => [child, ...descendant_pids(child)]);
 }
 
@@ -193,6 +193,12 @@ export async function launch_app({ data_home, executable = TEST_EXECUTABLE, env 
       if (own_home) rmSync(home, { recursive: true, force: true });
     },
   };
+}
+
+/** The automation address a program was started with (a restarted program inherits it), for `attach_app`. */
+export function automation_address(pid) {
+  const variables = readFileSync(`/proc/${pid}/environ`, "utf8").split("\0");
+  return variables.find((v) => v.startsWith("WEBKIT_INSPECTOR_SERVER="))?.split("=")[1];
 }
 
 /**

@@ -1,9 +1,9 @@
 // The page's web process dying mid-exam (a crash, or WebKit's memory limit): the program loads the page again, and
 // the candidate logs in and resumes with the typing that was saved.
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
 import { describe, it } from "node:test";
-import { attach_app, child_pids, wait_for_text } from "./harness.mjs";
+import { process_name } from "./driver_errors.mjs";
+import { attach_app, automation_address, descendant_pids, wait_for_text } from "./harness.mjs";
 import { enter_exam, exam_screen_state, seed_exam, test_button_label, typing_area } from "./exam_actions.mjs";
 import { log_in_candidate } from "./candidate_session.mjs";
 import { program_for_suite } from "./program_suite.mjs";
@@ -12,24 +12,8 @@ import { sqlite } from "./sqlite_reader.mjs";
 const PAPER = "Every candidate types the passage shown above into the box below before the time runs out.";
 const TYPED = "Every candidate types the";
 
-/** `pid`'s descendants whose program is WebKit's web process (the kernel keeps 15 characters of the name). */
-function web_processes(pid) {
-  return child_pids(pid).flatMap((child) => {
-    let name = "";
-    try {
-      name = readFileSync(`/proc/${child}/comm`, "utf8").trim();
-    } catch {
-      return [];
-    }
-    return [...(name === "WebKitWebProces" ? [child] : []), ...web_processes(child)];
-  });
-}
-
-/** The automation address the program was started with, for a second session on its window. */
-function automation_address(pid) {
-  const variables = readFileSync(`/proc/${pid}/environ`, "utf8").split("\0");
-  return variables.find((v) => v.startsWith("WEBKIT_INSPECTOR_SERVER="))?.split("=")[1];
-}
+/** The WebKit web processes under `pid`. */
+const web_processes = (pid) => descendant_pids(pid).filter((child) => process_name(child) === "WebKitWebProces");
 
 describe("a page whose web process dies mid-exam", () => {
   const suite = program_for_suite("kesto-page-crash-");

@@ -8,7 +8,14 @@ import { createServer } from "node:https";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { BUILT_VERSION, TEST_EXECUTABLE, attach_app, invoke_from_page, launch_app } from "./harness.mjs";
+import {
+  BUILT_VERSION,
+  TEST_EXECUTABLE,
+  attach_app,
+  automation_address,
+  invoke_from_page,
+  launch_app,
+} from "./harness.mjs";
 
 const FIXTURES = resolve(import.meta.dirname, "../host/tests/fixtures");
 // The test build's update endpoint, on the port this run's server got (the test build reads it from
@@ -82,12 +89,6 @@ function check_and_install(driver) {
         return { ok: false, error: String(error), events, at_answer: events.length };
       }
     })().then(done, (error) => done({ ok: false, error: String(error), events, at_answer: events.length }));`);
-}
-
-// The automation address a process was started with; a restarted program inherits it.
-function automation_address(pid) {
-  const variables = readFileSync(`/proc/${pid}/environ`, "utf8").split("\0");
-  return variables.find((v) => v.startsWith("WEBKIT_INSPECTOR_SERVER="))?.split("=")[1];
 }
 
 // The program's processes that run from `path` (their executable may have been replaced meanwhile).

@@ -1,13 +1,13 @@
 import { TimerRing } from "./TimerRing";
-import { useTickingSeconds, type TickingSeconds } from "./ticking_seconds";
+import { useStoreValue, type ValueStore } from "./value_store";
 
 export interface LiveTimerRingProps {
-  clock: TickingSeconds;
+  clock: ValueStore<number>;
   totalSeconds: number;
   mode: string;
 }
 
 /** The timer ring on a running clock: a new second re-renders this ring alone. */
 export function LiveTimerRing({ clock, totalSeconds, mode }: LiveTimerRingProps) {
-  return <TimerRing remainingSeconds={useTickingSeconds(clock)} totalSeconds={totalSeconds} mode={mode} />;
+  return <TimerRing remainingSeconds={useStoreValue(clock)} totalSeconds={totalSeconds} mode={mode} />;
 }

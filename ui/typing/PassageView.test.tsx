@@ -7,6 +7,7 @@ import { CHARACTER_COLOUR_CLASSES, type CharacterColour } from "./passage_colour
 import { LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "@/content/languages";
 import { TimerRing } from "./TimerRing";
 import { CARET_BLINK_MS } from "./use_caret_blink";
+import { create_value_store } from "./value_store";
 
 const DEVLYS = { fontFamily: LEGACY_HINDI_FONT_STACK, fontSize: 36 };
 
@@ -82,6 +83,29 @@ describe("PassageView colours and caret", () => {
     rerender(view("ab cd", "ab c"));
     expect(drawn(container, 1)).toEqual(["correct", "|to_type"]);
     expect(caret_drawn(container)).toBe(true);
+  });
+
+  // A Unicode Hindi word is drawn a letter (akshara) at a time: the caret covers the letter holding the next
+  // character to type, and stays on the last letter once the word is typed, as for any script, until a space.
+  it.each([
+    { name: "danda, nothing typed", word: "है।", typed: "", drawn: ["|to_type", "to_type"] },
+    { name: "danda, within the letter before it", word: "है।", typed: "ह", drawn: ["|to_type", "to_type"] },
+    { name: "danda next", word: "है।", typed: "है", drawn: ["correct", "|to_type"] },
+    { name: "danda typed", word: "है।", typed: "है।", drawn: ["correct", "|correct"] },
+    { name: "danda typed wrong", word: "है।", typed: "है.", drawn: ["correct", "|wrong"] },
+    { name: "double danda next", word: "दो॥", typed: "दो", drawn: ["correct", "|to_type"] },
+    { name: "question mark next", word: "क्या?", typed: "क्या", drawn: ["correct", "|to_type"] },
+    { name: "digits", word: "२०२६", typed: "२०", drawn: ["correct", "correct", "|to_type", "to_type"] },
+    { name: "nukta next", word: "ज़रा", typed: "ज", drawn: ["|to_type", "to_type"] },
+    { name: "nukta typed", word: "ज़रा", typed: "ज़", drawn: ["correct", "|to_type"] },
+    { name: "halant at the end next", word: "वाक्", typed: "वाक", drawn: ["correct", "|to_type"] },
+    { name: "halant at the end typed", word: "वाक्", typed: "वाक्", drawn: ["correct", "|correct"] },
+    { name: "zero-width joiner inside", word: "क्\u200dषमा", typed: "क्\u200d", drawn: ["|to_type", "to_type"] },
+    { name: "zero-width non-joiner typed", word: "क्\u200cषमा", typed: "क्\u200cष", drawn: ["correct", "|to_type"] },
+  ])("on a Unicode Hindi word, $name: $drawn", ({ word, typed, drawn: expected }) => {
+    const { container } = render(view(`${word} अगला`, typed, { hindi: true }));
+    expect(drawn(container, 0)).toEqual(expected);
+    expect(word_element(container, 0).textContent).toBe(word);
   });
 
   it("shows a carriage return as a space before the line break", () => {
@@ -225,6 +249,24 @@ describe("PassageView caret blink", () => {
     expect(vi.getTimerCount()).toBe(0);
     // Done: no caret, and nothing left flipping anything.
     rerender(view("ab cd", "ab cd "));
+    expect(vi.getTimerCount()).toBe(0);
+  });
+
+  it("a key told by `keys` turns the caret solid at once, without a render, and starts the blink again", () => {
+    vi.useFakeTimers();
+    const typed = create_value_store("a");
+    const { container } = render(view("abc de", "a", { keys: typed.subscribe }));
+    act(() => vi.advanceTimersByTime(1500));
+    expect(look(container)).toBe("dim");
+    typed.set("ab");
+    // The passage has not followed the key yet: the caret still covers the same letter.
+    expect([look(container), container.querySelector("[data-caret]")?.textContent]).toEqual(["solid", "b"]);
+    act(() => vi.advanceTimersByTime(1499));
+    expect(look(container)).toBe("solid");
+    act(() => vi.advanceTimersByTime(1));
+    expect(look(container)).toBe("dim");
+    act(() => vi.advanceTimersByTime(CARET_BLINK_MS));
+    expect(look(container)).toBe("solid");
     expect(vi.getTimerCount()).toBe(0);
   });
 

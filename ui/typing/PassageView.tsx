@@ -7,7 +7,7 @@ import { PassageGap } from "./PassageWordPiece";
 import { PassageChunk, PASSAGE_CHUNK_WORDS } from "./PassageChunk";
 import { MONOSPACE_FONT_STACK } from "@/content/languages";
 import { FULL_PASSAGE_MARKS, type PassageMarks } from "./passage_marks";
-import { useCaretBlink } from "./use_caret_blink";
+import { useCaretBlink, type KeySubscription } from "./use_caret_blink";
 import "./passage_caret.css";
 
 export const PASSAGE_VIEW_LINES = 5;
@@ -39,8 +39,8 @@ export interface PassageViewProps {
   englishStyle?: PassageFontStyle;
   /** What the passage shows while typing; everything unless a test's conduct says otherwise. */
   marks?: PassageMarks;
-  /** The box's text when it runs ahead of `typed`: a key shows the caret solid at once. */
-  keyed?: string;
+  /** Tells of each key before `typed` follows it, so the key's own frame shows the caret solid. */
+  keys?: KeySubscription;
   /** Words drawn at once, a multiple of the chunk size; smaller pages let tests page through a short passage. */
   pageWords?: number;
 }
@@ -63,7 +63,7 @@ export function PassageView({
   devlysStyle,
   englishStyle,
   marks = FULL_PASSAGE_MARKS,
-  keyed = typed,
+  keys,
   pageWords = PASSAGE_PAGE_WORDS,
 }: PassageViewProps) {
   const windowRef = useRef<HTMLDivElement>(null);
@@ -126,7 +126,8 @@ export function PassageView({
   // The last scroll position asked for: a keystroke on the same line leaves a running smooth scroll alone.
   const scrollTarget = useRef<number | null>(null);
 
-  useCaretBlink(caretRef, caret?.drawn === true, keyed);
+  // Keys restart the blink without a render; without them, a new text does.
+  useCaretBlink(caretRef, caret?.drawn === true, keys ? null : typed, keys);
 
   useLayoutEffect(() => {
     const view = windowRef.current;

@@ -3,12 +3,12 @@ import { PauseIcon, PlayIcon } from "lucide-react";
 import type { CandidateExamRow } from "@/foundation/candidate_exam_row";
 import { Button } from "@/kit/Button";
 import { LiveTimerRing } from "@/typing/LiveTimerRing";
-import type { TickingSeconds } from "@/typing/ticking_seconds";
+import type { ValueStore } from "@/typing/value_store";
 
 export interface ExamHeaderProps {
   candidate: CandidateExamRow;
   /** The seconds left; a new second redraws the ring alone. */
-  countdown: TickingSeconds;
+  countdown: ValueStore<number>;
   totalSeconds: number;
   mode: string;
   paused: boolean;

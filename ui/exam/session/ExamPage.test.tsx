@@ -16,11 +16,17 @@ import {
 import { use_ready_database } from "@/testing/ready_database";
 import { clear_recorded_data } from "@/testing/clear_tables";
 import { passage_renders } from "@/testing/counted_passage_view";
+import { caret_word_index, typing_box_renders } from "@/testing/counted_typing_box";
 import { SESSION_LOST_MESSAGE } from "./ExamSessionLost";
 
 // The real passage view, counted, to show that the countdown does not redraw it.
 vi.mock("@/typing/PassageView", async (load) =>
   (await import("@/testing/counted_passage_view")).counted_passage_view(load),
+);
+
+// The typing area's renders, counted at its box's hook.
+vi.mock("@/typing/use_guarded_typing_box", async (load) =>
+  (await import("@/testing/counted_typing_box")).counted_typing_box(load),
 );
 
 // The screen's renders, counted at its header (a plain wrapper re-renders whenever the screen does).
@@ -424,27 +430,35 @@ describe("ExamPage keystrokes", () => {
       keys: ["KeyK", "KeyE", "KeyC", "Space", "KeyK"].map(inscript_key),
       typed: "\u0915\u093e\u092e \u0915",
     },
-  ])("$keyboard: a key re-renders neither the screen nor its header", async ({ language, keys, typed }) => {
-    const candidate = await seed_candidate(30, language);
-    if (language === "Hindi") {
-      await db.execute("UPDATE test_master SET hindi_keyboard = 'inscript' WHERE id = $1", [candidate.test_id]);
-      // A paper in the legacy font's letters, as stored; the screen shows it in Unicode for this keyboard.
-      await db.execute("INSERT INTO question_paper (paper_name, language, content) VALUES ('Set H', 'Hindi', $1)", [
-        "dke dh ckr",
-      ]);
-    }
-    await open_exam(candidate);
-    const screen_before = screen_renders.count;
-    const passage_before = passage_renders.count;
-    for (const key of keys) {
-      key();
-      act(() => vi.advanceTimersByTime(50));
-    }
-    await eventually(() => expect(typing_area().value).toBe(typed));
-    // The passage still follows the keys.
-    await eventually(() => expect(passage_renders.count).toBeGreaterThan(passage_before));
-    expect(screen_renders.count).toBe(screen_before);
-  });
+  ])(
+    "$keyboard: a key renders the passage once, and neither the screen nor the typing area",
+    async ({ language, keys, typed }) => {
+      const candidate = await seed_candidate(30, language);
+      if (language === "Hindi") {
+        await db.execute("UPDATE test_master SET hindi_keyboard = 'inscript' WHERE id = $1", [candidate.test_id]);
+        // A paper in the legacy font's letters, as stored; the screen shows it in Unicode for this keyboard.
+        await db.execute("INSERT INTO question_paper (paper_name, language, content) VALUES ('Set H', 'Hindi', $1)", [
+          "dke dh ckr",
+        ]);
+      }
+      await open_exam(candidate);
+      const screen_before = screen_renders.count;
+      const passage_before = passage_renders.count;
+      const area_before = typing_box_renders.count;
+      expect(area_before).toBeGreaterThan(0); // the count is of the area this screen draws
+      for (const [index, key] of keys.entries()) {
+        key();
+        act(() => vi.advanceTimersByTime(50));
+        // The passage follows each key once its frame is out.
+        await eventually(() => expect(passage_renders.count).toBeGreaterThanOrEqual(passage_before + index + 1));
+      }
+      expect(typing_area().value).toBe(typed);
+      await eventually(() => expect(caret_word_index()).toBe(1));
+      expect(passage_renders.count - passage_before).toBe(keys.length);
+      expect(typing_box_renders.count).toBe(area_before);
+      expect(screen_renders.count).toBe(screen_before);
+    },
+  );
 });
 
 describe("ExamPage submit", () => {

@@ -1,12 +1,10 @@
-import { memo, useCallback, useLayoutEffect, useMemo, type ChangeEvent, type DragEvent, type RefObject } from "react";
+import { memo, useLayoutEffect, useMemo, type DragEvent, type RefObject } from "react";
 import { Textarea } from "@/kit/Textarea";
 import { LEGACY_HINDI_FONT_STACK, MONOSPACE_FONT_STACK } from "@/content/languages";
 import type { TypingConduct } from "@/typing/conduct/typing_conduct";
-import { useTypingGuard } from "@/typing/conduct/use_typing_guard";
-import { useHindiKeyboard } from "@/typing/keyboards/use_hindi_keyboard";
 import { UNICODE_HINDI_FONT_STACK } from "@/typing/unicode_hindi";
-import { useBoxText } from "@/typing/use_box_text";
-import { useStoreValue, type ValueStore } from "@/typing/value_store";
+import { useGuardedTypingBox } from "@/typing/use_guarded_typing_box";
+import type { ValueStore } from "@/typing/value_store";
 
 export interface ExamTypingAreaProps {
   /** The screen's text: the box's own edits, or a text from elsewhere (a resumed answer, a key layout's output). */
@@ -26,7 +24,7 @@ function refuse_drop(event: DragEvent) {
   event.preventDefault();
 }
 
-/** The candidate's typing box; a resumed text opens with the caret at its end. */
+/** The candidate's typing box; a resumed text opens with the caret at its end. A key renders nothing here. */
 export const ExamTypingArea = memo(function ExamTypingArea({
   typed,
   hindi,
@@ -37,42 +35,15 @@ export const ExamTypingArea = memo(function ExamTypingArea({
   conduct,
   passageWords,
 }: ExamTypingAreaProps) {
-  const value = useStoreValue(typed);
-  const guard = useTypingGuard(conduct, passageWords);
-  const { attach } = guard;
   // A Unicode Hindi keyboard types from key events; the box's own input is then refused.
-  const keyboard = hindi ? conduct.hindi_keyboard : "legacy";
-  const unicode = keyboard !== "legacy";
-  const attach_keyboard = useHindiKeyboard({
-    keyboard,
-    text: value,
-    admit: guard.admit,
-    onText: (text) => onEdit(text, text.length),
+  const { attach, onChange, unicode } = useGuardedTypingBox({
+    typed,
+    conduct,
+    passageWords,
+    keyboard: hindi ? conduct.hindi_keyboard : "legacy",
+    onText: onEdit,
+    boxRef: areaRef,
   });
-  const set_area = useCallback(
-    (area: HTMLTextAreaElement | null) => {
-      areaRef.current = area;
-      attach(area);
-      attach_keyboard(area);
-    },
-    [areaRef, attach, attach_keyboard],
-  );
-
-  useBoxText(areaRef, value);
-  const { admit } = guard;
-  const on_change = useCallback(
-    (event: ChangeEvent<HTMLTextAreaElement>) => {
-      if (unicode) return;
-      const box = event.target;
-      // A refused edit is not taken, and the box goes back to the text it had.
-      if (!admit(typed.get(), box.value)) {
-        box.value = typed.get();
-        return;
-      }
-      onEdit(box.value, box.selectionStart ?? box.value.length);
-    },
-    [unicode, admit, onEdit, typed],
-  );
   const font = useMemo(
     () =>
       hindi
@@ -91,24 +62,20 @@ export const ExamTypingArea = memo(function ExamTypingArea({
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
-  // The box's element is kept across keystrokes, so React never re-renders it for a new text.
-  return useMemo(
-    () => (
-      <Textarea
-        ref={set_area}
-        aria-label="Typing area"
-        disabled={disabled}
-        placeholder={hindi && !unicode ? "Vkbi djsa ---" : "Start typing here..."}
-        spellCheck={false}
-        autoCorrect="off"
-        autoCapitalize="off"
-        autoComplete="off"
-        className="absolute inset-0 h-full min-h-0 resize-none leading-relaxed field-sizing-fixed"
-        style={font}
-        onChange={on_change}
-        onDrop={refuse_drop}
-      />
-    ),
-    [set_area, disabled, hindi, unicode, font, on_change],
+  return (
+    <Textarea
+      ref={attach}
+      aria-label="Typing area"
+      disabled={disabled}
+      placeholder={hindi && !unicode ? "Vkbi djsa ---" : "Start typing here..."}
+      spellCheck={false}
+      autoCorrect="off"
+      autoCapitalize="off"
+      autoComplete="off"
+      className="absolute inset-0 h-full min-h-0 resize-none leading-relaxed field-sizing-fixed"
+      style={font}
+      onChange={onChange}
+      onDrop={refuse_drop}
+    />
   );
 });

@@ -1,7 +1,6 @@
 import { useCallback, useRef, useState } from "react";
 import type { CandidateExamRow } from "@/foundation/candidate_exam_row";
 import type { TypingConduct } from "@/typing/conduct/typing_conduct";
-import { create_ticking_seconds, type TickingSeconds } from "@/typing/ticking_seconds";
 import { create_value_store, type ValueStore } from "@/typing/value_store";
 import { ExamSessionLostError, type ExamSetup } from "./exam_records";
 import { new_live_attempt, type LiveAttempt } from "./live_attempt";
@@ -22,7 +21,7 @@ export interface ExamSession {
   conduct: TypingConduct;
   totalSeconds: number;
   /** The seconds left; only the clock reads them, so a second never re-renders the whole screen. */
-  countdown: TickingSeconds;
+  countdown: ValueStore<number>;
   /** The typed text; only the parts that show it read it, so a key never re-renders the whole screen. */
   typed: ValueStore<string>;
   resumed: boolean;
@@ -48,7 +47,7 @@ export interface ExamSession {
  */
 export function useExamSession(candidate: CandidateExamRow): ExamSession {
   const live = useRef<LiveAttempt>(new_live_attempt());
-  const [countdown] = useState(() => create_ticking_seconds(0));
+  const [countdown] = useState(() => create_value_store(0));
   const [typed] = useState(() => create_value_store(""));
   const [lost, set_lost] = useState(false);
 

@@ -3,6 +3,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { act, cleanup, render } from "@testing-library/react";
 import { useState } from "react";
 import { flushSync } from "react-dom";
+import { create_value_store, useStoreValue } from "@/typing/value_store";
 import { type_keys } from "./hindi_key_engine";
 import type { HindiKeyboard, KeyPress } from "./hindi_keyboards";
 import { us_press_of } from "./us_key_positions";
@@ -20,13 +21,14 @@ const presses_of = (keys: string): KeyPress[] =>
 let set_text: (text: string) => void = () => undefined;
 let tick: () => void = () => undefined;
 
-/** A screen holding the typed text in its state, as the exam and practice screens do, with a clock of its own. */
+/** A screen holding the typed text in a store, as the exam and practice screens do, with a clock of its own. */
 function Screen({ keyboard }: { keyboard: HindiKeyboard }) {
-  const [text, set] = useState("");
+  const [typed] = useState(() => create_value_store(""));
+  const text = useStoreValue(typed);
   const [, set_beats] = useState(0);
-  set_text = set;
+  set_text = typed.set;
   tick = () => set_beats((beats) => beats + 1);
-  const attach = useHindiKeyboard({ keyboard, text, onText: set });
+  const attach = useHindiKeyboard({ keyboard, typed, onText: typed.set });
   return (
     <>
       <textarea ref={attach} value={text} readOnly aria-label="box" />

@@ -1,4 +1,5 @@
-import { startTransition, useCallback, useEffect, useLayoutEffect, useRef } from "react";
+import { startTransition, useCallback, useEffect, useRef } from "react";
+import type { ValueStore } from "@/typing/value_store";
 import { AltGrKey } from "./altgr_key";
 import { BoxWriter } from "./box_writing";
 import { HindiKeyTyping } from "./hindi_key_engine";
@@ -7,8 +8,8 @@ import { hindi_key_action } from "./key_press_from_event";
 
 export interface HindiKeyboardInput {
   keyboard: HindiKeyboard;
-  /** The box's text as the screen holds it. */
-  text: string;
+  /** The box's text as the screen holds it; read at each key, so a key need not render the box's component. */
+  typed: ValueStore<string>;
   /** Whether the text may change from `previous` to `next` (the test's conduct); a refused key does nothing. */
   admit?(previous: string, next: string): boolean;
   onText(text: string): void;
@@ -22,21 +23,12 @@ const admit_all = () => true;
  * method's composition, a dictation, a paste or drop) is refused, so the box holds only what the layout gives.
  * Returns the ref callback for the box; with the legacy keyboard it does nothing.
  */
-export function useHindiKeyboard({ keyboard, text, admit = admit_all, onText }: HindiKeyboardInput) {
-  // Each part is built on the first render only: this runs on every key, and `useRef(new …)` would build and drop
-  // a fresh one each time.
+export function useHindiKeyboard({ keyboard, typed, admit = admit_all, onText }: HindiKeyboardInput) {
+  // Each part is built once, not on every render: `useRef(new …)` would build and drop a fresh one each time.
   const typing = useRef<HindiKeyTyping>(null!);
   if (typing.current?.keyboard !== keyboard) typing.current = new HindiKeyTyping(keyboard);
-  // Texts the keys have given since the screen last showed the controller's own: the screen may stand at any of
-  // them while its update is pending, and only a text outside them (a resumed answer, a reset) replaces the keys'.
-  const pending = useRef<Set<string>>(null!);
-  pending.current ??= new Set();
-  // Cleared once committed, never in a render: an urgent render may still show an older text after a discarded one.
-  useLayoutEffect(() => {
-    if (text === typing.current.text) pending.current.clear();
-  }, [text]);
-  const latest = useRef({ text, admit, onText });
-  latest.current = { text, admit, onText };
+  const latest = useRef({ typed, admit, onText });
+  latest.current = { typed, admit, onText };
   const box_ref = useRef<HTMLTextAreaElement | null>(null);
   const writer = useRef<BoxWriter>(null!);
   writer.current ??= new BoxWriter();
@@ -46,11 +38,11 @@ export function useHindiKeyboard({ keyboard, text, admit = admit_all, onText }: 
   const on_keydown = useCallback((event: KeyboardEvent) => {
     if (altgr.current.down(event)) return;
     const controller = typing.current;
-    const { text: shown, admit: may, onText } = latest.current;
-    if (shown !== controller.text && !pending.current.has(shown)) {
-      pending.current.clear();
-      controller.resume(shown);
-    }
+    const { typed: screen, admit: may, onText } = latest.current;
+    // The screen's store is written as each key's text is taken, so a text other than the keys' own was put in
+    // from elsewhere (a resumed answer, a reset) and the keys go on from it.
+    const shown = screen.get();
+    if (shown !== controller.text) controller.resume(shown);
     const before = controller.text;
     const action = hindi_key_action(event, altgr.current.held);
     if (action === null) {
@@ -77,8 +69,6 @@ export function useHindiKeyboard({ keyboard, text, admit = admit_all, onText }: 
       }
     }
     const after = controller.text;
-    pending.current.add(before);
-    pending.current.add(after);
     // The box shows the key at once, as its own typing would; the screen around it (the passage's marks, the
     // figures) follows as a transition, so a long passage's redraw never holds up the next key's paint.
     const box = event.target instanceof HTMLTextAreaElement ? event.target : null;
@@ -138,8 +128,10 @@ export function useHindiKeyboard({ keyboard, text, admit = admit_all, onText }: 
     return () => document.removeEventListener("selectionchange", put_caret_at_end);
   }, [unicode, put_caret_at_end]);
   useEffect(() => {
-    if (unicode) put_caret_at_end();
-  }, [unicode, text, put_caret_at_end]);
+    if (!unicode) return;
+    put_caret_at_end();
+    return typed.subscribe(put_caret_at_end);
+  }, [unicode, typed, put_caret_at_end]);
 
   return attach;
 }

@@ -1,14 +1,14 @@
 import { memo } from "react";
 import { PauseIcon, PlayIcon, RotateCcwIcon } from "lucide-react";
 import { Button } from "@/kit/Button";
-import type { TickingSeconds } from "@/typing/ticking_seconds";
+import type { ValueStore } from "@/typing/value_store";
 import { PracticeClock } from "./PracticeClock";
 
 export interface PracticeControlsProps {
   /** 0 when there is no limit. */
   limitSeconds: number;
   /** The seconds gone. */
-  clock: TickingSeconds;
+  clock: ValueStore<number>;
   started: boolean;
   paused: boolean;
   onTogglePause(): void;

@@ -1,15 +1,14 @@
 import { memo, useMemo } from "react";
 import { compute_typing_result } from "@/typing/scorer";
-import { useTickingSeconds, type TickingSeconds } from "@/typing/ticking_seconds";
-import { useValueAfterPaint } from "@/typing/use_value_after_paint";
 import { useStoreValue, type ValueStore } from "@/typing/value_store";
+import { useStoreAfterPaint } from "@/typing/use_store_after_paint";
 import { PracticeStat } from "./PracticeStat";
 
 export interface PracticeLiveFiguresProps {
   passage: string;
   typed: ValueStore<string>;
   /** The seconds gone. */
-  clock: TickingSeconds;
+  clock: ValueStore<number>;
   /** Before the first letter the figures show a dash. */
   started: boolean;
 }
@@ -23,9 +22,9 @@ export const PracticeLiveFigures = memo(function PracticeLiveFigures({
   clock,
   started,
 }: PracticeLiveFiguresProps) {
-  const elapsed = useTickingSeconds(clock);
+  const elapsed = useStoreValue(clock);
   // Drawn after the key's own frame, as the passage is.
-  const shown = useValueAfterPaint(useStoreValue(typed));
+  const shown = useStoreAfterPaint(typed);
   // One linear pass over the typed text; cheap next to the passage view.
   const live = useMemo(() => compute_typing_result(passage, shown, Math.max(elapsed, 1)), [passage, shown, elapsed]);
   return (

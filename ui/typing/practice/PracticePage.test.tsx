@@ -53,8 +53,8 @@ function AsCandidate({ who, children }: { who: CandidateExamRow | null; children
   return who && session.role !== "candidate" ? null : children;
 }
 
-function open_practice(who: CandidateExamRow | null = candidate("English"), minutes = 5) {
-  render(
+function practice_screen(who: CandidateExamRow | null, minutes = 5) {
+  return (
     <AppProviders settings={{ ...DEFAULT_SETTINGS, practice_default_minutes: minutes }}>
       <MemoryRouter initialEntries={["/candidate/practice"]}>
         <AsCandidate who={who}>
@@ -65,8 +65,12 @@ function open_practice(who: CandidateExamRow | null = candidate("English"), minu
           </Routes>
         </AsCandidate>
       </MemoryRouter>
-    </AppProviders>,
+    </AppProviders>
   );
+}
+
+function open_practice(who: CandidateExamRow | null = candidate("English"), minutes = 5) {
+  return render(practice_screen(who, minutes));
 }
 
 const button = (name: string, scope: ParentNode = document) => button_named(name, scope);
@@ -281,6 +285,32 @@ describe("practice run and result", () => {
       "1.Capitalisation (half)catCat",
       "2.Spelling (full)satsaX",
     ]);
+  });
+
+  it("keeps an attempt on the passage and keyboard it started with when the test's rules arrive meanwhile", async () => {
+    // The test's rules are read once the screen opens; a slow read can land after Start, here bringing a Unicode
+    // keyboard and a rule the screen shows.
+    const { lastInsertId: test_id } = await fixture.db.execute(
+      "INSERT INTO test_master (test_name, test_date, duration_minutes, hindi_keyboard, colour_mistakes) " +
+        "VALUES ('Day', '2026-12-20', 10, 'inscript', 0)",
+    );
+    const hindi = candidate("Hindi");
+    const { rerender } = open_practice(hindi);
+    await wait_for_selected("Selected: Bharat (20 characters)");
+    press("Start practice");
+    fireEvent.change(screen.getByLabelText("Typing box"), { target: { value: "Hkkjr" } });
+    rerender(practice_screen({ ...hindi, test_id }));
+    await screen.findByText(/Mistakes are not coloured until the end/);
+
+    expect(document.querySelector(".passage-window")?.textContent).toBe("Hkkjr gekjk ns'k gSA");
+    fireEvent.change(screen.getByLabelText("Typing box"), { target: { value: "Hkkjr gekjk ns'k gSA" } });
+    await screen.findByText("Practice complete");
+    expect(screen.getByText("Bharat · 00:00 · Ravi Kumar")).toBeTruthy();
+    await waitFor(async () =>
+      expect(
+        await fixture.db.select("SELECT passage_id, passage_title, language, accuracy_percentage FROM practice_result"),
+      ).toEqual([{ passage_id: 4, passage_title: "Bharat", language: "Hindi", accuracy_percentage: 100 }]),
+    );
   });
 
   it("shows the result even when it cannot be stored, with the reason", async () => {

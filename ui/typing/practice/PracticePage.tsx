@@ -26,6 +26,13 @@ import { HindiKeyboardField } from "@/typing/keyboards/HindiKeyboardField";
 
 type Phase = "setup" | "running" | "done";
 
+/** What an attempt runs on, fixed at its start. */
+interface AttemptSetup {
+  /** As typed: converted for a Unicode keyboard. */
+  passage: PracticePassage;
+  keyboard: HindiKeyboard;
+}
+
 interface EditorState {
   open: boolean;
   passage: PracticePassage | null;
@@ -56,6 +63,9 @@ export function PracticePage() {
   const [phase, set_phase] = useState<Phase>("setup");
   // A new attempt mounts a fresh running view, which holds the typed text and the clock.
   const [attempt_key, set_attempt_key] = useState(0);
+  // The test's rules (and with them the keyboard) may arrive after Start; neither they nor the list change what a
+  // running attempt is typed and scored against, or where its result is kept.
+  const [attempt, set_attempt] = useState<AttemptSetup | null>(null);
   const [outcome, set_outcome] = useState<FinishedAttempt | null>(null);
   const passages_action = useScreenAction();
   const result_action = useScreenAction();
@@ -90,51 +100,61 @@ export function PracticePage() {
     void load_passages();
   }, [load_passages]);
 
-  const start = useCallback(() => {
+  const leave_attempt = useCallback(() => {
     current_attempt.current += 1;
     clear_save_messages();
     set_outcome(null);
-    set_attempt_key((key) => key + 1);
-    set_phase("running");
   }, [clear_save_messages]);
 
+  const start_on = useCallback(
+    (setup: AttemptSetup) => {
+      leave_attempt();
+      set_attempt(setup);
+      set_attempt_key((key) => key + 1);
+      set_phase("running");
+    },
+    [leave_attempt],
+  );
+
   const choose_another = () => {
-    start();
+    leave_attempt();
+    set_attempt(null);
     set_phase("setup");
   };
 
   const finish = useCallback(
-    ({ result, typed, elapsed }: FinishedAttempt) => {
-      if (!selected) return;
+    ({ result, typed, elapsed }: FinishedAttempt, passage: PracticePassage) => {
       // Shown at once; storing it follows and nothing waits for it.
       set_outcome({ result, typed, elapsed });
       set_phase("done");
-      const attempt = current_attempt.current;
+      const attempt_number = current_attempt.current;
       pending_save.current = save_practice_result({
         ...result,
-        passage_id: selected.id,
+        passage_id: passage.id,
         candidate_id: candidate?.id ?? null,
-        passage_title: selected.title,
-        language: selected.language,
+        passage_title: passage.title,
+        language: passage.language,
         typist_name,
         duration_seconds: time_limit * 60,
         elapsed_seconds: elapsed,
       }).then(
         () => {
-          if (attempt === current_attempt.current) set_save_error(null);
+          if (attempt_number === current_attempt.current) set_save_error(null);
         },
         (failure: unknown) => {
-          if (attempt === current_attempt.current) {
+          if (attempt_number === current_attempt.current) {
             set_save_error(`Result shown below but not saved to history: ${error_text(failure)}`);
           }
         },
       );
     },
-    [selected, candidate, typist_name, time_limit, set_save_error],
+    [candidate, typist_name, time_limit, set_save_error],
   );
 
-  const hindi = is_hindi(selected?.language ?? language);
-  const unicode_hindi = types_unicode_hindi(selected?.language ?? language, keyboard);
+  const shown_language = attempt?.passage.language ?? selected?.language ?? language;
+  const shown_keyboard = attempt?.keyboard ?? keyboard;
+  const hindi = is_hindi(shown_language);
+  const unicode_hindi = types_unicode_hindi(shown_language, shown_keyboard);
   // A Unicode keyboard types against the passage converted to Unicode; the stored passage stays as it is.
   const typed_passage = useMemo(
     () => selected && { ...selected, content: passage_for_keyboard(selected.content, selected.language, keyboard) },
@@ -174,27 +194,27 @@ export function PracticePage() {
 
   const open_editor = useCallback((passage: PracticePassage | null) => set_editor({ open: true, passage }), []);
 
-  if (phase === "running" && typed_passage) {
+  if (phase === "running" && attempt) {
     return (
       <PracticeRunningView
         key={attempt_key}
-        passage={typed_passage}
+        passage={attempt.passage}
         hindi={hindi}
         limitSeconds={time_limit * 60}
         hindiStyle={hindi_style}
         englishStyle={english_style}
         conduct={conduct}
-        keyboard={keyboard}
+        keyboard={attempt.keyboard}
         onFinish={finish}
-        onRestart={start}
+        onRestart={() => start_on(attempt)}
       />
     );
   }
 
-  if (phase === "done" && typed_passage && outcome) {
+  if (phase === "done" && attempt && outcome) {
     return (
       <PracticeDoneView
-        passageTitle={typed_passage.title}
+        passageTitle={attempt.passage.title}
         elapsed={outcome.elapsed}
         typistName={typist_name}
         result={outcome.result}
@@ -202,15 +222,15 @@ export function PracticePage() {
         evaluation={
           <PracticeEvaluation
             rulesId={rules_id}
-            passage={typed_passage.content}
+            passage={attempt.passage.content}
             typed={outcome.typed}
-            language={typed_passage.language}
+            language={attempt.passage.language}
             limitSeconds={time_limit * 60}
             elapsed={outcome.elapsed}
             textStyle={hindi ? hindi_style : undefined}
           />
         }
-        onTryAgain={start}
+        onTryAgain={() => start_on(attempt)}
         onChooseAnother={choose_another}
         homeTo={home}
       />
@@ -239,7 +259,7 @@ export function PracticePage() {
           timeLimit={time_limit}
           onTimeLimit={set_time_limit}
           selected={selected}
-          onStart={start}
+          onStart={() => typed_passage && start_on({ passage: typed_passage, keyboard })}
           extraFields={
             <>
               <SelectField

@@ -4,10 +4,16 @@ import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-libra
 import { DEFAULT_TYPING_CONDUCT } from "@/typing/conduct/typing_conduct";
 import { PracticeRunningView } from "./PracticeRunningView";
 import { passage_renders } from "@/testing/counted_passage_view";
+import { caret_word_index, typing_box_renders } from "@/testing/counted_typing_box";
 
 // The real passage view, counted: the running view hands it fresh props whenever the view itself renders.
 vi.mock("@/typing/PassageView", async (load) =>
   (await import("@/testing/counted_passage_view")).counted_passage_view(load),
+);
+
+// The typing area's renders, counted at its box's hook.
+vi.mock("@/typing/use_guarded_typing_box", async (load) =>
+  (await import("@/testing/counted_typing_box")).counted_typing_box(load),
 );
 
 // The view's renders, counted at its controls (a plain wrapper re-renders whenever the view does).
@@ -78,20 +84,30 @@ describe("the practice screen at rest", () => {
 });
 
 describe("the practice screen while typing", () => {
-  it("a key re-renders the passage, the box and the figures, not the view around them", async () => {
+  it("a key renders the passage once and the figures, not the typing area nor the view around them", async () => {
     open_view(0);
     const box = screen.getByLabelText<HTMLTextAreaElement>("Typing box");
     // The first letter starts the clock, which the view shows.
+    const at_start = passage_renders.count;
     fireEvent.change(box, { target: { value: "t" } });
+    act(() => vi.advanceTimersByTime(50));
+    await waitFor(() => expect(passage_renders.count).toBeGreaterThan(at_start));
     const view_before = view_renders.count;
     const passage_before = passage_renders.count;
-    for (const text of ["th", "the", "the ", "the c"]) {
+    const area_before = typing_box_renders.count;
+    expect(area_before).toBeGreaterThan(0); // the count is of the area this view draws
+    const keys = ["th", "the", "the ", "the c"];
+    for (const [index, text] of keys.entries()) {
       fireEvent.change(box, { target: { value: text } });
       act(() => vi.advanceTimersByTime(50));
+      // The passage follows each key once its frame is out.
+      await waitFor(() => expect(passage_renders.count).toBeGreaterThanOrEqual(passage_before + index + 1));
     }
     expect(box.value).toBe("the c");
+    await waitFor(() => expect(caret_word_index()).toBe(1));
     await waitFor(() => expect(figure("Accuracy")).toBe("100%"));
-    expect(passage_renders.count).toBeGreaterThan(passage_before);
+    expect(passage_renders.count - passage_before).toBe(keys.length);
+    expect(typing_box_renders.count).toBe(area_before);
     expect(view_renders.count).toBe(view_before);
     // React leaves the box's text to the box: no copy of the answer as its default text.
     expect(box.childNodes).toHaveLength(0);

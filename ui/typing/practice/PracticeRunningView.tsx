@@ -25,7 +25,8 @@ export interface PracticeRunningViewProps {
   conduct: TypingConduct;
   /** How a Hindi passage is typed; a Unicode keyboard types from key events into a passage already in Unicode. */
   keyboard?: HindiKeyboard;
-  onFinish(finished: FinishedAttempt): void;
+  /** With the passage the attempt was typed against. */
+  onFinish(finished: FinishedAttempt, passage: PracticePassage): void;
   onRestart(): void;
 }
 
@@ -46,7 +47,7 @@ export function PracticeRunningView({
   onFinish,
   onRestart,
 }: PracticeRunningViewProps) {
-  const attempt = usePracticeAttempt(passage.content, limitSeconds, onFinish);
+  const attempt = usePracticeAttempt(passage.content, limitSeconds, (finished) => onFinish(finished, passage));
   const { typed, clock, started, paused, togglePause, change } = attempt;
   const box = useRef<HTMLTextAreaElement>(null);
   const passage_words = useMemo(() => count_words(passage.content), [passage.content]);

@@ -1,9 +1,8 @@
-import { memo, useCallback, type CSSProperties, type RefObject } from "react";
+import { memo, type CSSProperties, type RefObject } from "react";
 import type { TypingConduct } from "@/typing/conduct/typing_conduct";
-import { useTypingGuard } from "@/typing/conduct/use_typing_guard";
 import type { HindiKeyboard } from "@/typing/keyboards/hindi_keyboards";
-import { useHindiKeyboard } from "@/typing/keyboards/use_hindi_keyboard";
-import { useStoreValue, type ValueStore } from "@/typing/value_store";
+import { useGuardedTypingBox } from "@/typing/use_guarded_typing_box";
+import type { ValueStore } from "@/typing/value_store";
 import { PracticeTypingBox } from "./PracticeTypingBox";
 
 export interface PracticeTypingAreaProps {
@@ -22,7 +21,7 @@ export interface PracticeTypingAreaProps {
   disabled: boolean;
 }
 
-/** The practice typing box with the test's conduct and the Unicode keyboards; a key re-renders this part alone. */
+/** The practice typing box with the test's conduct and the Unicode keyboards; a key renders nothing here. */
 export const PracticeTypingArea = memo(function PracticeTypingArea({
   boxRef,
   typed,
@@ -34,37 +33,8 @@ export const PracticeTypingArea = memo(function PracticeTypingArea({
   fontStyle,
   disabled,
 }: PracticeTypingAreaProps) {
-  const text = useStoreValue(typed);
-  const { attach, admit } = useTypingGuard(conduct, passageWords);
-  const unicode = keyboard !== "legacy";
-  const attach_keyboard = useHindiKeyboard({ keyboard, text, admit, onText });
-  const set_box = useCallback(
-    (element: HTMLTextAreaElement | null) => {
-      boxRef.current = element;
-      attach(element);
-      attach_keyboard(element);
-    },
-    [boxRef, attach, attach_keyboard],
-  );
-  // With a Unicode keyboard the text comes from the keys; the box's own changes are not taken. Otherwise a refused
-  // edit is not taken, and the box goes back to the text it had.
-  const change = useCallback(
-    (next: string) => {
-      if (unicode || !admit(typed.get(), next)) return false;
-      onText(next);
-      return true;
-    },
-    [unicode, admit, typed, onText],
-  );
-
+  const { attach, onChange } = useGuardedTypingBox({ typed, conduct, passageWords, keyboard, onText, boxRef });
   return (
-    <PracticeTypingBox
-      ref={set_box}
-      value={text}
-      hindi={legacyHindi}
-      fontStyle={fontStyle}
-      disabled={disabled}
-      onChange={change}
-    />
+    <PracticeTypingBox ref={attach} hindi={legacyHindi} fontStyle={fontStyle} disabled={disabled} onChange={onChange} />
   );
 });

@@ -1,16 +1,13 @@
-import { useCallback, useRef, type CSSProperties, type Ref } from "react";
+import { useCallback, type ChangeEvent, type CSSProperties, type Ref } from "react";
 import { Textarea } from "@/kit/Textarea";
-import { useBoxText } from "@/typing/use_box_text";
 
 export interface PracticeTypingBoxProps {
   ref: Ref<HTMLTextAreaElement>;
-  /** The screen's text; the box holds its own edits and is written only with a text from elsewhere. */
-  value: string;
   hindi: boolean;
   fontStyle: CSSProperties;
   disabled: boolean;
-  /** The box's new text; false when it is not taken, and the box goes back to `value`. */
-  onChange(text: string): boolean;
+  /** The box's own edit; the box holds its text, and the caller writes it only with a text from elsewhere. */
+  onChange(event: ChangeEvent<HTMLTextAreaElement>): void;
 }
 
 const PASTE_INPUT_TYPES = new Set(["insertFromPaste", "insertFromPasteAsQuotation"]);
@@ -33,12 +30,10 @@ function refuse_paste_input(event: InputEvent) {
  * copying, cutting and dropping are left alone. React leaves the box's value alone: a controlled box has every
  * key rewrite its default text, a fresh copy of the whole answer.
  */
-export function PracticeTypingBox({ ref, value, hindi, fontStyle, disabled, onChange }: PracticeTypingBoxProps) {
-  const box = useRef<HTMLTextAreaElement | null>(null);
+export function PracticeTypingBox({ ref, hindi, fontStyle, disabled, onChange }: PracticeTypingBoxProps) {
   // Native listeners: React's paste event misses a paste that arrives only as an input event.
   const attach = useCallback(
     (element: HTMLTextAreaElement | null) => {
-      box.current = element;
       set_ref(ref, element);
       if (!element) return;
       element.addEventListener("paste", refuse_paste);
@@ -46,13 +41,11 @@ export function PracticeTypingBox({ ref, value, hindi, fontStyle, disabled, onCh
       return () => {
         element.removeEventListener("paste", refuse_paste);
         element.removeEventListener("beforeinput", refuse_paste_input);
-        box.current = null;
         set_ref(ref, null);
       };
     },
     [ref],
   );
-  useBoxText(box, value);
 
   return (
     <Textarea
@@ -66,9 +59,7 @@ export function PracticeTypingBox({ ref, value, hindi, fontStyle, disabled, onCh
       autoComplete="off"
       placeholder={hindi ? "Vkbi djsa ---" : "Start typing here..."}
       aria-label="Typing box"
-      onChange={(event) => {
-        if (!onChange(event.target.value)) event.target.value = value;
-      }}
+      onChange={onChange}
       style={fontStyle}
       className="absolute inset-0 h-full min-h-0 resize-none border-0 bg-transparent p-0 leading-relaxed shadow-none field-sizing-fixed focus-visible:ring-0 disabled:cursor-default"
     />

@@ -1,6 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { compute_typing_result, type TypingResult } from "@/typing/scorer";
-import { create_ticking_seconds, type TickingSeconds } from "@/typing/ticking_seconds";
 import { create_value_store, type ValueStore } from "@/typing/value_store";
 
 const TICK_MS = 1000;
@@ -17,7 +16,7 @@ export interface PracticeAttempt {
   /** The typed text; read by the passage, the box and the live figures alone, so a key re-renders only those. */
   typed: ValueStore<string>;
   /** Whole seconds: one per firing of the clock; read by the clock and the live figures alone. */
-  clock: TickingSeconds;
+  clock: ValueStore<number>;
   /** The first letter has been typed; stays true for the rest of the attempt. */
   started: boolean;
   paused: boolean;
@@ -37,7 +36,7 @@ export function usePracticeAttempt(
   onFinish: (finished: FinishedAttempt) => void,
 ): PracticeAttempt {
   const [typed] = useState(() => create_value_store(""));
-  const [clock] = useState(() => create_ticking_seconds(0));
+  const [clock] = useState(() => create_value_store(0));
   const [started, set_started] = useState(false);
   const [paused, set_paused] = useState(false);
   // The clock and the typing events read these between renders; the flag makes the first finish the only one.
