@@ -68,7 +68,8 @@ async function type_for_real(app, box, text) {
   );
 }
 
-// A long answer: lines, so the typing box scrolls and shows its scrollbar.
+// A long answer: short lines, so the typing box scrolls and shows its scrollbar before practice reaches the end of
+// its passage and finishes.
 const LONG_LINES = 24;
 
 /** Types LONG_LINES lines into the box found by `css`, the first on its own: a screen may redraw its box then. */
@@ -76,8 +77,8 @@ async function type_long_answer(driver, css) {
   for (const lines of [1, LONG_LINES - 1]) {
     const box = await driver.wait(until.elementLocated(By.css(css)), 10000);
     const typed = await box.getAttribute("value");
-    await box.sendKeys(`the quick brown fox${Key.ENTER}`.repeat(lines));
-    const expected = typed + "the quick brown fox\n".repeat(lines);
+    await box.sendKeys(`the${Key.ENTER}`.repeat(lines));
+    const expected = typed + "the\n".repeat(lines);
     await driver.wait(
       async () => (await driver.findElement(By.css(css)).getAttribute("value")) === expected,
       60000,
