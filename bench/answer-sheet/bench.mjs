@@ -1,7 +1,8 @@
 // Answer-sheet PDF in the program's web view: 7,000 and 50,000 typed characters, each against the floor of
 // PNG-encoding the same page images alone, measured in alternating rounds of the same run; and the first PDF of a
 // freshly started program, made by the program's own code as an admin makes it (the results report's "PDF" button,
-// pressed a moment after the row shows, timed to the save dialog's request), against the same warm floor.
+// pressed a moment after the row shows, timed to the save dialog's request), against the same warm floor and against
+// the same pages PNG-encoded afterwards in that fresh program.
 import { execFileSync } from "node:child_process";
 import { fileURLToPath } from "node:url";
 import { launch_app, wait_for_text } from "../../e2e/harness.mjs";
@@ -19,6 +20,8 @@ const LENGTHS = [7000, 50000];
 const code = await build_page_script(fileURLToPath(new URL("./page.ts", import.meta.url)));
 
 const executable = process.env.PROGRAM ? { executable: process.env.PROGRAM } : {};
+// A second build whose fresh first PDF takes turns with the first's (for example the one from before a change).
+const other_executable = process.env.OTHER_PROGRAM ? { executable: process.env.OTHER_PROGRAM } : null;
 
 const call_in =
   (driver) =>
@@ -34,8 +37,8 @@ const call_in =
  * "PDF" pressed READ_MS after it shows; milliseconds from the press to the save dialog's request (the PDF is
  * complete before the dialog opens). The request is answered as a cancelled dialog, so no window opens.
  */
-async function first_pdf_in_reports(text) {
-  const app = await launch_app(executable);
+async function first_pdf_in_reports(text, program = executable) {
+  const app = await launch_app(program);
   try {
     const { driver } = app;
     await wait_for_text(driver, "Typing test and practice", 30000);
@@ -72,7 +75,14 @@ async function first_pdf_in_reports(text) {
        }, 0);`,
     );
     await driver.wait(async () => (await driver.executeScript("return window.__first_pdf")) !== null, 120000);
-    return await driver.executeScript("return window.__first_pdf");
+    const first_pdf = await driver.executeScript("return window.__first_pdf");
+    // The same pages PNG-encoded in this same fresh program right after: a floor that shares its process's state
+    // (its heap, its caches, the screen it shows), so the ratio to it is the first PDF's own warm-up alone.
+    await driver.manage().setTimeouts({ script: 600000 });
+    await driver.executeScript(code);
+    const own = await call_in(driver)("(n) => window.__answer_sheet_bench.round(n)", text.length);
+    if (own.error) throw new Error(own.error);
+    return { first_pdf, own_floor: own.floor_ms };
   } finally {
     await app.close();
   }
@@ -96,8 +106,28 @@ try {
   // Each fresh program's first PDF alternates with a warm round here, whose PNG encoding is its floor.
   const fresh = [];
   const fresh_floors = [];
+  const fresh_own_floors = [];
+  const other_fresh = [];
+  const other_own_floors = [];
   for (let i = 0; i < FRESH_RUNS; i++) {
-    fresh.push(await first_pdf_in_reports(fresh_text));
+    // With a second build the two take turns, each run starting with the other one.
+    const turns = [
+      async () => {
+        const { first_pdf, own_floor } = await first_pdf_in_reports(fresh_text);
+        fresh.push(first_pdf);
+        fresh_own_floors.push(own_floor);
+      },
+      ...(other_executable
+        ? [
+            async () => {
+              const { first_pdf, own_floor } = await first_pdf_in_reports(fresh_text, other_executable);
+              other_fresh.push(first_pdf);
+              other_own_floors.push(own_floor);
+            },
+          ]
+        : []),
+    ];
+    for (const turn of i % 2 === 0 ? turns : [...turns].reverse()) await turn();
     const warm = await call("(n) => window.__answer_sheet_bench.round(n)", LENGTHS[0]);
     if (warm.error) throw new Error(warm.error);
     fresh_floors.push(warm.floor_ms);
@@ -139,6 +169,19 @@ try {
           `the row shows): ${fresh_median.toFixed(0)} ms (each ${fresh.map((ms) => ms.toFixed(0)).join(", ")}), ` +
           `against its alternating warm floor ${fresh_floor.toFixed(0)} ms: ${(fresh_median / fresh_floor).toFixed(2)}x (goal at most 1.5x)`,
       );
+      for (const [name, firsts, own_floors] of [
+        [process.env.PROGRAM ?? "this build", fresh, fresh_own_floors],
+        ...(other_executable ? [[process.env.OTHER_PROGRAM, other_fresh, other_own_floors]] : []),
+      ]) {
+        const first_median = summarise(firsts).median;
+        const own_floor = summarise(own_floors).median;
+        console.log(
+          `    ${name}: first PDF ${first_median.toFixed(0)} ms (each ${firsts.map((ms) => ms.toFixed(0)).join(", ")}): ` +
+            `${(first_median / fresh_floor).toFixed(2)}x the warm floor; its own floor (the same pages PNG-encoded ` +
+            `right after, in each fresh program) ${own_floor.toFixed(0)} ms: ${(first_median / own_floor).toFixed(2)}x ` +
+            `(per program ${firsts.map((ms, i) => (ms / own_floors[i]).toFixed(2) + "x").join(", ")})`,
+        );
+      }
       console.log(
         `    first PDF of the fresh program: ${first.pdf_ms.toFixed(0)} ms (its own floor ${first.floor_ms.toFixed(0)} ms), ` +
           `ratio to the warm floor ${(first.pdf_ms / floor).toFixed(2)}x (this bench's own copy of the code, cold)`,

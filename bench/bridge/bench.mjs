@@ -282,3 +282,12 @@ for (const [i, r] of runs.entries())
   );
 const ratios = summarise(runs.map((r) => r.ratio));
 console.log(`  median ratio ${ratios.median.toFixed(2)}x (goal: at most 1.5x)`);
+// What the ratio can be at best over this road: each insert costing sqlite3's own time plus the bare window's round
+// trip, with nothing of ours; and where the program's inserts stand against that.
+const cli_per_insert = summarise(runs.map((r) => r.cli)).median / INSERTS;
+const page_per_insert = summarise(runs.map((r) => r.page)).median / INSERTS;
+console.log(
+  `  per insert: page ${fmt(page_per_insert)}, sqlite3 ${fmt(cli_per_insert)}; sqlite3 plus the bare window's round trip ` +
+    `(${fmt(floor_idle.median)}) would be ${((cli_per_insert + floor_idle.median) / cli_per_insert).toFixed(2)}x, ` +
+    `the page is ${(page_per_insert / (cli_per_insert + floor_idle.median)).toFixed(2)}x that`,
+);

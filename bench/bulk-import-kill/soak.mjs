@@ -1,4 +1,4 @@
-// A bulk import of 1,000 rows on the real screen, killed (SIGKILL) once a random number of candidates is stored,
+// A bulk import of 1,000 rows on the real screen, killed (SIGKILL) at a random moment of adding the rows,
 // then the program restarted on the same data folder and the same workbook imported again. After each run the
 // database, read by sqlite3, must hold every candidate with its assignment and no roll twice in a test.
 import { execFileSync } from "node:child_process";
@@ -11,6 +11,8 @@ import { sqlite } from "../../e2e/sqlite_reader.mjs";
 
 const ROWS = 1000;
 const RUNS = Number(process.env.KILL_RUNS ?? 5);
+// How long after the rows' adding starts the kill may come (about as long as the adding takes here).
+const KILL_WITHIN_MS = Number(process.env.KILL_WITHIN_MS ?? 1000);
 const db = "sqlite:typingtest.db";
 // Another build of the program (for example one from before a change).
 const PROGRAM = process.env.PROGRAM;
@@ -76,8 +78,8 @@ function check(database) {
 async function kill_run(workbook) {
   const home = mkdtempSync(join(tmpdir(), "kesto-bulk-kill-"));
   const database = join(home, "com.kestotypingtool.app", "typingtest.db");
-  // The kill comes once the screen counts this many rows done: a random moment inside the import's writes.
-  const kill_at = 1 + Math.floor(Math.random() * (ROWS - 1));
+  // The kill comes a random moment after the rows' adding starts, within the time it takes on this machine.
+  const kill_after_ms = Math.random() * KILL_WITHIN_MS;
   try {
     const first = await launch(home);
     let at_kill;
@@ -85,17 +87,14 @@ async function kill_run(workbook) {
       await sign_in_admin(first.driver);
       await seed_tests(first.driver);
       await start_import(first.driver, workbook);
-      // Watched on the screen's progress line, not in the database: a reader there would hold up the import's writes.
+      // Watched on the screen's label, not in the database: a reader there would hold up the import's writes. The
+      // label turns from securing the passwords to "Importing…" as the rows' adding starts.
       await first.driver.wait(
-        async () => {
-          const progress = /Importing…\s*(\d+) of/.exec(
-            await first.driver.executeScript("return document.body.textContent"),
-          );
-          return progress !== null && Number(progress[1]) >= kill_at;
-        },
+        async () => (await first.driver.executeScript("return document.body.textContent")).includes("Importing…"),
         600000,
-        "the import never reached the kill point",
+        "the import never started adding rows",
       );
+      await new Promise((resolve) => setTimeout(resolve, kill_after_ms));
       for (const pid of first.program_pids()) process.kill(pid, "SIGKILL");
       at_kill = check(database);
     } finally {
@@ -124,7 +123,7 @@ async function kill_run(workbook) {
     } finally {
       await second.close();
     }
-    return { kill_at, at_kill, after: check(database), shown };
+    return { kill_after_ms, at_kill, after: check(database), shown };
   } finally {
     rmSync(home, { recursive: true, force: true });
   }
@@ -134,7 +133,7 @@ const workbook = join(mkdtempSync(join(tmpdir(), "kesto-bulk-book-")), "bulk-100
 execFileSync("/usr/bin/python3", ["-c", MAKE_WORKBOOK, workbook]);
 let failed = 0;
 for (let run = 1; run <= RUNS; run++) {
-  const { kill_at, at_kill, after, shown } = await kill_run(workbook);
+  const { kill_after_ms, at_kill, after, shown } = await kill_run(workbook);
   const sound =
     at_kill.without_assignment === 0 &&
     at_kill.doubled_rolls === 0 &&
@@ -143,7 +142,7 @@ for (let run = 1; run <= RUNS; run++) {
     after.doubled_rolls === 0;
   if (!sound) failed += 1;
   console.log(
-    `run ${run}: killed at ${at_kill.candidates} stored candidates (aimed at ${kill_at}), ` +
+    `run ${run}: killed ${kill_after_ms.toFixed(0)} ms into the adding, at ${at_kill.candidates} stored candidates, ` +
       `${at_kill.without_assignment} without an assignment, ${at_kill.doubled_rolls} rolls doubled; ` +
       `after the re-import ${after.candidates} candidates, ${after.without_assignment} without an assignment, ` +
       `${after.doubled_rolls} rolls doubled; screen: ${shown.replace(/\s+/g, " ").trim()} — ${sound ? "sound" : "FAULT"}`,

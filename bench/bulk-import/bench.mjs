@@ -1,9 +1,10 @@
 // Importing 1,000 valid rows on the bulk-import screen of the real program, from the click on the import button to
-// the drawn "1000 of 1000 imported", against a floor: the same host calls the import sends (the passwords' slow
-// hashes in batches of 64 on the host's threads, then per row the roll check and one batch of the candidate insert
-// and its assignment insert), run from the page in a plain loop. Runs alternate screen and floor on fresh data folders so a change in
-// machine load moves both. The adding stage is also split, on both sides, into the time inside the host calls and the
-// page's own time between them. ROWS sets the number of rows (1,000), RUNS the runs.
+// the drawn "1000 of 1000 imported", against a floor: the same statements in a plain loop from the page, one row at a
+// time (the passwords' slow hashes in batches of 64 on the host's threads, then per row the roll check and one batch
+// of the candidate insert and its assignment insert). Runs alternate screen and floor on fresh data folders so a
+// change in machine load moves both. The adding stage is also split, on both sides, into the time inside the host
+// calls and the page's own time between them. ROWS sets the number of rows (1,000), RUNS the runs, OTHER_PROGRAM a
+// second build whose screen takes its turn in every run.
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 import { launch_app, invoke_from_page } from "../../e2e/harness.mjs";
@@ -15,6 +16,9 @@ const RUNS = Number(process.env.RUNS ?? 4);
 const db = "sqlite:typingtest.db";
 // Another build of the program for the screen's side (for example one from before a change).
 const PROGRAM = process.env.PROGRAM;
+// A second build whose screen takes its turn in every run too (for example the one from before a change), printed
+// against the same floor.
+const OTHER_PROGRAM = process.env.OTHER_PROGRAM;
 
 // Rolls run 001-500 in each of two tests, since a test holds at most 999.
 const MAKE_WORKBOOK = `
@@ -41,9 +45,10 @@ const WATCH_CALLS = `
     return answer;
   };`;
 
-// The adding stage's calls (from the first roll check on): time inside them and between them, in ms.
+// The adding stage's calls (every SQL call from the start to the end of the import, however many rows each one
+// carries): time inside them and between them, in ms.
 const SPLIT_CALLS = `
-  const calls = window.__calls.slice(window.__calls.length - 2 * arguments[0]);
+  const calls = window.__calls.slice(0, window.__calls_at_end);
   let inside = 0, between = 0;
   calls.forEach(([, sent, answered], i) => {
     inside += answered - sent;
@@ -70,8 +75,8 @@ async function seed_tests(driver, names) {
   return ids;
 }
 
-async function screen_run(workbook) {
-  const app = await launch_app(PROGRAM ? { executable: PROGRAM } : {});
+async function screen_run(workbook, program = PROGRAM) {
+  const app = await launch_app(program ? { executable: program } : {});
   try {
     const { driver } = app;
     await driver.manage().setTimeouts({ script: 600000 });
@@ -102,6 +107,7 @@ async function screen_run(workbook) {
            if (text.includes(wanted)) {
              clearInterval(timer);
              const total = performance.now() - start;
+             window.__calls_at_end = window.__calls.length;
              window.__screen = { total, hashing: hashed ?? total };
            }
          }, 10);
@@ -151,6 +157,7 @@ async function floor_run() {
                values: [{ insertIdOf: 0 }, test_id, batch_id, "Not Started"], mustChange: false },
            ] });
          }
+         window.__calls_at_end = window.__calls.length;
          window.__floor = { total: performance.now() - start, hashing };
        }, 0);`,
       ROWS,
@@ -169,21 +176,26 @@ async function floor_run() {
 const workbook = join(execFileSync("mktemp", ["-d"]).toString().trim(), "bulk-1000.xlsx");
 execFileSync("/usr/bin/python3", ["-c", MAKE_WORKBOOK, workbook]);
 const screen = [];
+const other = [];
 const floor = [];
 const load_average = () => execFileSync("uptime").toString().split("load average:")[1].trim();
 for (let run = 0; run < RUNS; run++) {
-  // The order alternates run by run, so neither side always runs first (on a cooler or a warmer machine).
-  if (run % 2 === 0) {
-    floor.push(await floor_run());
-    screen.push(await screen_run(workbook));
-  } else {
-    screen.push(await screen_run(workbook));
-    floor.push(await floor_run());
-  }
+  // The order turns round run by run, so no side always runs first (on a cooler or a warmer machine).
+  const turns = [
+    () => floor_run().then((r) => floor.push(r)),
+    () => screen_run(workbook).then((r) => screen.push(r)),
+    ...(OTHER_PROGRAM ? [() => screen_run(workbook, OTHER_PROGRAM).then((r) => other.push(r))] : []),
+  ];
+  const shift = run % turns.length;
+  for (const turn of [...turns.slice(shift), ...turns.slice(0, shift)]) await turn();
   console.log(
-    `run ${run + 1} (${run % 2 === 0 ? "floor first" : "screen first"}): floor ${floor.at(-1).total.toFixed(0)} ms ` +
+    `run ${run + 1} (${["floor", "screen", "other"][shift]} first): floor ${floor.at(-1).total.toFixed(0)} ms ` +
       `(hashing ${floor.at(-1).hashing.toFixed(0)}), screen ${screen.at(-1).total.toFixed(0)} ms ` +
-      `(hashing ${screen.at(-1).hashing.toFixed(0)}); load ${load_average()}`,
+      `(hashing ${screen.at(-1).hashing.toFixed(0)})` +
+      (OTHER_PROGRAM
+        ? `, other ${other.at(-1).total.toFixed(0)} ms (hashing ${other.at(-1).hashing.toFixed(0)})`
+        : "") +
+      `; load ${load_average()}`,
   );
 }
 // The passwords' hashes are the same host work on both sides and most of the time; the rows' adding is where the
@@ -195,12 +207,14 @@ const stages = {
   "  inside its host calls": (run) => run.inside,
   "  the page between calls": (run) => run.between,
 };
-console.log(`bulk import of ${ROWS} rows, medians of ${RUNS} runs (load ${load_average()}):`);
-for (const [label, of] of Object.entries(stages)) {
-  const s = summarise(screen.map(of)).median;
-  const f = summarise(floor.map(of)).median;
-  const goal = label === "whole" ? " (goal <= 1.1x)" : "";
-  console.log(
-    `  ${label.padEnd(22)} screen ${s.toFixed(0).padStart(7)} ms, floor ${f.toFixed(0).padStart(7)} ms, ratio ${(s / f).toFixed(2)}x${goal}`,
-  );
+for (const [name, runs] of [[PROGRAM ?? "screen", screen], ...(OTHER_PROGRAM ? [[OTHER_PROGRAM, other]] : [])]) {
+  console.log(`bulk import of ${ROWS} rows by ${name}, medians of ${RUNS} runs (load ${load_average()}):`);
+  for (const [label, of] of Object.entries(stages)) {
+    const s = summarise(runs.map(of)).median;
+    const f = summarise(floor.map(of)).median;
+    const goal = label === "whole" ? " (goal <= 1.1x)" : "";
+    console.log(
+      `  ${label.padEnd(22)} screen ${s.toFixed(0).padStart(7)} ms, floor ${f.toFixed(0).padStart(7)} ms, ratio ${(s / f).toFixed(2)}x${goal}`,
+    );
+  }
 }

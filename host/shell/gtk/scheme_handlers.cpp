@@ -10,6 +10,7 @@
 #include "shell/bridge_wire.hpp"
 #include "shell/gtk/event_channel.hpp"
 #include "shell/gtk/glib_handle.hpp"
+#include "shell/gtk/heap_trim.hpp"
 #include "shell/gtk/main_thread.hpp"
 
 namespace kesto::shell {
@@ -52,6 +53,7 @@ HttpRequest read_request(WebKitURISchemeRequest* request) {
 }
 
 void finish(WebKitURISchemeRequest* request, HttpResponse response) {
+  trim_heap_when_quiet();
   const auto size = static_cast<gint64>(response.body.size());
   // The body is handed to the stream without a copy; the bytes free it.
   auto owned = std::make_unique<std::string>(std::move(response.body));

@@ -5,6 +5,7 @@
 #include "shell/bridge_timing.hpp"
 #include "shell/bridge_wire.hpp"
 #include "shell/gtk/event_channel.hpp"
+#include "shell/gtk/heap_trim.hpp"
 #include "shell/gtk/main_thread.hpp"
 
 namespace kesto::shell {
@@ -63,6 +64,7 @@ gboolean ScriptMessages::on_script_message(WebKitUserContentManager*, JSCValue* 
     const std::string text = encode_script_reply(result);
     auto value = ObjectRef<JSCValue>::adopt(jsc_value_new_string(context.get(), text.c_str()));
     webkit_script_message_reply_return_value(reply.get(), value.get());
+    trim_heap_when_quiet();
   };
 
   auto parsed = parse_script_message(string_property(message, "call"), string_property(message, "origin"),

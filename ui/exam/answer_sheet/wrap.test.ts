@@ -47,3 +47,64 @@ describe("wrap", () => {
     expect(lines.filter((line) => /^x+$/.test(line))).toHaveLength(500);
   });
 });
+
+describe("wrap with a proportional font that kerns", () => {
+  // Letters of different widths, and each pair of neighbours moved by up to half a pixel either way, as kerning does:
+  // the width of a line is not the sum of its words' widths.
+  const measure = (text: string) => {
+    let total = 0;
+    for (let i = 0; i < text.length; i++) {
+      const code = text.charCodeAt(i);
+      total += 6 + (code % 7) * 2;
+      if (i > 0) total += (((text.charCodeAt(i - 1) * 31 + code) % 11) - 5) / 10;
+    }
+    return total;
+  };
+  /** The rule as stated: the whole line measured again before each run is added. */
+  function measured_whole(text: string, width: number): string[] {
+    const lines: string[] = [];
+    for (const paragraph of text.split(/\r?\n/)) {
+      let line = "";
+      for (const run of paragraph.match(/\s+|\S+/g) ?? []) {
+        if (line !== "" && measure(line + run) > width) {
+          lines.push(line.trimEnd());
+          line = "";
+          if (/^\s/.test(run)) continue;
+        }
+        if (line === "" && measure(run) > width) {
+          for (const character of run) {
+            if (line !== "" && measure(line + character) > width) {
+              lines.push(line);
+              line = "";
+            }
+            line += character;
+          }
+        } else line += run;
+      }
+      lines.push(line.trimEnd());
+    }
+    return lines;
+  }
+  const WORDS = ["the", "Quick", "brown", "fox,", "jumps", "AVOWAL", "Type", "of", "i", "WW", "llama", "over", "lazy"];
+  function text_of(seed: number, words: number): string {
+    let state = seed;
+    const next = () => (state = (state * 1103515245 + 12345) % 2147483648);
+    const parts: string[] = [];
+    for (let i = 0; i < words; i++) {
+      parts.push(WORDS[next() % WORDS.length]);
+      parts.push(next() % 17 === 0 ? "\n" : next() % 9 === 0 ? "  " : " ");
+    }
+    return parts.join("");
+  }
+
+  it.each([
+    { seed: 1, words: 400, width: 300 },
+    { seed: 2, words: 400, width: 97.5 },
+    { seed: 3, words: 1200, width: 1500 },
+    { seed: 4, words: 200, width: 41 },
+    { seed: 5, words: 800, width: 620.3 },
+  ])("breaks exactly where measuring the whole line does (seed $seed, width $width)", ({ seed, words, width }) => {
+    const text = text_of(seed, words);
+    expect(wrap(text, width, measure)).toEqual(measured_whole(text, width));
+  });
+});

@@ -80,7 +80,7 @@ describe("import_bulk_rows on a real database", () => {
       ["005", "success", ""],
       ["", "pending", ""],
     ]);
-    expect(progress).toEqual(["hashing 5/5", ...[1, 2, 3, 4, 5].map((done) => `adding ${done}/5`)]);
+    expect(progress).toEqual(["hashing 5/5", "adding 5/5"]);
     expect(count_bulk_rows(outcome)).toMatchObject({ valid: 5, invalid: 1, imported: 3, failed: 2 });
 
     // A workbook from before the extra-minutes column gives every candidate none.

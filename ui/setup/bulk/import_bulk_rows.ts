@@ -1,13 +1,16 @@
 import { candidate_details_of } from "@/setup/candidates/candidate_details";
-import { add_candidate, checked_password } from "@/setup/candidates/candidate_records";
+import { checked_password } from "@/setup/candidates/candidate_records";
 import { hash_passwords } from "@/foundation/passwords";
-import { error_text } from "@/platform/error_text";
+import { add_bulk_chunk } from "./add_bulk_chunk";
 import type { BulkImportRow } from "./validate_bulk_rows";
 
 /** First the passwords are hashed (slow by design, on the host's threads), then the rows are added. */
 export type BulkImportStage = "hashing" | "adding";
 
-function importable(row: BulkImportRow): boolean {
+// Rows added in one read and one transaction: few enough that the screen's count moves a few times a second.
+const CHUNK_ROWS = 50;
+
+function importable(row: BulkImportRow): row is BulkImportRow & { test_id: number; batch_id: number } {
   return row.errors.length === 0 && row.test_id !== null && row.batch_id !== null;
 }
 
@@ -20,8 +23,9 @@ function password_of(row: BulkImportRow): string | null {
 }
 
 /**
- * Hashes the valid rows' passwords together, then adds the rows one after another, so each roll-number check sees
- * the rows added before it. A failed row keeps its text and the import goes on. Returns the rows with their outcome.
+ * Hashes the valid rows' passwords together, then adds the rows in runs, each stored whole or not at all, with the
+ * outcome adding them one after another would give: each roll-number check sees the rows added before it. A failed
+ * row keeps its text and the import goes on. Returns the rows with their outcome.
  */
 export async function import_bulk_rows(
   rows: readonly BulkImportRow[],
@@ -38,16 +42,14 @@ export async function import_bulk_rows(
     if (passwords[i] !== null) hash_of.set(row, hashed[next++]);
   });
 
+  const outcome: BulkImportRow[] = [...rows];
+  const entries = rows.flatMap((row, at) => (importable(row) ? [{ row, at }] : []));
   let done = 0;
-  const outcome: BulkImportRow[] = [];
-  for (const row of rows) {
-    if (!importable(row) || row.test_id === null || row.batch_id === null) {
-      outcome.push(row);
-      continue;
-    }
-    try {
-      await add_candidate(
-        {
+  for (let from = 0; from < entries.length; from += CHUNK_ROWS) {
+    const chunk = entries.slice(from, from + CHUNK_ROWS);
+    const results = await add_bulk_chunk(
+      chunk.map(({ row }) => ({
+        input: {
           ...candidate_details_of(row),
           test_id: row.test_id,
           batch_id: row.batch_id,
@@ -55,13 +57,15 @@ export async function import_bulk_rows(
           remark: row.remark,
           extra_minutes: row.extra_minutes,
         },
-        hash_of.get(row),
-      );
-      outcome.push({ ...row, status: "success" });
-    } catch (failure) {
-      outcome.push({ ...row, status: "error", statusMessage: error_text(failure) || "Failed to import" });
-    }
-    done += 1;
+        password_hash: hash_of.get(row),
+      })),
+    );
+    chunk.forEach(({ row, at }, k) => {
+      const message = results[k];
+      outcome[at] =
+        message === null ? { ...row, status: "success" } : { ...row, status: "error", statusMessage: message };
+    });
+    done += chunk.length;
     on_progress(done, total, "adding");
   }
   return outcome;

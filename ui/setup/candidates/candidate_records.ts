@@ -258,7 +258,40 @@ export async function ensure_roll_number_free(roll: string, test_id: number, exc
       "WHERE c.roll_number = $1 AND ce.test_id = $2 AND c.id <> $3 LIMIT 1",
     [roll, test_id, exclude_candidate_id],
   );
-  if (holder) throw new Error(`Roll number ${roll} is already used by ${holder.name_english} in this test.`);
+  if (holder) throw new Error(roll_in_use_message(roll, holder.name_english));
+}
+
+export function roll_in_use_message(roll: string, holder_name: string): string {
+  return `Roll number ${roll} is already used by ${holder_name} in this test.`;
+}
+
+/** Where a roll number in a test is kept in the map `rolls_in_use` returns. */
+export function roll_in_test_key(roll: string, test_id: number): string {
+  return `${test_id}:${roll}`;
+}
+
+/**
+ * Which of the (normalised) roll numbers their tests already hold, by `roll_in_test_key`, each with the English name
+ * of a candidate holding it; one read for them all.
+ */
+export async function rolls_in_use(wanted: readonly { roll: string; test_id: number }[]): Promise<Map<string, string>> {
+  const holders = new Map<string, string>();
+  if (wanted.length === 0) return holders;
+  const rolls = [...new Set(wanted.map((w) => w.roll))];
+  const tests = [...new Set(wanted.map((w) => w.test_id))];
+  const marks = (from: number, count: number) => Array.from({ length: count }, (_, i) => `$${from + i + 1}`).join(", ");
+  const db = await get_database();
+  const rows = await db.select<{ roll_number: string; test_id: number; name_english: string }>(
+    "SELECT c.roll_number, ce.test_id, c.name_english FROM candidate c JOIN candidate_exam ce ON ce.candidate_id = c.id " +
+      `WHERE c.roll_number IN (${marks(0, rolls.length)}) AND ce.test_id IN (${marks(rolls.length, tests.length)}) ` +
+      "ORDER BY c.id",
+    [...rolls, ...tests],
+  );
+  for (const row of rows) {
+    const key = roll_in_test_key(row.roll_number, row.test_id);
+    if (!holders.has(key)) holders.set(key, row.name_english);
+  }
+  return holders;
 }
 
 // The detail columns carry the fields' own names and come first in both writes, in the fields' order.
@@ -290,13 +323,42 @@ export async function add_candidate(input: CandidateInput, hashed_password?: str
   const extra_minutes = checked_extra_minutes(input.extra_minutes);
   const password_hash = hashed_password ?? (await hash_password(password));
   const db = await get_database();
-  await db.batch([
+  await db.batch(candidate_inserts(input, roll, extra_minutes, password_hash, 0));
+}
+
+/**
+ * The statements that add a candidate whose roll number is known to be free and their "Not Started" assignment, for
+ * a batch where the candidate's insert is statement `at`; the fields are checked as `add_candidate` checks them, and
+ * the first refused one throws its message.
+ */
+export function new_candidate_statements(
+  input: CandidateInput,
+  roll: string,
+  password_hash: string | undefined,
+  at: number,
+): BatchStatement[] {
+  const message = validate_roll_number(roll);
+  if (message) throw new Error(message);
+  checked_password(input.password ?? "");
+  const extra_minutes = checked_extra_minutes(input.extra_minutes);
+  if (password_hash === undefined) throw new Error("The password was not hashed");
+  return candidate_inserts(input, roll, extra_minutes, password_hash, at);
+}
+
+function candidate_inserts(
+  input: CandidateInput,
+  roll: string,
+  extra_minutes: number,
+  password_hash: string,
+  at: number,
+): BatchStatement[] {
+  return [
     {
       query: INSERT_CANDIDATE,
       values: [...detail_values(input, roll), input.batch_id, input.remark ?? "", password_hash, extra_minutes],
     },
-    { query: INSERT_ASSIGNMENT, values: [insert_id_of(0), input.test_id, input.batch_id, NOT_STARTED] },
-  ]);
+    { query: INSERT_ASSIGNMENT, values: [insert_id_of(at), input.test_id, input.batch_id, NOT_STARTED] },
+  ];
 }
 
 /**

@@ -1,0 +1,113 @@
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "shell/gtk/heap_trim.hpp"
+
+using kesto::shell::HeapTrimWhenQuiet;
+
+namespace {
+
+constexpr guint kQuietMs = 80;
+
+// Runs the main loop until `done` holds.
+template <class Done>
+void run_until(Done done) {
+  while (!done()) g_main_context_iteration(nullptr, TRUE);
+}
+
+// Calls `step` on the main loop after `delay_ms`.
+void later(guint delay_ms, std::function<void()> step) {
+  g_timeout_add_full(
+      G_PRIORITY_DEFAULT, delay_ms,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(step)),
+      [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+long resident_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0;
+  long resident = 0;
+  statm >> size >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+}  // namespace
+
+TEST(HeapTrimWhenQuiet, TrimsOnceWhenABurstOfAnswersHasBeenQuietLongEnough) {
+  struct Case {
+    int answers;
+    guint apart_ms;  // between one answer and the next
+  };
+  // A single answer; a quick burst; answers further apart than half the quiet time, so the first timer finds the
+  // host busy and must wait again.
+  for (const Case& c : {Case{1, 0}, Case{5, 5}, Case{4, kQuietMs * 3 / 4}}) {
+    SCOPED_TRACE(c.answers);
+    std::vector<gint64> trims;
+    HeapTrimWhenQuiet trimmer([&] { trims.push_back(g_get_monotonic_time()); }, kQuietMs);
+    int given = 0;
+    gint64 last_answer = 0;
+    std::function<void()> answer = [&] {
+      trimmer.notice();
+      last_answer = g_get_monotonic_time();
+      if (++given < c.answers) later(c.apart_ms, answer);
+    };
+    answer();
+    run_until([&] { return !trims.empty(); });
+    EXPECT_EQ(given, c.answers);
+    EXPECT_GE(trims.front() - last_answer, gint64{kQuietMs} * 1000);
+    EXPECT_FALSE(trimmer.armed());  // nothing left to come
+    EXPECT_EQ(trims.size(), 1u);
+  }
+}
+
+TEST(HeapTrimWhenQuiet, AnAnswerAfterATrimTrimsAgain) {
+  int trims = 0;
+  HeapTrimWhenQuiet trimmer([&] { ++trims; }, kQuietMs);
+  trimmer.notice();
+  run_until([&] { return trims == 1; });
+  EXPECT_FALSE(trimmer.armed());
+  trimmer.notice();
+  EXPECT_TRUE(trimmer.armed());
+  run_until([&] { return trims == 2; });
+}
+
+TEST(HeapTrimWhenQuiet, ATrimmerGoneBeforeItsTimerLeavesNothingBehind) {
+  bool trimmed = false;
+  {
+    HeapTrimWhenQuiet trimmer([&] { trimmed = true; }, 1);
+    trimmer.notice();
+  }
+  // A later timer of the test's own: had the trimmer's stayed, it would have fired (on freed memory) first.
+  bool later_ran = false;
+  later(20, [&] { later_ran = true; });
+  run_until([&] { return later_ran; });
+  EXPECT_FALSE(trimmed);
+}
+
+TEST(TrimFreedHeap, GivesMemoryFreedInTheMiddleOfTheHeapBackToTheSystem) {
+  // Small blocks come from the heap, not from mappings of their own; the last one stays, so the freed ones are not
+  // at the heap's end, where free() itself would give them back.
+  constexpr std::size_t kBlock = std::size_t{16} * 1024;
+  constexpr std::size_t kBlocks = 2048;  // 32 MB
+  std::vector<std::unique_ptr<char[]>> blocks;
+  for (std::size_t i = 0; i < kBlocks; ++i) {
+    blocks.push_back(std::make_unique<char[]>(kBlock));
+    std::fill_n(blocks.back().get(), kBlock, static_cast<char>(i));  // touched: resident
+  }
+  auto pinned = std::move(blocks.back());
+  blocks.clear();
+  const long freed = resident_bytes();
+  kesto::shell::trim_freed_heap();
+  const long trimmed = resident_bytes();
+  EXPECT_GT(freed - trimmed, static_cast<long>(kBlock * kBlocks * 3 / 4))
+      << "resident before the trim " << freed << ", after " << trimmed;
+  EXPECT_EQ(pinned[0], static_cast<char>(kBlocks - 1));  // the block still in use keeps its bytes
+}
