@@ -188,7 +188,7 @@ export function PassageView({
   return (
     <div
       ref={windowRef}
-      className="passage-window relative overflow-y-auto scroll-smooth pr-2 [contain:strict]"
+      className="passage-window steady-scrollbar relative overflow-y-auto scroll-smooth pr-2 [contain:strict]"
       style={windowStyle}
     >
       <div ref={textRef} className="leading-relaxed tracking-wide" style={fontStyle}>
