@@ -9,16 +9,16 @@ import { resolve } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { Key } from "selenium-webdriver";
 import { child_pids, launch_app } from "./harness.mjs";
-import { find } from "./page_actions.mjs";
-import { log_in_candidate } from "./candidate_session.mjs";
+import { choose_option, find, path_is, press_button } from "./page_actions.mjs";
+import { log_in_candidate, seed_candidate } from "./candidate_session.mjs";
 import { enter_exam, seed_exam, TYPING_AREA, typing_area, wait_for_main_menu } from "./exam_actions.mjs";
 import { press_x_keys } from "./x_keys.mjs";
 
 const X_PROBE = resolve(import.meta.dirname, "../build/x-probe");
 const REST_SECONDS = 3;
-// Lines, so a few words fill the box past its height.
+// Short lines: a few words fill the box past its height, before practice reaches its passage's end and finishes.
 const LINES = 24;
-const LONG_ANSWER = "the quick brown fox\n".repeat(LINES);
+const LONG_ANSWER = "the\n".repeat(LINES);
 const PAPER = "the quick brown fox jumps over the lazy dog ".repeat(40);
 
 const program_window = () =>
@@ -73,8 +73,8 @@ async function type_long_answer(driver, locator) {
   // The first line on its own: the box the screen shows once typing has started takes the rest.
   for (const lines of [1, LINES - 1]) {
     const typed = (await box_state(driver, locator))?.value ?? "";
-    await (await find(driver, locator)).sendKeys(`the quick brown fox${Key.ENTER}`.repeat(lines));
-    const expected = typed + "the quick brown fox\n".repeat(lines);
+    await (await find(driver, locator)).sendKeys(`the${Key.ENTER}`.repeat(lines));
+    const expected = typed + "the\n".repeat(lines);
     let last = null;
     await driver
       .wait(async () => (last = await box_state(driver, locator))?.value === expected, 30000)
@@ -113,6 +113,17 @@ describe("the typing screens at rest after a long answer", () => {
     await enter_exam(driver, "Start test");
     await typing_area(driver);
     await type_long_answer(driver, TYPING_AREA);
+    check_rest(await at_rest(app));
+  });
+
+  it("the practice screen paints only the clock and leaves the network process asleep", async () => {
+    const { driver } = app;
+    await seed_candidate(driver, { roll: "102", password: "1357", name: "Ravi Kumar" });
+    await log_in_candidate(driver, "102", "1357");
+    await press_button(driver, "Practice", path_is("/candidate/practice"));
+    await choose_option(driver, { xpath: "//button[@role='combobox']" }, "15 minutes");
+    await press_button(driver, "Start practice", null);
+    await type_long_answer(driver, { css: "[data-slot=practice-typing-box]" });
     check_rest(await at_rest(app));
   });
 });
