@@ -130,7 +130,7 @@ async function end_driver(driver, driver_process) {
 export const START_UP_BOUND_MS = 90000;
 
 /** Waits until the page has left its starting screen for the first screen a user sees (or the start-up error). */
-async function wait_for_first_screen(driver) {
+export async function wait_for_first_screen(driver) {
   await driver.wait(
     () =>
       driver
