@@ -28,17 +28,26 @@ function family(pid) {
   return child_pids(pid).flatMap((child) => [child, ...family(child)]);
 }
 
-/** Times the threads of `pid` were woken or taken off the processor so far. */
+/** Times each thread of `pid` was woken or taken off the processor so far, by thread. */
 function switches(pid) {
-  let total = 0;
+  const counts = new Map();
   for (const task of readdirSync(`/proc/${pid}/task`)) {
     try {
       const status = readFileSync(`/proc/${pid}/task/${task}/status`, "utf8");
+      let total = 0;
       for (const match of status.matchAll(/^(?:non)?voluntary_ctxt_switches:\s+(\d+)$/gm)) total += Number(match[1]);
+      counts.set(task, total);
     } catch {
       // the thread ended
     }
   }
+  return counts;
+}
+
+/** Wake-ups between two readings: a thread that started meanwhile counts from zero, one that ended is left out. */
+function wakes_between(before, after) {
+  let total = 0;
+  for (const [task, count] of after) total += count - (before.get(task) ?? 0);
   return total;
 }
 
@@ -58,7 +67,7 @@ async function at_rest(app) {
   const before = switches(network);
   const code = await new Promise((resolve_exit) => probe.on("exit", resolve_exit));
   assert.equal(code, 0, "the frame probe failed");
-  return { frames: Number(output.trim()), network_wakes: switches(network) - before };
+  return { frames: Number(output.trim()), network_wakes: wakes_between(before, switches(network)) };
 }
 
 /** The box's text and how far it has scrolled, read afresh: a screen may redraw its box once typing starts. */
