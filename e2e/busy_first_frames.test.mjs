@@ -31,13 +31,20 @@ const LIVE_ROWS = `SELECT c.roll_number AS roll, s.status,
   FROM exam_session s JOIN candidate c ON c.id = s.candidate_id
   WHERE s.status IN ('In Progress', 'Paused') ORDER BY c.roll_number`;
 
-// Installed before a screen opens: every distinct count of the live view's drawn rows, and every text the page showed
+// Installed before a screen opens: every distinct count of the live view's drawn rows; for the first frame with the
+// live view's table, its rows drawn and how many pixels of its body the window showed; and every text the page showed
 // in its candidate table.
 const WATCH = `window.__now_counts = [];
+  window.__now_first = null;
   window.__table_texts = new Set();
   new MutationObserver(() => {
-    const card = document.querySelector("[data-testid='now-card']");
-    const count = card ? [...card.querySelectorAll("tbody tr")].filter((row) => row.cells.length > 1).length : 0;
+    const box = document.querySelector("[data-testid='now-card'] [data-slot='table-container']");
+    const count = box ? [...box.querySelectorAll("tbody tr")].filter((row) => row.cells.length > 1).length : 0;
+    if (box && !window.__now_first) {
+      const body = box.querySelector("tbody").getBoundingClientRect().top;
+      const bottom = Math.min(innerHeight, box.getBoundingClientRect().bottom);
+      window.__now_first = { count, in_sight: Math.max(0, bottom - body) };
+    }
     if (count > 0 && window.__now_counts.at(-1) !== count) window.__now_counts.push(count);
     for (const cell of document.querySelectorAll("tbody td[colspan]")) window.__table_texts.add(cell.textContent);
   }).observe(document.body, { childList: true, subtree: true, characterData: true });`;
@@ -63,42 +70,56 @@ describe("a busy centre's dashboard and candidate list", () => {
   });
   after(() => app?.close());
 
-  it("draws the live view's rows in its box first, the rest as they scroll in, as the database holds them", async () => {
-    const { driver } = app;
-    await go_in_page(driver, "/");
-    await wait_for_text(driver, "Typing test and practice");
-    await driver.executeScript(WATCH);
-    await go_in_page(driver, "/admin");
-    await driver.wait(async () => (await now_rows(driver)).length > 0, 15000, "no live row drawn");
-    const in_view = await driver.executeScript(
-      `const box = document.querySelector("[data-testid='now-card'] [data-slot='table-container']");
-       const header = box.querySelector("thead").getBoundingClientRect().height;
-       const row = [...box.querySelectorAll("tbody tr")].find((tr) => tr.cells.length > 1).getBoundingClientRect().height;
-       return Math.ceil((box.clientHeight - header) / row);`,
-    );
-    assert.ok(in_view < LIVE / 2, `the box shows ${in_view} of ${LIVE} rows`);
-    await driver.wait(
-      async () => (await driver.executeScript("return window.__now_counts.at(-1)")) >= in_view + 10,
-      10000,
-      "the rows below the view were never drawn",
-    );
-    const counts = await driver.executeScript("return window.__now_counts");
-    assert.ok(counts[0] <= in_view + 1, `the first frame drew ${counts[0]} rows for ${in_view} in view`);
-    assert.deepEqual(await now_rows(driver), live.slice(0, counts.at(-1)));
+  // At 1280x800 the live view starts below the window's lower edge; at 1920x1080 part of it shows.
+  for (const [width, height] of [
+    [1280, 800],
+    [1920, 1080],
+  ]) {
+    it(`draws first only the live rows the ${width}x${height} window shows, the rest as they come into view`, async () => {
+      const { driver } = app;
+      await driver.manage().window().setRect({ width, height });
+      await driver.wait(
+        async () => (await driver.executeScript("return innerWidth + 'x' + innerHeight")) === `${width}x${height}`,
+        10000,
+      );
+      await go_in_page(driver, "/");
+      await wait_for_text(driver, "Typing test and practice");
+      await driver.executeScript(WATCH);
+      await go_in_page(driver, "/admin");
+      await driver.wait(async () => (await now_rows(driver)).length > 0, 15000, "no live row drawn");
+      const [row_height, in_box] = await driver.executeScript(
+        `const box = document.querySelector("[data-testid='now-card'] [data-slot='table-container']");
+         const header = box.querySelector("thead").getBoundingClientRect().height;
+         const row = [...box.querySelectorAll("tbody tr")].find((tr) => tr.cells.length > 1).getBoundingClientRect().height;
+         return [row, Math.ceil((box.clientHeight - header) / row)];`,
+      );
+      assert.ok(in_box < LIVE / 2, `the box shows ${in_box} of ${LIVE} rows`);
+      await driver.wait(
+        async () => (await driver.executeScript("return window.__now_counts.at(-1)")) >= in_box + 10,
+        10000,
+        "the rows below the view were never drawn",
+      );
+      const first = await driver.executeScript("return window.__now_first");
+      const in_sight = Math.ceil(first.in_sight / row_height);
+      assert.equal(in_sight > 0, height > 800, `${first.in_sight} px of the live view in sight`);
+      assert.ok(first.count <= in_sight + 1, `the first frame drew ${first.count} rows for ${in_sight} in sight`);
+      const counts = await driver.executeScript("return window.__now_counts");
+      assert.deepEqual(await now_rows(driver), live.slice(0, counts.at(-1)));
 
-    // Scrolled to its end, the box draws the last rows.
-    await driver.executeScript(
-      `const box = document.querySelector("[data-testid='now-card'] [data-slot='table-container']");
-       box.scrollTop = box.scrollHeight;`,
-    );
-    await driver.wait(
-      async () => (await now_rows(driver)).at(-1)?.[0] === live.at(-1)[0],
-      10000,
-      "the last row never came into view",
-    );
-    const drawn = await now_rows(driver);
-    assert.deepEqual(drawn, live.slice(live.length - drawn.length));
-  });
+      // Scrolled to its end, the box draws the last rows.
+      await driver.executeScript(
+        `const box = document.querySelector("[data-testid='now-card'] [data-slot='table-container']");
+         box.scrollTop = box.scrollHeight;`,
+      );
+      await driver.wait(
+        async () => (await now_rows(driver)).at(-1)?.[0] === live.at(-1)[0],
+        10000,
+        "the last row never came into view",
+      );
+      const drawn = await now_rows(driver);
+      assert.deepEqual(drawn, live.slice(live.length - drawn.length));
+    });
+  }
 
   it("says Loading… and never that no candidates are stored while the list is read", async () => {
     const { driver } = app;

@@ -6,6 +6,7 @@ import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { Builder } from "selenium-webdriver";
+import { claim_display } from "./display_claim.mjs";
 import { explain_silent_errors } from "./driver_errors.mjs";
 
 // The same program built with test keys, a loopback update server and a test certificate authority.
@@ -129,7 +130,7 @@ async function end_driver(driver, driver_process) {
 export const START_UP_BOUND_MS = 90000;
 
 /** Waits until the page has left its starting screen for the first screen a user sees (or the start-up error). */
-async function wait_for_first_screen(driver) {
+export async function wait_for_first_screen(driver) {
   await driver.wait(
     () =>
       driver
@@ -152,10 +153,18 @@ async function wait_for_first_screen(driver) {
  */
 export async function launch_app({ data_home, executable = TEST_EXECUTABLE, env = {}, program_page = true } = {}) {
   const own_home = !data_home;
+  const release_display = claim_display();
   const home = data_home ?? mkdtempSync(join(tmpdir(), "kesto-e2e-"));
-  const started = await start_driver([], { XDG_DATA_HOME: home, WEBKIT_DISABLE_COMPOSITING_MODE: "1", ...env });
-  const driver = await new_session(started, { "webkitgtk:browserOptions": { binary: executable, args: [] } });
-  if (program_page) await wait_for_first_screen(driver);
+  let started;
+  let driver;
+  try {
+    started = await start_driver([], { XDG_DATA_HOME: home, WEBKIT_DISABLE_COMPOSITING_MODE: "1", ...env });
+    driver = await new_session(started, { "webkitgtk:browserOptions": { binary: executable, args: [] } });
+    if (program_page) await wait_for_first_screen(driver);
+  } catch (error) {
+    release_display();
+    throw error;
+  }
   explain_silent_errors(driver, started.driver_process, started.log);
   return {
     driver,
@@ -180,6 +189,7 @@ export async function launch_app({ data_home, executable = TEST_EXECUTABLE, env 
       }
       const left = await wait_until_ended(family);
       if (left.length > 0) throw new Error(`processes of the program still run after it was ended: ${left.join(", ")}`);
+      release_display();
       if (own_home) rmSync(home, { recursive: true, force: true });
     },
   };

@@ -1,9 +1,13 @@
 // The page's web process dying mid-exam (a crash, or WebKit's memory limit): the program loads the page again, and
 // the candidate logs in and resumes with the typing that was saved.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
 import { describe, it } from "node:test";
 import { process_name } from "./driver_errors.mjs";
-import { attach_app, automation_address, descendant_pids, wait_for_text } from "./harness.mjs";
+import { SCREENSHOTS } from "./pictures.mjs";
+import { attach_app, automation_address, descendant_pids, wait_for_first_screen, wait_for_text } from "./harness.mjs";
 import { enter_exam, exam_screen_state, seed_exam, test_button_label, typing_area } from "./exam_actions.mjs";
 import { log_in_candidate } from "./candidate_session.mjs";
 import { program_for_suite } from "./program_suite.mjs";
@@ -64,5 +68,62 @@ describe("a page whose web process dies mid-exam", () => {
     } finally {
       await attached.close();
     }
+  });
+});
+
+/** Waits until `found()` gives something other than a falsy value, and returns that; polls every 50 ms. */
+async function poll(found, timeout, message) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = found();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(message);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+const count_of = (text, part) => text.split(part).length - 1;
+
+describe("a page whose web process keeps dying", () => {
+  const suite = program_for_suite("kesto-page-crashes-");
+
+  it("is loaded again three times in a row, and then the window says what happened", async () => {
+    const [program] = suite.app.program_pids();
+    const killed = [];
+    for (let end = 1; end <= 4; end++) {
+      // Each load has a web process of its own, ended once its page is up: WebKit aborts the whole program when a
+      // web process dies while it is still being launched.
+      if (end > 1) {
+        const attached = await attach_app(automation_address(program));
+        try {
+          await wait_for_first_screen(attached.driver);
+        } finally {
+          await attached.close();
+        }
+      }
+      const fresh = web_processes(program).filter((pid) => !killed.includes(pid));
+      assert.ok(fresh.length > 0, `no new web process before end ${end}`);
+      for (const pid of fresh) process.kill(pid, "SIGKILL");
+      killed.push(...fresh);
+      await poll(
+        () => count_of(suite.app.error_output(), "the page's web process ended") === end,
+        20000,
+        `the program did not see end ${end}`,
+      );
+    }
+
+    const attached = await attach_app(automation_address(program));
+    try {
+      await wait_for_text(attached.driver, "Kesto Typing Tool stopped working", 60000);
+      await wait_for_text(attached.driver, "Close the program and start it again.");
+      // WebKit's own screenshot never answers for this page; the X screen shows it as the user sees it.
+      mkdirSync(SCREENSHOTS, { recursive: true });
+      execFileSync("import", ["-window", "root", join(SCREENSHOTS, "page-stopped.png")]);
+    } finally {
+      await attached.close();
+    }
+    const log = suite.app.error_output();
+    assert.equal(count_of(log, "loading the page again"), 3);
+    assert.match(log, /the page ended 4 times in a row; not loading it again/);
   });
 });

@@ -62,7 +62,9 @@ const HELPERS = `
     history.pushState(null, "", path);
     dispatchEvent(new PopStateEvent("popstate"));
     await window.__until(drawn);
-    note("DRAWN");
+    const rows = [...document.querySelectorAll("tbody tr")].filter((row) => row.cells.length > 1);
+    note("DRAWN: window " + innerWidth + "x" + innerHeight + ", " + rows.length + " rows, the first table body at " +
+      Math.round(document.querySelector("tbody")?.getBoundingClientRect().top ?? -1));
     await new Promise((resolve) => requestAnimationFrame(() => { const c = new MessageChannel(); c.port1.onmessage = resolve; c.port2.postMessage(null); }));
     note("PAINTED");
     await new Promise((resolve) => setTimeout(resolve, 400));

@@ -8,7 +8,7 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "nod
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { By, until } from "selenium-webdriver";
+import { By, Key, until } from "selenium-webdriver";
 import { launch_app, TEST_EXECUTABLE } from "../../e2e/harness.mjs";
 import { button, find, wait_for_path } from "../../e2e/page_actions.mjs";
 import { log_in_candidate, seed_candidate } from "../../e2e/candidate_session.mjs";
@@ -53,10 +53,40 @@ function window_of(pids) {
 /** Types `text` into the box by real key presses through the X server, as a typist's keyboard sends them. */
 async function type_for_real(app, box, text) {
   await box.click();
+  // The click puts the caret where it lands; the keys go at the end of what is typed.
+  const typed = await app.driver.executeScript(
+    "const box = arguments[0]; box.setSelectionRange(box.value.length, box.value.length); return box.value;",
+    box,
+  );
   const window = window_of(app.program_pids().flatMap((pid) => [pid, ...descendants(pid)]));
   execFileSync("xdotool", ["windowfocus", "--sync", window]);
   execFileSync("xdotool", ["type", "--delay", "60", text]);
-  await app.driver.wait(async () => (await box.getAttribute("value")) === text, 10000, "the typed keys never arrived");
+  await app.driver.wait(
+    async () => (await box.getAttribute("value")) === typed + text,
+    10000,
+    "the typed keys never arrived",
+  );
+}
+
+// A long answer: short lines, so the typing box scrolls and shows its scrollbar before practice reaches the end of
+// its passage and finishes.
+const LONG_LINES = 24;
+
+/** Types LONG_LINES lines into the box found by `css`, the first on its own: a screen may redraw its box then. */
+async function type_long_answer(driver, css) {
+  for (const lines of [1, LONG_LINES - 1]) {
+    const box = await driver.wait(until.elementLocated(By.css(css)), 10000);
+    const typed = await box.getAttribute("value");
+    await box.sendKeys(`the${Key.ENTER}`.repeat(lines));
+    const expected = typed + "the\n".repeat(lines);
+    await driver.wait(
+      async () => (await driver.findElement(By.css(css)).getAttribute("value")) === expected,
+      60000,
+      "the long answer never arrived",
+    );
+  }
+  if (!(await driver.executeScript("return document.querySelector(arguments[0]).scrollTop > 0", css)))
+    throw new Error("the long answer did not scroll the box");
 }
 
 /** CPU in % of one core, by process name and in total, and frames per second, over SECONDS of rest. */
@@ -104,7 +134,7 @@ async function floor({ steady = false } = {}) {
   }
 }
 
-async function exam(executable) {
+async function exam(executable, { long = false } = {}) {
   const app = await launch_app({ executable });
   try {
     const { driver } = app;
@@ -112,6 +142,7 @@ async function exam(executable) {
     const candidate = await seed_exam(driver, { papers: { English: PAPER }, minutes: 600 });
     await log_in_candidate(driver, candidate.roll, candidate.password);
     await enter_exam(driver, "Start test");
+    if (long) await type_long_answer(driver, "textarea[aria-label='Typing area']");
     await type_for_real(app, await typing_area(driver), "the");
     return await at_rest(app);
   } finally {
@@ -119,7 +150,7 @@ async function exam(executable) {
   }
 }
 
-async function practice(executable) {
+async function practice(executable, { long = false } = {}) {
   const app = await launch_app({ executable });
   try {
     const { driver } = app;
@@ -131,6 +162,7 @@ async function practice(executable) {
     await (await find(driver, { xpath: "//button[@role='combobox']" })).click();
     await (await find(driver, { xpath: "//*[@role='option'][normalize-space()='15 minutes']" })).click();
     await (await button(driver, "Start practice")).click();
+    if (long) await type_long_answer(driver, "[data-slot=practice-typing-box]");
     await type_for_real(app, await find(driver, { css: "[data-slot=practice-typing-box]" }), "the");
     return await at_rest(app);
   } finally {
@@ -143,10 +175,14 @@ const targets = [
   { name: "floor, its caret steady", measure: () => floor({ steady: true }) },
   { name: "exam screen", measure: () => exam(PROGRAM) },
   { name: "practice screen, 15-minute limit", measure: () => practice(PROGRAM) },
+  { name: "exam screen, at rest after a long answer", measure: () => exam(PROGRAM, { long: true }) },
+  { name: "practice screen, at rest after a long answer", measure: () => practice(PROGRAM, { long: true }) },
   ...(OTHER
     ? [
         { name: `exam screen (${OTHER})`, measure: () => exam(OTHER) },
         { name: `practice screen (${OTHER})`, measure: () => practice(OTHER) },
+        { name: `exam, long answer (${OTHER})`, measure: () => exam(OTHER, { long: true }) },
+        { name: `practice, long answer (${OTHER})`, measure: () => practice(OTHER, { long: true }) },
       ]
     : []),
 ];
@@ -178,5 +214,5 @@ for (const [i, target] of targets.entries()) {
     i <= 1
       ? ""
       : `, ${(cpu - floor_cpu).toFixed(1)} % above the floor, ${(cpu - steady_cpu).toFixed(1)} % above the steady one`;
-  console.log(`  ${target.name.padEnd(40)} CPU ${cpu.toFixed(1)} %${extra}; ${frames.toFixed(1)} frames/s`);
+  console.log(`  ${target.name.padEnd(46)} CPU ${cpu.toFixed(1)} %${extra}; ${frames.toFixed(1)} frames/s`);
 }

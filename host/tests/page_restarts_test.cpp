@@ -10,7 +10,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The answers to web-process endings at the given offsets (seconds) from one moment, as "y" or "n".
+// The steps after web-process endings at the given offsets (seconds) from one moment: "r"eload, "g"ive up, "-".
 std::string answers(const std::vector<double>& seconds) {
   PageRestarts restarts;
   const auto start = PageRestarts::Clock::time_point{} + 1h;
@@ -18,14 +18,24 @@ std::string answers(const std::vector<double>& seconds) {
   for (const double at : seconds) {
     const auto now =
         start + std::chrono::duration_cast<PageRestarts::Clock::duration>(std::chrono::duration<double>(at));
-    out += restarts.allow(now) ? 'y' : 'n';
+    switch (restarts.next(now)) {
+      case PageRestarts::Step::reload:
+        out += 'r';
+        break;
+      case PageRestarts::Step::give_up:
+        out += 'g';
+        break;
+      case PageRestarts::Step::nothing:
+        out += '-';
+        break;
+    }
   }
   return out;
 }
 
 }  // namespace
 
-TEST(PageRestarts, ReloadsAFewTimesInARowThenGivesUpUntilThePageHasStayedUp) {
+TEST(PageRestarts, ReloadsAFewTimesInARowThenGivesUpOnce) {
   const double steady = std::chrono::duration<double>(PageRestarts::kSteadyAfter).count();
   static_assert(PageRestarts::kMaxInRow == 3, "the cases below count three reloads");
   struct Case {
@@ -34,11 +44,12 @@ TEST(PageRestarts, ReloadsAFewTimesInARowThenGivesUpUntilThePageHasStayedUp) {
     const char* expected;
   };
   const std::vector<Case> cases = {
-      {"one crash", {0}, "y"},
-      {"a page dying as it loads", {0, 1, 2, 3, 4}, "yyynn"},
-      {"a page that stayed up starts afresh", {0, 1, 2, 2 + steady, 3 + steady, 4 + steady, 5 + steady}, "yyyyyyn"},
-      {"rare crashes over a long exam", {0, steady * 5, steady * 10, steady * 15, steady * 20}, "yyyyy"},
-      {"just short of steady still counts", {0, steady - 0.5, 2 * steady - 1, 3 * steady - 1.5}, "yyyn"},
+      {"one crash", {0}, "r"},
+      {"a page dying as it loads", {0, 1, 2, 3, 4}, "rrrg-"},
+      {"a page that stayed up starts afresh", {0, 1, 2, 2 + steady, 3 + steady, 4 + steady, 5 + steady}, "rrrrrrg"},
+      {"rare crashes over a long exam", {0, steady * 5, steady * 10, steady * 15, steady * 20}, "rrrrr"},
+      {"just short of steady still counts", {0, steady - 0.5, 2 * steady - 1, 3 * steady - 1.5}, "rrrg"},
+      {"the page telling why ends too, later", {0, 1, 2, 3, 3 + steady * 2}, "rrrg-"},
   };
   for (const auto& c : cases) EXPECT_EQ(answers(c.at), c.expected) << c.name;
 }

@@ -1,3 +1,4 @@
+import "./set_immediate_first";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "@/assets/styles.css";

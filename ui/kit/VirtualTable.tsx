@@ -26,28 +26,22 @@ export interface VirtualTableProps<T> {
   className?: string;
 }
 
-// A guess of the view before it is measured, so the first paint (and a test without layout) shows rows.
+// The view of a test DOM, which has no layout and measures 0 × 0: a guess, so that rows show there too.
 const FIRST_RECT = { width: 1024, height: 720 };
 
 // Rows drawn beyond the view on either side, so a scroll finds them drawn.
 const OVERSCAN = 12;
 
-// A CSS length's unit in pixels: of the window's height, the root's font size, or as it stands.
-const UNIT_PIXELS: Record<string, () => number> = {
-  vh: () => window.innerHeight / 100,
-  rem: () => parseFloat(getComputedStyle(document.documentElement).fontSize),
-  px: () => 1,
-};
+interface Rect {
+  width: number;
+  height: number;
+}
 
-/**
- * The view before it is measured: the table's height cap (in vh, rem or px), so the first frame draws the rows that
- * will be in view and no second one follows the measurement.
- */
-function first_rect(max_height: string): { width: number; height: number } {
-  const length = /^(\d+(?:\.\d+)?)(vh|rem|px)$/.exec(max_height);
-  if (!length || typeof window === "undefined") return FIRST_RECT;
-  const height = Number(length[1]) * UNIT_PIXELS[length[2]]();
-  return height > 0 ? { width: FIRST_RECT.width, height } : FIRST_RECT;
+/** The part of the table's box that the window shows: nothing of it when it starts below the window's lower edge. */
+function in_window(element: Element | null, rect: Rect): Rect {
+  if (!element) return rect;
+  const top = Math.max(0, element.getBoundingClientRect().top);
+  return { width: rect.width, height: Math.max(0, Math.min(rect.height, window.innerHeight - top)) };
 }
 
 const window_of = <T,>(rows: readonly T[] | RowWindow<T>): RowWindow<T> =>
@@ -67,28 +61,40 @@ export function VirtualTable<T>({
 }: VirtualTableProps<T>) {
   const scroller = useRef<HTMLDivElement>(null);
   const source = window_of(rows);
-  // The first frame with rows draws only those in view, so a long list opens as quickly as a short one; the rows
-  // around them follow once that frame is painted, in a render that gives way to input.
+  // The first frame with rows draws only those the window shows, so a long list opens as quickly as a short one: the
+  // table is drawn with one row, its place measured, and drawn again with the rows in sight before anything is
+  // painted. The rest of its box and the rows around it follow once that frame is painted, in a render that gives
+  // way to input.
   const [overscan, set_overscan] = useState(0);
   const any_rows = source.count > 0;
   useEffect(() => {
     if (overscan === OVERSCAN || !any_rows) return;
     return after_next_paint(() => startTransition(() => set_overscan(OVERSCAN)));
   }, [overscan, any_rows]);
-  const [initial_rect] = useState(() => first_rect(maxHeight));
+  const in_sight_only = useRef(true);
+  in_sight_only.current = overscan === 0;
+  // The box as last measured, and where to report it once the whole box is drawn.
+  const measured = useRef<{ rect: Rect; report: (rect: Rect) => void } | null>(null);
+  useEffect(() => {
+    if (overscan > 0) measured.current?.report(measured.current.rect);
+  }, [overscan]);
   const virtualizer = useVirtualizer({
     count: source.count,
     getScrollElement: () => scroller.current,
     estimateSize: () => rowHeight,
     overscan,
-    initialRect: initial_rect,
-    // A view without layout (a test DOM) measures 0 × 0 and would draw no rows at all: keep the guess there.
+    initialRect: { width: FIRST_RECT.width, height: 0 },
     observeElementRect: (instance, report) =>
-      observeElementRect(instance, (rect) => report(rect.width === 0 && rect.height === 0 ? FIRST_RECT : rect)),
+      observeElementRect(instance, (seen) => {
+        const rect = seen.width === 0 && seen.height === 0 ? FIRST_RECT : seen;
+        measured.current = { rect, report };
+        report(in_sight_only.current ? in_window(instance.scrollElement, rect) : rect);
+      }),
   });
   const items = virtualizer.getVirtualItems();
   const before = items.length > 0 ? items[0].start : 0;
-  const after = items.length > 0 ? virtualizer.getTotalSize() - items[items.length - 1].end : 0;
+  // With no row drawn yet the box still takes its full height, so that it is measured as it will stand.
+  const after = virtualizer.getTotalSize() - (items.length > 0 ? items[items.length - 1].end : 0);
   const first = items.length > 0 ? items[0].index : 0;
   const last = items.length > 0 ? items[items.length - 1].index : -1;
 

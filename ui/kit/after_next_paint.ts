@@ -1,26 +1,25 @@
+import { post_immediate } from "@/platform/immediate_task";
+
 type Task = () => void;
 
 const after_frame = new Set<Task>();
-let channel: MessageChannel | null = null;
 
 function post_after_frame(task: Task) {
-  if (!channel) {
-    channel = new MessageChannel();
-    channel.port1.onmessage = () => {
+  if (after_frame.size === 0) {
+    post_immediate(() => {
       const tasks = [...after_frame];
       after_frame.clear();
       for (const run of tasks) run();
-    };
+    });
   }
   after_frame.add(task);
-  channel.port2.postMessage(null);
 }
 
-const draws_frames = () => typeof requestAnimationFrame === "function" && typeof MessageChannel === "function";
+const draws_frames = () => typeof requestAnimationFrame === "function";
 
 /**
- * Runs `task` once the next frame has been painted: a frame's callbacks run just before its paint, and a message
- * posted from one is handled after it. Returns the call that cancels it.
+ * Runs `task` once the next frame has been painted: a frame's callbacks run just before its paint, and a task
+ * posted from one runs after it. Returns the call that cancels it.
  */
 export function after_next_paint(task: Task): () => void {
   let cancelled = false;

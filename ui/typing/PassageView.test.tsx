@@ -406,3 +406,60 @@ describe("PassageView scrolling", () => {
     expect(layout.aims).toEqual([LINE, 2 * LINE, 2 * LINE]);
   });
 });
+
+describe("PassageView after many edits", () => {
+  const english = Array.from(
+    { length: 40 },
+    (_, i) => ["the", "cat", "sat", "on", "a", "mat", "by", "its", "dog"][i % 9],
+  )
+    .map((word, i) => (i % 13 === 12 ? `${word}\n` : `${word} `))
+    .join("")
+    .trim();
+  const hindi = Array.from({ length: 40 }, (_, i) => ["भारत", "एक", "विशाल", "देश", "है।"][i % 5]).join(" ");
+
+  /** A small seeded generator (mulberry32), so a failing sequence can be replayed. */
+  function random_from(seed: number) {
+    let state = seed;
+    return (below: number) => {
+      state = (state + 0x6d2b79f5) | 0;
+      let t = Math.imul(state ^ (state >>> 15), 1 | state);
+      t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+      return ((t ^ (t >>> 14)) >>> 0) % below;
+    };
+  }
+
+  /** The next text: mostly the passage's next letter, sometimes a wrong one, a space, backspaces or a middle edit. */
+  function edit(passage: string, typed: string, pick: (below: number) => number): string {
+    const roll = pick(20);
+    if (roll < 11) return typed + (passage[typed.length] ?? "x");
+    if (roll < 13) return typed + "qz"[pick(2)];
+    if (roll < 15) return `${typed} `;
+    if (roll < 17) return typed.slice(0, Math.max(0, typed.length - 1 - pick(8)));
+    if (typed.length === 0) return typed;
+    const at = pick(typed.length);
+    return typed.slice(0, at) + "k" + typed.slice(at + 1);
+  }
+
+  const text_of = (container: HTMLElement) => container.querySelector(".passage-window > div")?.innerHTML;
+
+  it.each([
+    { passage: english, seed: 7 },
+    { passage: english, seed: 1234 },
+    { passage: hindi, seed: 99 },
+  ])("draws what a fresh view of the same text draws, at every step (seed $seed)", ({ passage, seed }) => {
+    const pick = random_from(seed);
+    // Typed up to just before the first chunk's end, so the edits reach words of two chunks.
+    let typed = passage
+      .split(/(?<=\s)/)
+      .slice(0, 28)
+      .join("");
+    const { container, rerender } = render(view(passage, typed));
+    for (let step = 0; step < 60; step++) {
+      typed = edit(passage, typed, pick);
+      rerender(view(passage, typed));
+      const fresh = render(view(passage, typed));
+      expect(text_of(container), `step ${step}: ${JSON.stringify(typed)}`).toBe(text_of(fresh.container));
+      fresh.unmount();
+    }
+  });
+});

@@ -1,10 +1,16 @@
-import { useLayoutEffect, useMemo, useRef, useState } from "react";
+import { useLayoutEffect, useMemo, useRef, useState, type ReactElement } from "react";
 import { passage_words, tokenize_passage } from "./word_aligner";
 import { create_incremental_aligner } from "./incremental_aligner";
 import { caret_position, group_passage_pieces, type CaretPosition } from "./passage_layout";
 import { centred_scroll_top, content_box } from "./caret_geometry";
 import { PassageGap } from "./PassageWordPiece";
-import { PassageChunk, PASSAGE_CHUNK_WORDS } from "./PassageChunk";
+import {
+  chunk_drawn_same,
+  PassageChunk,
+  PASSAGE_CHUNK_WORDS,
+  type ChunkDrawing,
+  type PassageChunkProps,
+} from "./PassageChunk";
 import { MONOSPACE_FONT_STACK } from "@/content/languages";
 import { FULL_PASSAGE_MARKS, type PassageMarks } from "./passage_marks";
 import { useCaretBlink, type KeySubscription } from "./use_caret_blink";
@@ -96,9 +102,14 @@ export function PassageView({
 
   const hindiFontSize = devlysStyle.fontSize;
   const englishFontSize = englishStyle?.fontSize ?? DEFAULT_ENGLISH_FONT_SIZE_PX;
-  const fontStyle = hindi
-    ? { fontFamily: devlysStyle.fontFamily, fontSize: hindiFontSize }
-    : { fontFamily: MONOSPACE_FONT_STACK, fontSize: englishFontSize, fontVariantLigatures: "none" };
+  const hindiFontFamily = devlysStyle.fontFamily;
+  const fontStyle = useMemo(
+    () =>
+      hindi
+        ? { fontFamily: hindiFontFamily, fontSize: hindiFontSize }
+        : { fontFamily: MONOSPACE_FONT_STACK, fontSize: englishFontSize, fontVariantLigatures: "none" },
+    [hindi, hindiFontFamily, hindiFontSize, englishFontSize],
+  );
 
   useLayoutEffect(() => {
     const text = textRef.current;
@@ -153,26 +164,36 @@ export function PassageView({
     return () => observer.disconnect();
   }, []);
 
+  // A chunk drawn the same keeps its element, so React passes it by at once: a key builds only the element of the
+  // chunk it changed, not one per chunk of the page.
+  const drawnChunks = useRef<(ReactElement<PassageChunkProps> | undefined)[]>([]);
+  const drawing: ChunkDrawing = {
+    words,
+    gaps: pieces.gaps,
+    alignment,
+    caretCharacterIndex: caret?.drawn ? caret.characterIndex : -1,
+    marks,
+  };
+  const windowStyle = useMemo(() => ({ height: PASSAGE_VIEW_LINES * lineHeight }), [lineHeight]);
+  const chunks = chunkStarts.map((first, slot) => {
+    const end = Math.min(first + PASSAGE_CHUNK_WORDS, pageEnd);
+    const before = drawnChunks.current[slot];
+    if (before && chunk_drawn_same(before.props, drawing, first, end)) return before;
+    const chunk = <PassageChunk key={first} first={first} end={end} {...drawing} />;
+    drawnChunks.current[slot] = chunk;
+    return chunk;
+  });
+  drawnChunks.current.length = chunks.length;
+
   return (
     <div
       ref={windowRef}
-      className="passage-window relative overflow-y-auto scroll-smooth pr-2 [contain:strict]"
-      style={{ height: PASSAGE_VIEW_LINES * lineHeight }}
+      className="passage-window steady-scrollbar relative overflow-y-auto scroll-smooth pr-2 [contain:strict]"
+      style={windowStyle}
     >
       <div ref={textRef} className="leading-relaxed tracking-wide" style={fontStyle}>
         {pageFirst === 0 && <PassageGap tokens={pieces.leading} />}
-        {chunkStarts.map((first) => (
-          <PassageChunk
-            key={first}
-            first={first}
-            end={Math.min(first + PASSAGE_CHUNK_WORDS, pageEnd)}
-            words={words}
-            gaps={pieces.gaps}
-            alignment={alignment}
-            caretCharacterIndex={caret?.drawn ? caret.characterIndex : -1}
-            marks={marks}
-          />
-        ))}
+        {chunks}
       </div>
       {/* One element for the whole attempt: inserting a fresh one per keystroke costs WebKit a full repaint. */}
       {caret?.drawn && <span ref={caretRef} className="passage-caret" aria-hidden="true" />}

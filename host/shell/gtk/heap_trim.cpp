@@ -2,6 +2,9 @@
 
 #include <malloc.h>
 
+#include <atomic>
+#include <thread>
+
 namespace kesto::shell {
 
 HeapTrimWhenQuiet::HeapTrimWhenQuiet(std::function<void()> trim, guint quiet_ms)
@@ -34,8 +37,23 @@ gboolean HeapTrimWhenQuiet::on_timer(gpointer self) {
 
 void trim_freed_heap() { malloc_trim(0); }
 
+namespace {
+
+// On a thread of its own: a trim walks every free block of the heap, a few milliseconds that a key press arriving
+// on the main loop (an exam autosaves every few seconds) should not wait for.
+void trim_freed_heap_aside() {
+  static std::atomic<bool> trimming{false};
+  if (trimming.exchange(true)) return;
+  std::thread([] {
+    trim_freed_heap();
+    trimming = false;
+  }).detach();
+}
+
+}  // namespace
+
 void trim_heap_when_quiet() {
-  static HeapTrimWhenQuiet trimmer(&trim_freed_heap);
+  static HeapTrimWhenQuiet trimmer(&trim_freed_heap_aside);
   trimmer.notice();
 }
 

@@ -12,7 +12,7 @@ class HeapTrimWhenQuiet {
  public:
   static constexpr guint kQuietMs = 2000;
 
-  // `trim` runs on the main loop once `quiet_ms` have passed without a notice.
+  // `trim` is called on the main loop once `quiet_ms` have passed without a notice.
   explicit HeapTrimWhenQuiet(std::function<void()> trim, guint quiet_ms = kQuietMs);
   HeapTrimWhenQuiet(const HeapTrimWhenQuiet&) = delete;
   HeapTrimWhenQuiet& operator=(const HeapTrimWhenQuiet&) = delete;

@@ -28,6 +28,15 @@ const char* termination_text(WebKitWebProcessTerminationReason reason) {
   return "for an unknown reason";
 }
 
+// Shown instead of the page once it has ended too often in a row: a still window would tell the user nothing.
+constexpr const char* kStoppedPage =
+    "<!doctype html><html><head><meta charset=\"utf-8\"><title>Kesto Typing Tool</title></head>"
+    "<body style=\"font-family: sans-serif; margin: 4rem auto; max-width: 36rem; color: #1e293b\">"
+    "<h1 style=\"font-size: 1.5rem\">Kesto Typing Tool stopped working</h1>"
+    "<p>Its screen closed unexpectedly several times in a row. Close the program and start it again.</p>"
+    "<p>Typing in an exam is saved as it goes: after logging in again, the candidate resumes the test.</p>"
+    "</body></html>";
+
 }  // namespace
 
 WebView::WebView(const config::AppContext& context, CommandRouter& router, UrlLauncher open_outside)
@@ -73,12 +82,20 @@ void WebView::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTer
   // WebKit leaves an empty window. The page saves typing as it goes and picks an exam up again after a fresh load.
   g_warning("the page's web process ended: %s", termination_text(reason));
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
-  if (!static_cast<WebView*>(self)->restarts_.allow(PageRestarts::Clock::now())) {
-    g_warning("the page ended %d times in a row; not loading it again", PageRestarts::kMaxInRow);
-    return;
+  switch (static_cast<WebView*>(self)->restarts_.next(PageRestarts::Clock::now())) {
+    case PageRestarts::Step::reload:
+      g_message("loading the page again");
+      webkit_web_view_reload(view);
+      break;
+    case PageRestarts::Step::give_up: {
+      g_warning("the page ended %d times in a row; not loading it again", PageRestarts::kMaxInRow + 1);
+      const std::string page = std::string(kPageOrigin) + "/";
+      webkit_web_view_load_alternate_html(view, kStoppedPage, page.c_str(), page.c_str());
+      break;
+    }
+    case PageRestarts::Step::nothing:
+      break;
   }
-  g_message("loading the page again");
-  webkit_web_view_reload(view);
 }
 
 void WebView::load_page() { webkit_web_view_load_uri(view_, (std::string(kPageOrigin) + "/").c_str()); }

@@ -317,18 +317,27 @@ describe("CandidateDetailsPage list", () => {
     { stored: false, note: true },
   ])("says Loading… until the first read answers (candidates stored: $stored)", async ({ stored, note }) => {
     if (stored) await add_candidate(candidate(await seed_test(fixture.db, "Main test", 1)));
-    await open_screen();
+    // Every message the table showed, and whether the note that there are no tests showed, from the first frame on.
+    const shown = new Set<string>();
     const note_shown = () => screen.queryByText(/^No tests found/) !== null;
-    const submit_button = () => screen.getByRole<HTMLButtonElement>("button", { name: "Add Candidate" });
-    expect([table_rows().map((row) => row.textContent), note_shown(), submit_button().disabled]).toEqual([
-      ["Loading…"],
-      false,
-      true,
-    ]);
-    await waitFor(() => expect(table_rows().map((row) => row.textContent)).not.toEqual(["Loading…"]));
+    const watch = new MutationObserver(() => {
+      for (const cell of document.querySelectorAll("td[colspan]")) shown.add(cell.textContent ?? "");
+      if (note_shown()) shown.add("the note");
+    });
+    watch.observe(document.body, { childList: true, subtree: true, characterData: true });
+    try {
+      await open_screen();
+      await waitFor(() => expect(screen.queryByText("Loading…")).toBeNull());
+    } finally {
+      watch.disconnect();
+    }
     if (stored) await wait_for_rows(1);
     else expect(table_rows().map((row) => row.textContent)).toEqual(["No candidates added yet."]);
-    expect([note_shown(), submit_button().disabled]).toEqual([note, note]);
+    expect([...shown]).toEqual(stored ? ["Loading…"] : ["Loading…", "No candidates added yet.", "the note"]);
+    expect([note_shown(), screen.getByRole<HTMLButtonElement>("button", { name: "Add Candidate" }).disabled]).toEqual([
+      note,
+      note,
+    ]);
   });
 
   it("reports a failed load with its lead", async () => {

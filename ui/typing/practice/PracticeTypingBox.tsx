@@ -61,7 +61,7 @@ export function PracticeTypingBox({ ref, hindi, fontStyle, disabled, onChange }:
       aria-label="Typing box"
       onChange={onChange}
       style={fontStyle}
-      className="absolute inset-0 h-full min-h-0 resize-none border-0 bg-transparent p-0 leading-relaxed shadow-none field-sizing-fixed focus-visible:ring-0 disabled:cursor-default"
+      className="steady-scrollbar absolute inset-0 h-full min-h-0 resize-none border-0 bg-transparent p-0 leading-relaxed shadow-none field-sizing-fixed focus-visible:ring-0 disabled:cursor-default"
     />
   );
 }
