@@ -39,16 +39,21 @@ const WATCH_CALLS = `
   window.__calls = [];
   host.invoke = (command, args, options) => {
     const call = [command, performance.now(), null];
-    if (command.startsWith("plugin:sql|")) window.__calls.push(call);
+    window.__calls.push(call);
     const answer = invoke(command, args, options);
     answer.then(() => (call[2] = performance.now()), () => (call[2] = performance.now()));
     return answer;
   };`;
 
-// The adding stage's calls (every SQL call from the start to the end of the import, however many rows each one
-// carries): time inside them and between them, in ms.
+// The adding stage's calls: every SQL call sent after the last password hash came back, up to the import's end,
+// however many rows each carries (the page's own calls while the hashes run are left out). Time inside them and
+// between them, in ms.
 const SPLIT_CALLS = `
-  const calls = window.__calls.slice(0, window.__calls_at_end);
+  const all = window.__calls.slice(0, window.__calls_at_end);
+  let last_hash = -1;
+  all.forEach(([command], i) => { if (command === "plugin:password|hash") last_hash = i; });
+  const hashed_at = last_hash < 0 ? -Infinity : all[last_hash][2];
+  const calls = all.filter(([command, sent]) => command.startsWith("plugin:sql|") && sent >= hashed_at);
   let inside = 0, between = 0;
   calls.forEach(([, sent, answered], i) => {
     inside += answered - sent;
