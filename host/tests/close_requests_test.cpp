@@ -4,10 +4,13 @@
 #include <functional>
 #include <vector>
 
+#include "main_loop_later.hpp"
 #include "shell/gtk/close_requests.hpp"
 
 using kesto::shell::CloseRequests;
 using Reason = CloseRequests::Reason;
+
+using kesto::test_support::later;
 
 namespace {
 
@@ -33,18 +36,6 @@ struct Program {
     while (quits == 0) g_main_context_iteration(nullptr, TRUE);
   }
 };
-
-// Calls `step` on the main loop after `delay_ms`.
-void later(guint delay_ms, std::function<void()> step) {
-  g_timeout_add_full(
-      G_PRIORITY_DEFAULT, delay_ms,
-      [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
-        return G_SOURCE_REMOVE;
-      },
-      new std::function<void()>(std::move(step)),
-      [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-}
 
 }  // namespace
 

@@ -5,9 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "main_loop_later.hpp"
 #include "shell/gtk/heap_trim.hpp"
 
 using kesto::shell::HeapTrimWhenQuiet;
+
+using kesto::test_support::later;
 
 namespace {
 
@@ -17,18 +20,6 @@ constexpr guint kQuietMs = 80;
 template <class Done>
 void run_until(Done done) {
   while (!done()) g_main_context_iteration(nullptr, TRUE);
-}
-
-// Calls `step` on the main loop after `delay_ms`.
-void later(guint delay_ms, std::function<void()> step) {
-  g_timeout_add_full(
-      G_PRIORITY_DEFAULT, delay_ms,
-      [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
-        return G_SOURCE_REMOVE;
-      },
-      new std::function<void()>(std::move(step)),
-      [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
 long resident_bytes() {
