@@ -98,11 +98,16 @@ async function type_long_answer(driver, locator) {
     "the real keys never arrived",
   );
   assert.ok((await box_state(driver, locator)).scrolled > 0, "the box did not scroll, so its scrollbar is not shown");
+  // The keys' own frame and the passage's marks, drawn the frame after it, are not rest: let them through first.
+  await driver.executeAsyncScript(
+    "const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(done)));",
+  );
 }
 
 function check_rest({ frames, network_wakes }) {
-  // The clock's second, one frame each, and one more for a second that starts as the window opens.
-  assert.ok(frames <= REST_SECONDS + 1, `${frames} frames painted in ${REST_SECONDS} s at rest`);
+  // The clock's second, one frame each; one more for a second that starts as the window opens, and one spare for a
+  // frame of the keys that a loaded machine delivers late. A scrollbar that fades paints 60 a second.
+  assert.ok(frames <= REST_SECONDS + 2, `${frames} frames painted in ${REST_SECONDS} s at rest`);
   // A bare window's network process sleeps; a few wake-ups of WebKit's own timers are allowed.
   assert.ok(network_wakes <= 2 * REST_SECONDS, `the network process woke ${network_wakes} times at rest`);
 }
