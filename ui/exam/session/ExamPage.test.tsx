@@ -371,6 +371,34 @@ describe("ExamPage while running", () => {
     ]);
   });
 
+  it("at rest saves the time every 5 s without sending the stored text again; a new text goes once", async () => {
+    await open_exam(await seed_candidate(30));
+    const autosave = () => db.select("SELECT typed_text, cursor_position, remaining_seconds FROM exam_autosave");
+    const invoke = vi.spyOn(fixture.host, "invoke");
+    const calls_carrying = (text: string) =>
+      invoke.mock.calls.filter(([, args]) => JSON.stringify(args).includes(JSON.stringify(text))).length;
+    const steps = [
+      { typed: "the cat", seconds: 5, stored: "the cat", left: 1795, carried: 1 },
+      { typed: null, seconds: 5, stored: "the cat", left: 1790, carried: 0 },
+      { typed: null, seconds: 5, stored: "the cat", left: 1785, carried: 0 },
+      { typed: "the cat sat", seconds: 5, stored: "the cat sat", left: 1780, carried: 1 },
+    ];
+    for (const step of steps) {
+      invoke.mockClear();
+      if (step.typed !== null) type_text(step.typed);
+      await seconds(step.seconds);
+      await eventually(async () =>
+        expect(await autosave()).toEqual([
+          { typed_text: step.stored, cursor_position: step.stored.length, remaining_seconds: step.left },
+        ]),
+      );
+      expect({ left: step.left, carried: calls_carrying(step.stored) }).toEqual({
+        left: step.left,
+        carried: step.carried,
+      });
+    }
+  });
+
   it("refuses paste, copy, cut and the context menu on the whole screen, and dropped text in the box", async () => {
     await open_exam(await seed_candidate());
     expect(fireEvent.paste(typing_area())).toBe(false);
