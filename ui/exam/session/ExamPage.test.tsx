@@ -371,30 +371,32 @@ describe("ExamPage while running", () => {
     ]);
   });
 
-  it("at rest saves the time every 5 s without sending the stored text again; a new text goes once", async () => {
+  it("at rest saves the time every 5 s without sending the stored text again; typing sends what it added", async () => {
     await open_exam(await seed_candidate(30));
     const autosave = () => db.select("SELECT typed_text, cursor_position, remaining_seconds FROM exam_autosave");
     const invoke = vi.spyOn(fixture.host, "invoke");
     const calls_carrying = (text: string) =>
       invoke.mock.calls.filter(([, args]) => JSON.stringify(args).includes(JSON.stringify(text))).length;
     const steps = [
-      { typed: "the cat", seconds: 5, stored: "the cat", left: 1795, carried: 1 },
-      { typed: null, seconds: 5, stored: "the cat", left: 1790, carried: 0 },
-      { typed: null, seconds: 5, stored: "the cat", left: 1785, carried: 0 },
-      { typed: "the cat sat", seconds: 5, stored: "the cat sat", left: 1780, carried: 1 },
+      { typed: "the cat", stored: "the cat", left: 1795, sent: "the cat" },
+      { typed: null, stored: "the cat", left: 1790, sent: null },
+      { typed: null, stored: "the cat", left: 1785, sent: null },
+      { typed: "the cat sat", stored: "the cat sat", left: 1780, sent: " sat" },
     ];
     for (const step of steps) {
       invoke.mockClear();
       if (step.typed !== null) type_text(step.typed);
-      await seconds(step.seconds);
+      await seconds(5);
       await eventually(async () =>
         expect(await autosave()).toEqual([
           { typed_text: step.stored, cursor_position: step.stored.length, remaining_seconds: step.left },
         ]),
       );
-      expect({ left: step.left, carried: calls_carrying(step.stored) }).toEqual({
+      const sent = { whole: calls_carrying(step.stored), piece: step.sent === null ? 0 : calls_carrying(step.sent) };
+      expect({ left: step.left, ...sent }).toEqual({
         left: step.left,
-        carried: step.carried,
+        whole: step.sent === step.stored ? 1 : 0,
+        piece: step.sent === null ? 0 : 1,
       });
     }
   });

@@ -218,28 +218,45 @@ describe("autosave_exam, knowing what the row holds", () => {
     {
       case: "an unchanged text is not sent again, while its caret and time are saved",
       steps: [
-        { text: "the cat", caret: 7, seconds: 1795, sent: 1 },
-        { text: "the cat", caret: 3, seconds: 1790, sent: 0 },
-        { text: "the cat", caret: 3, seconds: 1785, sent: 0 },
+        { text: "the cat", caret: 7, whole: 1 },
+        { text: "the cat", caret: 3, whole: 0 },
+        { text: "the cat", caret: 3, whole: 0 },
       ],
     },
     {
-      case: "a changed text goes with its time, and again only once",
+      case: "a changed text is sent from where it leaves the stored one",
       steps: [
-        { text: "the", caret: 3, seconds: 1795, sent: 1 },
-        { text: "the cat", caret: 7, seconds: 1790, sent: 1 },
-        { text: "the cat", caret: 7, seconds: 1785, sent: 0 },
-        { text: "the ca", caret: 6, seconds: 1780, sent: 1 },
+        { text: "the", caret: 3, whole: 1 },
+        { text: "the cat", caret: 7, whole: 0 },
+        { text: "the ca", caret: 6, whole: 0 },
+        { text: "the cow sat", caret: 11, whole: 0 },
+        { text: "the cow", caret: 7, whole: 0 },
+        // Nothing in common: the whole text is the change.
+        { text: "a cow", caret: 5, whole: 1 },
+        { text: "a cow\nsat", caret: 9, whole: 0 },
+      ],
+    },
+    {
+      case: "Hindi and characters beyond the basic plane are cut where the database counts characters",
+      steps: [
+        { text: "नमस्ते 😀 a", caret: 10, whole: 1 },
+        { text: "नमस्ते 😀 ab", caret: 11, whole: 0 },
+        { text: "नमस्ते 😀", caret: 8, whole: 0 },
+        { text: "नमस्ते 😁", caret: 8, whole: 0 },
+        { text: "नमस्ते 😁😀क्ष", caret: 12, whole: 0 },
+        { text: "नमस्ते 😁😀क्", caret: 11, whole: 0 },
       ],
     },
   ])("$case", async ({ steps }) => {
     const session = await create_exam_session(7, 3, 2, 1800);
     const saved = new SavedAutosave();
     const sent = texts_sent();
+    let seconds = 1800;
     for (const step of steps) {
-      await autosave_exam(session, step.text, step.caret, step.seconds, saved);
-      expect({ text: step.text, sent: sent(step.text) }).toEqual({ text: step.text, sent: step.sent });
-      expect(await stored(session.id)).toEqual(row(step.text, step.caret, step.seconds));
+      seconds -= 5;
+      await autosave_exam(session, step.text, step.caret, seconds, saved);
+      expect({ text: step.text, whole: sent(step.text) }).toEqual({ text: step.text, whole: step.whole });
+      expect(await stored(session.id)).toEqual(row(step.text, step.caret, seconds));
     }
   });
 
@@ -265,13 +282,17 @@ describe("autosave_exam, knowing what the row holds", () => {
     expect(await stored(session.id)).toEqual(row(refused_text, 2, 1785));
   });
 
-  it("stores the text again when its row went away behind the screen's back", async () => {
+  it.each([
+    { case: "went away", behind: "DELETE FROM exam_autosave" },
+    { case: "was given another text", behind: "UPDATE exam_autosave SET typed_text = 'a dog'" },
+    { case: "lost its text", behind: "UPDATE exam_autosave SET typed_text = NULL" },
+  ])("stores the whole text again when its row $case behind the screen's back", async ({ behind }) => {
     const session = await create_exam_session(7, 3, 2, 1800);
     const saved = new SavedAutosave();
     await autosave_exam(session, "the cat", 7, 1795, saved);
-    await db.execute("DELETE FROM exam_autosave");
-    await autosave_exam(session, "the cat", 7, 1790, saved);
-    expect(await stored(session.id)).toEqual(row("the cat", 7, 1790));
+    await db.execute(behind);
+    await autosave_exam(session, "the cat sat", 11, 1790, saved);
+    expect(await stored(session.id)).toEqual(row("the cat sat", 11, 1790));
   });
 
   it("sends the text for another attempt even when it reads the same", async () => {

@@ -10,7 +10,7 @@ import { queue_session_write } from "./session_write_queue";
 import { supersede_other_attempts_results } from "@/foundation/superseded_results";
 import { submitted_evaluation_statements, type StoredEvaluation } from "../evaluation/result_evaluations";
 import { end_pause_statement } from "./exam_pause_log";
-import type { SavedAutosave } from "./saved_autosave";
+import type { SavedAutosave, TextChange } from "./saved_autosave";
 
 /** The exam screen saves the typed text this often. */
 export const AUTOSAVE_INTERVAL_MS = 5000;
@@ -222,7 +222,7 @@ export function update_session_progress(
 /**
  * Saves the typing area and the session's time in one transaction. A save that comes while another write of the
  * session runs waits for it; of the saves waiting, only the newest is sent. Given what the row is known to hold
- * (`saved`), a text already stored is not sent again: only the time and the caret are.
+ * (`saved`), only the text after the part already stored is sent (nothing at rest), with the time and the caret.
  */
 export function autosave_exam(
   session: ExamSessionKey,
@@ -236,14 +236,16 @@ export function autosave_exam(
     const db = await get_database();
     try {
       // Decided when the write runs: every earlier write of the session has ended by then.
-      const stored = saved?.holds(session, typed_text) ?? false;
-      if (stored && (await save_time_only(db, session, cursor_position, remaining_seconds, saved_at))) return;
-      saved?.forget();
-      if (await save_with_text(db, session, typed_text, cursor_position, remaining_seconds, saved_at)) {
-        saved?.wrote(session, typed_text);
+      const change = saved?.change_to(session, typed_text) ?? null;
+      const stored =
+        change !== null && (await save_change(db, session, change, cursor_position, remaining_seconds, saved_at));
+      if (!stored) {
+        saved?.forget();
+        if (!(await save_with_text(db, session, typed_text, cursor_position, remaining_seconds, saved_at))) return;
       }
+      saved?.wrote(session, typed_text);
     } catch (failure) {
-      // After any failure the next save carries the text again.
+      // After any failure the next save carries the whole text again.
       saved?.forget();
       throw failure;
     }
@@ -253,10 +255,14 @@ export function autosave_exam(
 
 const SESSION_TIME = `UPDATE exam_session SET remaining_seconds = $4 WHERE ${THIS_SESSION} AND status <> 'Completed'`;
 
-/** The time and caret beside a stored text; false when the row or the running session is not there to take them. */
-async function save_time_only(
+/**
+ * The change beside the stored text, with the time and caret; false when the row does not hold the text it is known
+ * to hold, or the running session is not there to take them.
+ */
+async function save_change(
   db: DatabaseHandle,
   session: ExamSessionKey,
+  change: TextChange,
   cursor_position: number,
   remaining_seconds: number,
   saved_at: string,
@@ -266,8 +272,17 @@ async function save_time_only(
       { query: SESSION_TIME, values: [...key_values(session), remaining_seconds], mustChange: true },
       {
         query:
-          "UPDATE exam_autosave SET cursor_position = $2, remaining_seconds = $3, saved_at = $4 WHERE session_id = $1",
-        values: [session.id, cursor_position, remaining_seconds, saved_at],
+          "UPDATE exam_autosave SET typed_text = substr(typed_text, 1, $2) || $3, cursor_position = $4," +
+          " remaining_seconds = $5, saved_at = $6 WHERE session_id = $1 AND length(typed_text) = $7",
+        values: [
+          session.id,
+          change.keep,
+          change.tail,
+          cursor_position,
+          remaining_seconds,
+          saved_at,
+          change.stored_length,
+        ],
         mustChange: true,
       },
     ]);
