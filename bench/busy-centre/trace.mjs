@@ -56,16 +56,23 @@ const HELPERS = `
   };
   // Each frame, and the first one whose callbacks find the screen's data: the frame a user first sees it in.
   let shows = null;
-  const frames = () => requestAnimationFrame(() => {
+  // One loop of frames a trace: a loop of an earlier trace ends at its first frame after this one starts.
+  const frames = (events) => requestAnimationFrame(() => {
     note("frame");
-    if (shows?.()) { shows = null; note("FIRST FRAME WITH THE DATA"); }
-    if (window.__events) frames();
+    if (shows?.()) {
+      shows = null;
+      note("FIRST FRAME WITH THE DATA");
+      const after = new MessageChannel();
+      after.port1.onmessage = () => note("FIRST FRAME WITH THE DATA PAINTED");
+      after.port2.postMessage(null);
+    }
+    if (window.__events === events) frames(events);
   });
   window.__until = (test) => new Promise((resolve) => { const check = () => (test() ? resolve() : setTimeout(check, 1)); check(); });
   window.__trace = async (path, drawn) => {
     window.__events = [];
     const start = performance.now();
-    posted = start; channel.port2.postMessage(null); shows = drawn; frames();
+    posted = start; channel.port2.postMessage(null); shows = drawn; frames(window.__events);
     history.pushState(null, "", path);
     dispatchEvent(new PopStateEvent("popstate"));
     await window.__until(drawn);
