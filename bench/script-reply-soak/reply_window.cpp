@@ -7,7 +7,9 @@
 // With HELD=1 every 401st call is held HOLD_MS (11000) before its answer, alone, so WebKit lets its context go
 // meanwhile, and the 400 quick calls after it fill the context WebKit makes next; with "message" the held call's
 // context is kept for its answer, as the program did.
-// Prints the messages answered every 500, and ends with status 0 after ROUNDS (20000) answers.
+// With SHAPE=bridge the messages have the program's shape (three fixed names), else a fresh name in each.
+// REPLY_BYTES: every answer that long (else 8 to 700 bytes). Prints the messages answered every 500 and the time
+// a call took on average over them, and ends with status 0 after ROUNDS (20000) answers.
 // Not part of the program.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -25,10 +27,13 @@ guint hold_ms = 11000;
 long rounds = 20000;
 long answered = 0;
 
+long reply_bytes = 0;
+gint64 block_start = 0;
+
 std::string reply_text(long number) {
   // Lengths across several allocation sizes, so a freed string's memory is soon taken by something else.
   std::string text = "reply-" + std::to_string(number) + "-";
-  const long length = 8 + (number * 7919) % 700;
+  const long length = reply_bytes > 0 ? reply_bytes : 8 + (number * 7919) % 700;
   for (long i = 0; i < length; ++i) text.push_back(static_cast<char>('a' + (number + i * 31) % 26));
   return text;
 }
@@ -44,7 +49,11 @@ void answer(WebKitScriptMessageReply* reply, JSCContext* context, long number) {
     g_object_unref(value);
     g_object_unref(maker);
   }
-  if (++answered % 500 == 0) std::fprintf(stderr, "answered %ld\n", answered);
+  if (++answered % 500 == 0) {
+    const gint64 now = g_get_monotonic_time();
+    std::fprintf(stderr, "answered %ld, %.3f ms a call\n", answered, block_start ? (now - block_start) / 500e3 : 0.0);
+    block_start = now;
+  }
   if (answered >= rounds) {
     std::fprintf(stderr, "done %ld\n", answered);
     std::exit(0);
@@ -52,9 +61,11 @@ void answer(WebKitScriptMessageReply* reply, JSCContext* context, long number) {
 }
 
 bool held_call(JSCValue* message) {
-  JSCValue* hold = jsc_value_object_get_property(message, "hold");
-  const bool held = jsc_value_to_boolean(hold);
-  g_object_unref(hold);
+  JSCValue* call = jsc_value_object_get_property(message, "call");
+  char* text = jsc_value_to_string(call);
+  const bool held = g_str_has_prefix(text, "hold");
+  g_free(text);
+  g_object_unref(call);
   return held;
 }
 
@@ -90,10 +101,14 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
 // answered by the error road, that fill the context WebKit made for the held call's answer.
 const char* const kPage = R"HTML(<!doctype html><title>soak</title><p>Soak</p><script>
 const handler = window.webkit.messageHandlers.soak;
-const send = (n, hold) =>
-  handler.postMessage({ call: "c" + n + "-" + Math.random(), ["k" + (n % 4000)]: [n, "v" + n], hold })
-    .then((text) => text, (error) => error.message);
-const held = location.hash === "#held";
+const held = location.hash.includes("held");
+// "bridge": the program's own message shape, three fixed names; otherwise a fresh name in every message too.
+const bridge = location.hash.includes("bridge");
+const send = (n, hold) => {
+  const call = (hold ? "hold " : "call ") + n + "-" + Math.random();
+  const message = bridge ? { origin: location.origin, bridge: true, call } : { call, ["k" + (n % 4000)]: [n, "v" + n] };
+  return handler.postMessage(message).then((text) => text, (error) => error.message);
+};
 (async () => {
   for (let n = 0; ; ++n) {
     const text = await send(n, held && n % 401 === 0);
@@ -108,11 +123,12 @@ int main() {
   gtk_init(nullptr, nullptr);
   const char* chosen = g_getenv("REPLY");
   road = !chosen || !std::strcmp(chosen, "message") ? Road::message
-         : !std::strcmp(chosen, "foreign")         ? Road::foreign
-                                                   : Road::error;
+         : !std::strcmp(chosen, "foreign")          ? Road::foreign
+                                                    : Road::error;
   const bool held = g_getenv("HELD") && !std::strcmp(g_getenv("HELD"), "1");
   if (const char* value = g_getenv("HOLD_MS")) hold_ms = std::atoi(value);
   if (const char* value = g_getenv("ROUNDS")) rounds = std::atol(value);
+  if (const char* value = g_getenv("REPLY_BYTES")) reply_bytes = std::atol(value);
   WebKitUserContentManager* scripts = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler_with_reply(scripts, "soak", nullptr);
   g_signal_connect(scripts, "script-message-with-reply-received::soak", G_CALLBACK(on_message), nullptr);
@@ -121,7 +137,9 @@ int main() {
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", scripts, nullptr));
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  webkit_web_view_load_html(view, kPage, held ? "soak://localhost/#held" : "soak://localhost/");
+  const bool bridge_shape = g_getenv("SHAPE") && !std::strcmp(g_getenv("SHAPE"), "bridge");
+  const std::string address = std::string("soak://localhost/#") + (held ? "held" : "") + (bridge_shape ? "bridge" : "");
+  webkit_web_view_load_html(view, kPage, address.c_str());
   gtk_widget_show_all(window);
   gtk_main();
 }
