@@ -130,7 +130,8 @@ TEST(ScriptMessages, RepliesAreOneEnvelope) {
 
 TEST(ScriptMessages, AnswersCarryTheMarkTheRelayLooksFor) {
   for (const auto& reply : {Reply::success(Json::parse(R"([1,"kesto-reply:x"])")), Reply::failure("no such test")}) {
-    EXPECT_EQ(shell::marked_script_reply(reply), std::string(shell::kScriptReplyMark) + shell::encode_script_reply(reply));
+    EXPECT_EQ(shell::marked_script_reply(reply),
+              std::string(shell::kScriptReplyMark) + shell::encode_script_reply(reply));
   }
   const std::string relay = shell::bridge_relay_script();
   EXPECT_NE(relay.find('"' + std::string(shell::kScriptReplyMark) + '"'), std::string::npos);
