@@ -10,7 +10,7 @@ import { cancel_save_dialog } from "./save_dialog.mjs";
 // WebKit's own idle time for its shared context is 10 s and it gives no sign when it lets the context go, so the
 // dialog is held open on the clock, past that time.
 const HELD_MS = 11500;
-const QUICK_CALLS = 300;
+const QUICK_CALLS = 400;
 const ROUNDS = 3;
 
 // Starts the save dialog's call in the page; its answer is kept on the window for `held_answer` to read.
@@ -20,13 +20,13 @@ const START_HELD_CALL = `
     (value) => (window.__held_answer = { ok: true, value }),
     (error) => (window.__held_answer = { ok: false, error: String(error) }));`;
 
-// Quick calls whose answers all differ, as the rows of an import do; each answer must come back as sent.
+// Quick calls whose answers all differ and run to kilobytes, as an import's batches do; each must come back as sent.
 const QUICK_ROUND = `
   const [round, count, done] = arguments;
   (async () => {
     const wrong = [];
     for (let i = 0; i < count; ++i) {
-      const text = "round " + round + " call " + i + " " + "\u0905\u0906".repeat(i % 40);
+      const text = "round " + round + " call " + i + " " + "\u0905\u0906x".repeat(200 + ((i * 37) % 1500));
       const rows = await window.__KESTO_HOST__.invoke("plugin:sql|select",
         { db: "sqlite:typingtest.db", query: "SELECT $1 AS v", values: [text] });
       if (rows.length !== 1 || rows[0].v !== text) wrong.push(i);
