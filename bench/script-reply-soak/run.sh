@@ -14,9 +14,9 @@ trap 'rm -f "$log" "build/bench/reply-window.$$"' EXIT
 # JavaScriptCore stops its threads with SIGUSR1 for collections: not a finding.
 e2e/with_xvfb.sh gdb -q -batch -ex 'handle SIGUSR1 SIGUSR2 nostop noprint pass' -ex run \
   -ex 'p $_siginfo._sifields._sigfault.si_addr' -ex 'bt 16' --args "build/bench/reply-window.$$" >"$log" 2>&1 || true
-grep -E "^done" "$log" || grep -E "^answered" "$log" | tail -1
+grep -E "^done" "$log" || grep -E "^answered" "$log" | tail -1 || echo "answered fewer than 500"
 # The median time a call took over the blocks of 500 (the first block, the page's start, left out).
-grep -E "^answered .* ms a call" "$log" | tail -n +2 | awk '{ print $(NF-3) }' | sort -n |
+{ grep -E "^answered .* ms a call" "$log" || true; } | tail -n +2 | awk '{ print $(NF-3) }' | sort -n |
   awk '{ v[NR] = $1 } END { if (NR) printf "median %.3f ms a call over %d blocks of 500\n", v[int((NR + 1) / 2)], NR }'
 if grep -q "received signal" "$log"; then
   grep -A 20 "received signal" "$log" | grep -v "New Thread\|exited\]"
