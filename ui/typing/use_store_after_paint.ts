@@ -1,4 +1,5 @@
-import { startTransition, useEffect, useRef, useState } from "react";
+import { useEffect, useRef, useState } from "react";
+import { flushSync } from "react-dom";
 import { after_next_paint } from "@/kit/after_next_paint";
 import type { ValueStore } from "./value_store";
 
@@ -19,7 +20,8 @@ export function useStoreAfterPaint<T>(store: ValueStore<T>): T {
       cancel = after_next_paint(() => {
         cancel = null;
         const next = store.get();
-        if (!Object.is(next, latest_shown.current)) startTransition(() => set_shown(next));
+        // Rendered at once, in this task: a transition would cost the scheduler further tasks for each key.
+        if (!Object.is(next, latest_shown.current)) flushSync(() => set_shown(next));
       });
     };
     // A change between the render and this effect is followed too.
