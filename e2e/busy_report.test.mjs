@@ -86,11 +86,17 @@ describe("the results report of a busy centre", () => {
 
   it("draws the rows in view first, then the rows around them, each with its newest evaluation", async () => {
     const { driver } = app;
-    // Every change to the page's rows is counted from before the screen opens.
+    // Every change to the page's rows is counted from before the screen opens; and for the first rows, whether any
+    // came in a second pass over a table already put in the page (rows added into its body) rather than with it.
     await driver.executeScript(
       `window.__row_counts = [];
-       new MutationObserver(() => {
-         const count = [...document.querySelectorAll("tbody tr")].filter((row) => row.cells.length > 1).length;
+       window.__rows_added_later = null;
+       const is_row = (node) => node.nodeName === "TR" && node.cells.length > 1;
+       new MutationObserver((records) => {
+         const count = [...document.querySelectorAll("tbody tr")].filter(is_row).length;
+         if (count > 0 && window.__rows_added_later === null)
+           window.__rows_added_later = records.filter((record) => record.target.nodeName === "TBODY"
+             && [...record.addedNodes].some(is_row)).length;
          if (count > 0 && window.__row_counts.at(-1) !== count) window.__row_counts.push(count);
        }).observe(document.body, { childList: true, subtree: true });`,
     );
@@ -110,6 +116,12 @@ describe("the results report of a busy centre", () => {
     );
     const counts = await driver.executeScript("return window.__row_counts");
     assert.ok(counts[0] <= in_view + 1, `the first frame drew ${counts[0]} rows for ${in_view} in view`);
+    // Where the "Loading…" line stood tells where the rows' box starts: no empty box is drawn and measured first.
+    assert.equal(
+      await driver.executeScript("return window.__rows_added_later"),
+      0,
+      "the first rows took a second pass",
+    );
 
     const expected = new Map(outcomes.map((row) => [row.roll, row.outcome]));
     const drawn = await drawn_rows(driver);

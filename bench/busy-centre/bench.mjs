@@ -1,4 +1,5 @@
-// A busy centre's admin screens in the real program: from the route change to the screen drawn with its data, on
+// A busy centre's admin screens in the real program: from the route change to the first frame that shows the screen
+// with its data (checked in each frame's callbacks, just before that frame is painted), on
 // the busy centre's database (bench/busy-centre/seed.mjs) against the same screen on an empty database, and against
 // its statements: the very bridge calls the screen made, recorded on a first visit and sent again all at once.
 // Busy and empty programs alternate round by round, so a change in the machine's load moves both. Each round also
@@ -60,7 +61,9 @@ const ALL_SCREENS = [
 const SCREENS = ALL_SCREENS.filter(({ name }) => !ONLY || ONLY.includes(name));
 
 // Installed in the page: bridge calls recorded while a screen opens, sent again together as the floor, and the
-// timed open itself (route change to the first frame painted after the screen shows its data).
+// timed open itself: route change to the first frame painted with the screen's data, and as a second figure the
+// older measure, which noticed the data with a 1 ms timer and timed the frame after that one (so it could take in a
+// frame of follow-up work that nobody sees).
 const PAGE_HELPERS = `
   const host = window.__KESTO_HOST__;
   const invoke = host.invoke.bind(host);
@@ -75,14 +78,27 @@ const PAGE_HELPERS = `
   channel.port1.onmessage = () => rendered(performance.now());
   window.__painted = () => new Promise((resolve) => requestAnimationFrame(() => { rendered = resolve; channel.port2.postMessage(null); }));
   window.__until = (test) => new Promise((resolve) => { const check = () => (test() ? resolve() : setTimeout(check, 1)); check(); });
+  // A frame's callbacks run just before it is painted, and a message posted from one is handled after the paint: the
+  // first callback that finds the data belongs to the first frame that shows it.
+  window.__first_frame = (test) => new Promise((resolve) => {
+    const check = () => {
+      if (!test()) return requestAnimationFrame(check);
+      // The markup of the frame that showed it, for the floor to draw.
+      window.__drawn_html = document.getElementById("root").innerHTML;
+      const after = new MessageChannel();
+      after.port1.onmessage = () => resolve(performance.now());
+      after.port2.postMessage(null);
+    };
+    requestAnimationFrame(check);
+  });
   window.__open = async (path, drawn) => {
     const start = performance.now();
     history.pushState(null, "", path);
     dispatchEvent(new PopStateEvent("popstate"));
+    const first = window.__first_frame(drawn);
     await window.__until(drawn);
-    // The markup of the frame that showed it, for the floor to draw.
-    window.__drawn_html = document.getElementById("root").innerHTML;
-    return (await window.__painted()) - start;
+    const noticed = await window.__painted();
+    return { frame: (await first) - start, noticed: noticed - start };
   };
   window.__replay = async (calls) => {
     const start = performance.now();
@@ -154,20 +170,27 @@ async function measure(busy, program) {
         "const calls = window.__recorded; window.__recorded = null; return calls",
       );
       const opens = [];
+      const noticed = [];
       const statements = [];
       for (let i = 0; i < OPENS; i++) {
         await leave(driver);
         statements.push(await timed(driver, `${screen.name} statements`, "return window.__replay(args[0]);", calls));
-        opens.push(
-          await timed(
-            driver,
-            `${screen.name} drawn`,
-            `return window.__open(args[0], () => ${screen.drawn});`,
-            screen.path,
-          ),
+        const open = await timed(
+          driver,
+          `${screen.name} drawn`,
+          `return window.__open(args[0], () => ${screen.drawn});`,
+          screen.path,
         );
+        opens.push(open.frame);
+        noticed.push(open.noticed);
       }
-      figures[screen.name] = { opens, statements, calls: calls.length, drawn: await driver.executeScript(CAPTURE) };
+      figures[screen.name] = {
+        opens,
+        noticed,
+        statements,
+        calls: calls.length,
+        drawn: await driver.executeScript(CAPTURE),
+      };
     }
     return figures;
   } finally {
@@ -214,10 +237,11 @@ for (let round = 0; round < ROUNDS; round++) {
     // The programs take turns, the first one first in even rounds, so a change of load moves both.
     for (const program of round % 2 === 0 ? PROGRAMS : [...PROGRAMS].reverse()) {
       const figures = await measure(kind === "busy", program);
-      for (const [name, { opens, statements, calls, drawn }] of Object.entries(figures)) {
+      for (const [name, { opens, noticed, statements, calls, drawn }] of Object.entries(figures)) {
         if (program === PROGRAMS.at(-1)) (captured[name] ??= {})[kind] = drawn;
-        const entry = (samples.get(program)[kind][name] ??= { opens: [], statements: [], calls });
+        const entry = (samples.get(program)[kind][name] ??= { opens: [], noticed: [], statements: [], calls });
         entry.opens.push(...opens);
+        entry.noticed.push(...noticed);
         entry.statements.push(...statements);
       }
       console.log(`  round ${round + 1} ${kind} ${label(program)} done; load ${load_average()}`);
@@ -244,6 +268,13 @@ for (const program of PROGRAMS) {
       `  ${name.padEnd(18)} busy ${open.toFixed(0).padStart(4)} ms | empty ${empty_open.toFixed(0).padStart(4)} ms ` +
         `(${(open / empty_open).toFixed(2)}x) | its ${busy.calls} statements ${statements.toFixed(0).padStart(4)} ms ` +
         `(${(open / statements).toFixed(2)}x) | ${verdict}`,
+    );
+    const busy_noticed = summarise(busy.noticed).median;
+    const empty_noticed = summarise(empty.noticed).median;
+    console.log(
+      `  ${"".padEnd(18)} older measure (data noticed by a 1 ms timer, then the next frame): busy ` +
+        `${busy_noticed.toFixed(0).padStart(4)} ms | empty ${empty_noticed.toFixed(0).padStart(4)} ms ` +
+        `(${(busy_noticed / empty_noticed).toFixed(2)}x)`,
     );
   }
 }

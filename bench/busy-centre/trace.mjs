@@ -1,8 +1,9 @@
 // Where a busy screen's open goes: one screen of the busy centre opened OPENS times in the real program, each open
 // printed as a timeline from the route change: every bridge call (sent, answered), each change of the page's markup
-// (with the elements it added), the frames, the moment the screen shows its data and the frame that painted it, and
-// the spans the page's thread was held (a message posted every turn that came back late). Not a ratio: a tool for
-// finding what to cut. SCREEN (reports), BUSY (1; 0 for an empty database), PROGRAM as in bench.mjs.
+// (with the elements it added), the frames, the first frame that shows the screen's data, the moment a 1 ms timer
+// noticed the data and the frame painted after that, and the spans the page's thread was held (a message posted every
+// turn that came back late). Not a ratio: a tool for finding what to cut. SCREEN (reports), BUSY (1; 0 for an empty
+// database), PROGRAM as in bench.mjs.
 // Run with `e2e/with_xvfb.sh node bench/busy-centre/trace.mjs`.
 import { join } from "node:path";
 import { launch_app, wait_for_text } from "../../e2e/harness.mjs";
@@ -53,12 +54,25 @@ const HELPERS = `
     if (now - posted > 8) note("thread held " + (now - posted).toFixed(1) + " ms");
     if (window.__events) { posted = performance.now(); channel.port2.postMessage(null); }
   };
-  const frames = () => requestAnimationFrame(() => { note("frame"); if (window.__events) frames(); });
+  // Each frame, and the first one whose callbacks find the screen's data: the frame a user first sees it in.
+  let shows = null;
+  // One loop of frames a trace: a loop of an earlier trace ends at its first frame after this one starts.
+  const frames = (events) => requestAnimationFrame(() => {
+    note("frame");
+    if (shows?.()) {
+      shows = null;
+      note("FIRST FRAME WITH THE DATA");
+      const after = new MessageChannel();
+      after.port1.onmessage = () => note("FIRST FRAME WITH THE DATA PAINTED");
+      after.port2.postMessage(null);
+    }
+    if (window.__events === events) frames(events);
+  });
   window.__until = (test) => new Promise((resolve) => { const check = () => (test() ? resolve() : setTimeout(check, 1)); check(); });
   window.__trace = async (path, drawn) => {
     window.__events = [];
     const start = performance.now();
-    posted = start; channel.port2.postMessage(null); frames();
+    posted = start; channel.port2.postMessage(null); shows = drawn; frames(window.__events);
     history.pushState(null, "", path);
     dispatchEvent(new PopStateEvent("popstate"));
     await window.__until(drawn);

@@ -23,6 +23,11 @@ export interface VirtualTableProps<T> {
   onRangeChange?: (first: number, last: number) => void;
   /** The tallest the table may grow before its body scrolls, as a CSS length. */
   maxHeight?: string;
+  /**
+   * Where in the window the table's box will start, when known before it is drawn (where a message shown in its place
+   * stood): the first rows are then those in sight from the first render, with no pass over an empty box to find them.
+   */
+  startsAt?: number;
   className?: string;
 }
 
@@ -35,6 +40,12 @@ const OVERSCAN = 12;
 interface Rect {
   width: number;
   height: number;
+}
+
+/** The height of a length in `vh`, in pixels; none for another unit. */
+function viewport_height_of(length: string): number {
+  const match = /^(\d+(?:\.\d+)?)vh$/.exec(length);
+  return match ? (window.innerHeight * Number(match[1])) / 100 : Infinity;
 }
 
 /** The part of the table's box that the window shows: nothing of it when it starts below the window's lower edge. */
@@ -57,6 +68,7 @@ export function VirtualTable<T>({
   rowHeight,
   onRangeChange,
   maxHeight = "70vh",
+  startsAt,
   className,
 }: VirtualTableProps<T>) {
   const scroller = useRef<HTMLDivElement>(null);
@@ -78,12 +90,20 @@ export function VirtualTable<T>({
   useEffect(() => {
     if (overscan > 0) measured.current?.report(measured.current.rect);
   }, [overscan]);
+  // Without a known start the first render draws no row, and the rows in sight follow once the box is measured.
+  const [first_rect] = useState<Rect>(() => ({
+    width: FIRST_RECT.width,
+    height:
+      startsAt === undefined
+        ? 0
+        : Math.max(0, Math.min(window.innerHeight - Math.max(0, startsAt), viewport_height_of(maxHeight))),
+  }));
   const virtualizer = useVirtualizer({
     count: source.count,
     getScrollElement: () => scroller.current,
     estimateSize: () => rowHeight,
     overscan,
-    initialRect: { width: FIRST_RECT.width, height: 0 },
+    initialRect: first_rect,
     observeElementRect: (instance, report) =>
       observeElementRect(instance, (seen) => {
         const rect = seen.width === 0 && seen.height === 0 ? FIRST_RECT : seen;

@@ -1,4 +1,4 @@
-import type { ReactNode } from "react";
+import { useLayoutEffect, useRef, type ReactNode } from "react";
 import { Table, TableBody, TableCell, TableHeader, TableRow } from "@/kit/Table";
 import { VirtualTable, type RowWindow } from "@/kit/VirtualTable";
 
@@ -24,9 +24,16 @@ export function ReportTable<T>({
   onRangeChange,
   message,
 }: ReportTableProps<T>) {
+  // Where the message stood is where the rows' box will start, so the rows in sight are known before it is drawn.
+  const message_table = useRef<HTMLTableElement>(null);
+  const message_top = useRef<number | undefined>(undefined);
+  useLayoutEffect(() => {
+    if (message !== null && message_table.current)
+      message_top.current = message_table.current.getBoundingClientRect().top;
+  }, [message]);
   if (message !== null)
     return (
-      <Table>
+      <Table ref={message_table}>
         <TableHeader>{header}</TableHeader>
         <TableBody>
           <TableRow>
@@ -44,6 +51,8 @@ export function ReportTable<T>({
       renderRow={renderRow}
       rowHeight={rowHeight}
       onRangeChange={onRangeChange}
+      // Read as the message last stood: its layout effect set it.
+      startsAt={message_top.current}
     />
   );
 }

@@ -371,6 +371,36 @@ describe("ExamPage while running", () => {
     ]);
   });
 
+  it("at rest saves the time every 5 s without sending the stored text again; typing sends what it added", async () => {
+    await open_exam(await seed_candidate(30));
+    const autosave = () => db.select("SELECT typed_text, cursor_position, remaining_seconds FROM exam_autosave");
+    const invoke = vi.spyOn(fixture.host, "invoke");
+    const calls_carrying = (text: string) =>
+      invoke.mock.calls.filter(([, args]) => JSON.stringify(args).includes(JSON.stringify(text))).length;
+    const steps = [
+      { typed: "the cat", stored: "the cat", left: 1795, sent: "the cat" },
+      { typed: null, stored: "the cat", left: 1790, sent: null },
+      { typed: null, stored: "the cat", left: 1785, sent: null },
+      { typed: "the cat sat", stored: "the cat sat", left: 1780, sent: " sat" },
+    ];
+    for (const step of steps) {
+      invoke.mockClear();
+      if (step.typed !== null) type_text(step.typed);
+      await seconds(5);
+      await eventually(async () =>
+        expect(await autosave()).toEqual([
+          { typed_text: step.stored, cursor_position: step.stored.length, remaining_seconds: step.left },
+        ]),
+      );
+      const sent = { whole: calls_carrying(step.stored), piece: step.sent === null ? 0 : calls_carrying(step.sent) };
+      expect({ left: step.left, ...sent }).toEqual({
+        left: step.left,
+        whole: step.sent === step.stored ? 1 : 0,
+        piece: step.sent === null ? 0 : 1,
+      });
+    }
+  });
+
   it("refuses paste, copy, cut and the context menu on the whole screen, and dropped text in the box", async () => {
     await open_exam(await seed_candidate());
     expect(fireEvent.paste(typing_area())).toBe(false);

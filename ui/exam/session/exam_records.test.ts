@@ -1,4 +1,4 @@
-import { beforeEach, describe, expect, it } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { DatabaseHandle, SqlValue } from "@/platform/database";
 import { compute_typing_result } from "@/typing/scorer";
 import { use_ready_database } from "@/testing/ready_database";
@@ -13,6 +13,7 @@ import {
   update_session_progress,
 } from "./exam_records";
 import { clear_recorded_data } from "@/testing/clear_tables";
+import { SavedAutosave } from "./saved_autosave";
 
 const fixture = use_ready_database();
 let db: DatabaseHandle;
@@ -187,6 +188,132 @@ describe("session writes", () => {
     expect(await select("SELECT remaining_seconds FROM exam_session WHERE id = $1", [session_id])).toEqual([
       { remaining_seconds: 1796 },
     ]);
+  });
+});
+
+describe("autosave_exam, knowing what the row holds", () => {
+  /** Whether a call to the host carried `text` as one of its values (the bridge still runs for real). */
+  function texts_sent() {
+    const invoke = vi.spyOn(fixture.host, "invoke");
+    invoke.mockClear();
+    return (text: string) => {
+      const carried = invoke.mock.calls.filter(([, args]) => JSON.stringify(args).includes(JSON.stringify(text)));
+      invoke.mockClear();
+      return carried.length;
+    };
+  }
+  const stored = async (session_id: number) => ({
+    autosave: await select(
+      "SELECT typed_text, cursor_position, remaining_seconds FROM exam_autosave WHERE session_id = $1",
+      [session_id],
+    ),
+    session: await select("SELECT remaining_seconds FROM exam_session WHERE id = $1", [session_id]),
+  });
+  const row = (typed_text: string, cursor_position: number, remaining_seconds: number) => ({
+    autosave: [{ typed_text, cursor_position, remaining_seconds }],
+    session: [{ remaining_seconds }],
+  });
+
+  it.each([
+    {
+      case: "an unchanged text is not sent again, while its caret and time are saved",
+      steps: [
+        { text: "the cat", caret: 7, whole: 1 },
+        { text: "the cat", caret: 3, whole: 0 },
+        { text: "the cat", caret: 3, whole: 0 },
+      ],
+    },
+    {
+      case: "a changed text is sent from where it leaves the stored one",
+      steps: [
+        { text: "the", caret: 3, whole: 1 },
+        { text: "the cat", caret: 7, whole: 0 },
+        { text: "the ca", caret: 6, whole: 0 },
+        { text: "the cow sat", caret: 11, whole: 0 },
+        { text: "the cow", caret: 7, whole: 0 },
+        // Nothing in common: the whole text is the change.
+        { text: "a cow", caret: 5, whole: 1 },
+        { text: "a cow\nsat", caret: 9, whole: 0 },
+      ],
+    },
+    {
+      case: "Hindi and characters beyond the basic plane are cut where the database counts characters",
+      steps: [
+        { text: "नमस्ते 😀 a", caret: 10, whole: 1 },
+        { text: "नमस्ते 😀 ab", caret: 11, whole: 0 },
+        { text: "नमस्ते 😀", caret: 8, whole: 0 },
+        { text: "नमस्ते 😁", caret: 8, whole: 0 },
+        { text: "नमस्ते 😁😀क्ष", caret: 12, whole: 0 },
+        { text: "नमस्ते 😁😀क्", caret: 11, whole: 0 },
+      ],
+    },
+  ])("$case", async ({ steps }) => {
+    const session = await create_exam_session(7, 3, 2, 1800);
+    const saved = new SavedAutosave();
+    const sent = texts_sent();
+    let seconds = 1800;
+    for (const step of steps) {
+      seconds -= 5;
+      await autosave_exam(session, step.text, step.caret, seconds, saved);
+      expect({ text: step.text, whole: sent(step.text) }).toEqual({ text: step.text, whole: step.whole });
+      expect(await stored(session.id)).toEqual(row(step.text, step.caret, seconds));
+    }
+  });
+
+  it.each([
+    { at: "a save with the text", first_text: "the", refused_text: "the cat" },
+    { at: "a save of the time alone", first_text: "the cat", refused_text: "the cat" },
+  ])("after $at fails, the next save sends the text again", async ({ first_text, refused_text }) => {
+    const session = await create_exam_session(7, 3, 2, 1800);
+    const saved = new SavedAutosave();
+    await autosave_exam(session, first_text, 1, 1795, saved);
+    await db.execute(
+      "CREATE TRIGGER refuse_autosave_update BEFORE UPDATE ON exam_autosave BEGIN SELECT RAISE(ABORT, 'disk is full'); END",
+    );
+    try {
+      await expect(autosave_exam(session, refused_text, 2, 1790, saved)).rejects.toMatch(/disk is full/);
+    } finally {
+      await db.execute("DROP TRIGGER refuse_autosave_update");
+    }
+    expect(await stored(session.id)).toEqual(row(first_text, 1, 1795));
+    const sent = texts_sent();
+    await autosave_exam(session, refused_text, 2, 1785, saved);
+    expect(sent(refused_text)).toBe(1);
+    expect(await stored(session.id)).toEqual(row(refused_text, 2, 1785));
+  });
+
+  it.each([
+    { case: "went away", behind: "DELETE FROM exam_autosave" },
+    { case: "was given another text", behind: "UPDATE exam_autosave SET typed_text = 'a dog'" },
+    { case: "lost its text", behind: "UPDATE exam_autosave SET typed_text = NULL" },
+  ])("stores the whole text again when its row $case behind the screen's back", async ({ behind }) => {
+    const session = await create_exam_session(7, 3, 2, 1800);
+    const saved = new SavedAutosave();
+    await autosave_exam(session, "the cat", 7, 1795, saved);
+    await db.execute(behind);
+    await autosave_exam(session, "the cat sat", 11, 1790, saved);
+    expect(await stored(session.id)).toEqual(row("the cat sat", 11, 1790));
+  });
+
+  it("sends the text for another attempt even when it reads the same", async () => {
+    const first = await create_exam_session(7, 3, 2, 1800);
+    const second = await create_exam_session(8, 3, 2, 1700);
+    const saved = new SavedAutosave();
+    await autosave_exam(first, "the cat", 7, 1795, saved);
+    await autosave_exam(second, "the cat", 7, 1695, saved);
+    expect(await stored(second.id)).toEqual(row("the cat", 7, 1695));
+  });
+
+  it("leaves a submitted attempt without an autosave, and reports a vanished one as lost", async () => {
+    const session = await create_exam_session(7, 3, 2, 1800);
+    const saved = new SavedAutosave();
+    await autosave_exam(session, "the cat", 7, 1795, saved);
+    await db.execute("DELETE FROM exam_autosave");
+    await db.execute("UPDATE exam_session SET status = 'Completed'");
+    await autosave_exam(session, "the cat", 7, 1790, saved);
+    expect(await select("SELECT COUNT(*) AS n FROM exam_autosave")).toEqual([{ n: 0 }]);
+    await db.execute("DELETE FROM exam_session");
+    await expect(autosave_exam(session, "the cat", 7, 1785, saved)).rejects.toBeInstanceOf(ExamSessionLostError);
   });
 });
 

@@ -10,6 +10,7 @@ import { queue_session_write } from "./session_write_queue";
 import { supersede_other_attempts_results } from "@/foundation/superseded_results";
 import { submitted_evaluation_statements, type StoredEvaluation } from "../evaluation/result_evaluations";
 import { end_pause_statement } from "./exam_pause_log";
+import type { SavedAutosave, TextChange } from "./saved_autosave";
 
 /** The exam screen saves the typed text this often. */
 export const AUTOSAVE_INTERVAL_MS = 5000;
@@ -220,45 +221,112 @@ export function update_session_progress(
 
 /**
  * Saves the typing area and the session's time in one transaction. A save that comes while another write of the
- * session runs waits for it; of the saves waiting, only the newest is sent.
+ * session runs waits for it; of the saves waiting, only the newest is sent. Given what the row is known to hold
+ * (`saved`), only the text after the part already stored is sent (nothing at rest), with the time and the caret.
  */
 export function autosave_exam(
   session: ExamSessionKey,
   typed_text: string,
   cursor_position: number,
   remaining_seconds: number,
+  saved?: SavedAutosave,
 ): Promise<void> {
   const saved_at = now_text();
   const write = async () => {
     const db = await get_database();
     try {
-      await db.batch([
-        {
-          query: `UPDATE exam_session SET remaining_seconds = $4 WHERE ${THIS_SESSION} AND status <> 'Completed'`,
-          values: [...key_values(session), remaining_seconds],
-          mustChange: true,
-        },
-        // The row is made empty first, so the text (the largest part of every save) crosses the bridge once.
-        {
-          query:
-            "INSERT INTO exam_autosave (session_id, typed_text, cursor_position, remaining_seconds, saved_at)" +
-            " SELECT $1, '', 0, $2, $3 WHERE NOT EXISTS (SELECT 1 FROM exam_autosave WHERE session_id = $1)",
-          values: [session.id, remaining_seconds, saved_at],
-        },
-        {
-          query:
-            "UPDATE exam_autosave SET typed_text = $2, cursor_position = $3, remaining_seconds = $4, saved_at = $5" +
-            " WHERE session_id = $1",
-          values: [session.id, typed_text, cursor_position, remaining_seconds, saved_at],
-        },
-      ]);
+      // Decided when the write runs: every earlier write of the session has ended by then.
+      const change = saved?.change_to(session, typed_text) ?? null;
+      const stored =
+        change !== null && (await save_change(db, session, change, cursor_position, remaining_seconds, saved_at));
+      if (!stored) {
+        saved?.forget();
+        if (!(await save_with_text(db, session, typed_text, cursor_position, remaining_seconds, saved_at))) return;
+      }
+      saved?.wrote(session, typed_text);
     } catch (failure) {
-      if (!(failure instanceof BatchUnchangedError)) throw failure;
-      // A submitted attempt keeps no autosave; a vanished one is lost.
-      if (!(await session_exists(db, session))) throw new ExamSessionLostError();
+      // After any failure the next save carries the whole text again.
+      saved?.forget();
+      throw failure;
     }
   };
   return queue_session_write(session.id, write, { newest_only: true });
+}
+
+const SESSION_TIME = `UPDATE exam_session SET remaining_seconds = $4 WHERE ${THIS_SESSION} AND status <> 'Completed'`;
+
+/**
+ * The change beside the stored text, with the time and caret; false when the row does not hold the text it is known
+ * to hold, or the running session is not there to take them.
+ */
+async function save_change(
+  db: DatabaseHandle,
+  session: ExamSessionKey,
+  change: TextChange,
+  cursor_position: number,
+  remaining_seconds: number,
+  saved_at: string,
+): Promise<boolean> {
+  try {
+    await db.batch([
+      { query: SESSION_TIME, values: [...key_values(session), remaining_seconds], mustChange: true },
+      {
+        query:
+          "UPDATE exam_autosave SET typed_text = substr(typed_text, 1, $2) || $3, cursor_position = $4," +
+          " remaining_seconds = $5, saved_at = $6 WHERE session_id = $1 AND length(typed_text) = $7",
+        values: [
+          session.id,
+          change.keep,
+          change.tail,
+          cursor_position,
+          remaining_seconds,
+          saved_at,
+          change.stored_length,
+        ],
+        mustChange: true,
+      },
+    ]);
+    return true;
+  } catch (failure) {
+    // Undone as a whole; the save with the text tells a finished or vanished attempt from a missing row.
+    if (failure instanceof BatchUnchangedError) return false;
+    throw failure;
+  }
+}
+
+/** The whole typing area; true when it was stored, false when the attempt is finished (it keeps no autosave). */
+async function save_with_text(
+  db: DatabaseHandle,
+  session: ExamSessionKey,
+  typed_text: string,
+  cursor_position: number,
+  remaining_seconds: number,
+  saved_at: string,
+): Promise<boolean> {
+  try {
+    await db.batch([
+      { query: SESSION_TIME, values: [...key_values(session), remaining_seconds], mustChange: true },
+      // The row is made empty first, so the text (the largest part of every save) crosses the bridge once.
+      {
+        query:
+          "INSERT INTO exam_autosave (session_id, typed_text, cursor_position, remaining_seconds, saved_at)" +
+          " SELECT $1, '', 0, $2, $3 WHERE NOT EXISTS (SELECT 1 FROM exam_autosave WHERE session_id = $1)",
+        values: [session.id, remaining_seconds, saved_at],
+      },
+      {
+        query:
+          "UPDATE exam_autosave SET typed_text = $2, cursor_position = $3, remaining_seconds = $4, saved_at = $5" +
+          " WHERE session_id = $1",
+        values: [session.id, typed_text, cursor_position, remaining_seconds, saved_at],
+      },
+    ]);
+    return true;
+  } catch (failure) {
+    if (!(failure instanceof BatchUnchangedError)) throw failure;
+    // A submitted attempt keeps no autosave; a vanished one is lost.
+    if (!(await session_exists(db, session))) throw new ExamSessionLostError();
+    return false;
+  }
 }
 
 /**

@@ -8,6 +8,7 @@ import {
 } from "./exam_records";
 import { EXAM_CLOSE_QUESTION, save_exam_before_close } from "./exam_close_save";
 import type { LiveAttempt } from "./live_attempt";
+import { SavedAutosave } from "./saved_autosave";
 
 const COUNTDOWN_INTERVAL_MS = 1000;
 
@@ -36,6 +37,8 @@ export function log_failure(lead: string) {
  */
 export function useExamClock(live: RefObject<LiveAttempt>, running: boolean, hooks: ClockHooks): ExamClock {
   const [autosave_failing, set_autosave_failing] = useState(false);
+  // Outlives the pauses, which restart the timers below.
+  const [saved] = useState(() => new SavedAutosave());
   const { paused, setRemaining, submit, unlessLost } = hooks;
 
   // A close waits for a submit under way; otherwise it saves the text and time as they stand.
@@ -68,7 +71,7 @@ export function useExamClock(live: RefObject<LiveAttempt>, running: boolean, hoo
     const saves_allowed = () => !paused && attempt.session !== null && !attempt.submitting;
     const autosave = setInterval(() => {
       if (!saves_allowed()) return;
-      autosave_exam(attempt.session!, attempt.typedText, attempt.caret, attempt.remainingSeconds).then(
+      autosave_exam(attempt.session!, attempt.typedText, attempt.caret, attempt.remainingSeconds, saved).then(
         () => set_autosave_failing(false),
         unlessLost((failure: unknown) => {
           console.error("Autosave failed:", failure);
@@ -87,7 +90,7 @@ export function useExamClock(live: RefObject<LiveAttempt>, running: boolean, hoo
       clearInterval(autosave);
       clearInterval(progress);
     };
-  }, [live, running, paused, submit, setRemaining, unlessLost]);
+  }, [live, running, paused, submit, setRemaining, unlessLost, saved]);
 
   return { autosaveFailing: autosave_failing };
 }
