@@ -33,13 +33,13 @@ const COMPILE_WORKLOAD = `${HOT_FUNCTIONS.join("\n")}
   for (const hot of all) for (let call = 0; call < 400; call++) sum += hot(50);
   return sum;`;
 
-describe("the page's script engine compiles on one background thread", () => {
+describe("the page's script engine compiles on two background threads", () => {
   const cases = [
-    { name: "as shipped", env: {}, threads: 1 },
+    { name: "as shipped", env: {}, threads: 2 },
     {
       name: "a count the user chose is kept",
-      env: { JSC_minNumberOfWorklistThreads: "2", JSC_maxNumberOfWorklistThreads: "2" },
-      threads: 2,
+      env: { JSC_minNumberOfWorklistThreads: "1", JSC_maxNumberOfWorklistThreads: "1" },
+      threads: 1,
     },
   ];
   for (const { name, env, threads } of cases) {

@@ -34,7 +34,7 @@ constexpr std::chrono::milliseconds kLockWait{3000};
 void run() {
   // Environment first, while this is the only thread.
   shell::use_shared_memory_renderer_without_compositing();
-  shell::use_one_page_compiler_thread();
+  shell::use_two_page_compiler_threads();
   if (const auto open_bridge_timing = config::build_settings().bridge_timing)
     shell::install_bridge_timing(open_bridge_timing());
   shell::AppBuilder builder;
