@@ -10,6 +10,7 @@ import { log_in_candidate } from "../../e2e/candidate_session.mjs";
 import { enter_exam, seed_exam, typing_area, wait_for_main_menu } from "../../e2e/exam_actions.mjs";
 import { descendants, memory_mb, process_name } from "../process_memory.mjs";
 import { busiest, collections, collections_line } from "./gc_log.mjs";
+import { start_display, x_typist } from "./x_typist.mjs";
 
 const MINUTES = Number(process.env.MINUTES ?? 3);
 const SAMPLE_SECONDS = Number(process.env.SAMPLE_SECONDS ?? 60);
@@ -19,6 +20,10 @@ const COMPOSITING = process.env.COMPOSITING ?? "off";
 const PROGRAM = process.env.PROGRAM;
 // GC_LOG=1: the JavaScript engine logs its collections, and each sample tells garbage from what a full one keeps.
 const GC_LOG = process.env.GC_LOG === "1";
+// KEYS=x presses the keys through the X server (the floor then gets an X display of its own); by default each key is
+// a WebDriver command, which also runs the driver's own script in each page.
+const KEYS = process.env.KEYS ?? "webdriver";
+if (!["webdriver", "x"].includes(KEYS)) throw new Error("KEYS must be webdriver or x");
 const PAPER_LENGTH = 7000;
 // A slip every so often, typed and taken back with backspace, as a candidate would.
 const SLIP_EVERY = 150;
@@ -131,6 +136,7 @@ function report(entry, pressed) {
 }
 
 const targets = [];
+const floor_display = KEYS === "x" ? await start_display() : null;
 try {
   const app = await launch_app({ env, ...(PROGRAM ? { executable: PROGRAM } : {}) });
   targets.push(target("program", app, null));
@@ -145,14 +151,27 @@ try {
   targets[0].area = await typing_area(driver);
 
   // The floor: WebKit's own text box in a bare window, typed the same keys at the same time.
-  const floor = await launch_app({ executable: floor_binary, env });
+  const floor = await launch_app({
+    executable: floor_binary,
+    env: floor_display ? { ...env, DISPLAY: floor_display.display } : env,
+  });
   targets.push(target("floor", floor, null));
   targets[1].area = await floor.driver.wait(until.elementLocated(By.css(TYPING_BOX)), 20000);
   await sleep(1000);
+  for (const entry of targets) {
+    if (KEYS === "x") {
+      await entry.area.click();
+      const pids = entry.app.program_pids();
+      entry.typist = x_typist(entry === targets[0] ? process.env.DISPLAY : floor_display.display, pids);
+      entry.press = entry.typist.press;
+    } else {
+      entry.press = (key) => entry.area.sendKeys(key);
+    }
+  }
 
   console.log(
     `Memory over an exam: ${MINUTES} min at ${KEYS_PER_SECOND} keys/s, ${paper.length}-character English paper, ` +
-      `compositing ${COMPOSITING}, sample every ${SAMPLE_SECONDS} s; load average ${load_average()}\n` +
+      `compositing ${COMPOSITING}, keys by ${KEYS === "x" ? "the X server" : "WebDriver"}, sample every ${SAMPLE_SECONDS} s; load average ${load_average()}\n` +
       "floor = a bare WebKitGTK window with only a text box, typed the same keys in the same run.",
   );
   const keys = keystrokes(paper);
@@ -171,7 +190,7 @@ try {
     const due = started + (pressed * 1000) / KEYS_PER_SECOND;
     if (due > Date.now()) await sleep(due - Date.now());
     const key = keys.next().value;
-    await Promise.all(targets.map((entry) => entry.area.sendKeys(key)));
+    await Promise.all(targets.map((entry) => entry.press(key)));
     pressed++;
   }
   for (const entry of targets) report(entry, pressed);
@@ -184,5 +203,9 @@ try {
   );
   console.log(`${(pressed / (MINUTES * 60)).toFixed(2)} keys/s; load average ${load_average()}`);
 } finally {
-  for (const entry of targets) await entry.app.close();
+  for (const entry of targets) {
+    entry.typist?.stop();
+    await entry.app.close();
+  }
+  floor_display?.stop();
 }

@@ -4,6 +4,7 @@
 #include <sys/random.h>
 
 #include <array>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "shell/bridge_wire.hpp"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr std::string_view kKeyPlaceholder = "@BRIDGE_KEY@";
 constexpr std::string_view kKeyHeaderPlaceholder = "@BRIDGE_KEY_HEADER@";
+constexpr std::string_view kReplyMarkPlaceholder = "@REPLY_MARK@";
 
 // window.__KESTO_HOST__.invoke(command, args, options). JSON calls go as a script message through the relay
 // of the bridge's own world, the quickest road through WebKit; calls with a byte body or request headers
@@ -85,13 +87,12 @@ const char* const kBridgeScript = R"JS(
 })();
 )JS";
 
-}  // namespace
-
 // Calls sent on the window rather than the bridge's mailbox are relayed too, marked as such: the host answers a
 // malformed one with its reason and refuses every other.
 const char* const kBridgeRelayScript = R"JS(
 (() => {
   const handler = window.webkit.messageHandlers.kesto;
+  const mark = "@REPLY_MARK@";
   let mailbox = null;
   const relay = (event, target, from_bridge) => {
     const call = event.data;
@@ -99,10 +100,11 @@ const char* const kBridgeRelayScript = R"JS(
     event.preventDefault();
     const id = event.lastEventId;
     const answer = (text) => target.dispatchEvent(new MessageEvent("kesto-bridge-answer", { data: text, lastEventId: id }));
-    handler.postMessage({ origin: location.origin, bridge: from_bridge, call }).then(
-      answer,
-      (error) => answer(JSON.stringify({ ok: false, error: String(error) })),
-    );
+    // The host's answer is the text of the promise's error, after its mark; any other failure is WebKit's own.
+    handler.postMessage({ origin: location.origin, bridge: from_bridge, call }).then(answer, (error) => {
+      const text = error && typeof error.message === "string" ? error.message : "";
+      answer(text.startsWith(mark) ? text.slice(mark.length) : JSON.stringify({ ok: false, error: String(error) }));
+    });
   };
   window.addEventListener("kesto-bridge-hello", (event) => {
     if (mailbox || !event.relatedTarget) return;
@@ -115,16 +117,22 @@ const char* const kBridgeRelayScript = R"JS(
 })();
 )JS";
 
-std::string bridge_script(std::string_view bridge_key) {
-  std::string script = kBridgeScript;
-  for (const auto& [placeholder, value] :
-       {std::pair{kKeyPlaceholder, bridge_key}, std::pair{kKeyHeaderPlaceholder, kBridgeKeyHeader}}) {
+std::string filled_in(std::string script, std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+  for (const auto& [placeholder, value] : values) {
     const auto at = script.find(placeholder);
-    if (at == std::string::npos) throw std::logic_error("the bridge script lost a placeholder");
+    if (at == std::string::npos) throw std::logic_error("a bridge script lost a placeholder");
     script.replace(at, placeholder.size(), value);
   }
   return script;
 }
+
+}  // namespace
+
+std::string bridge_script(std::string_view bridge_key) {
+  return filled_in(kBridgeScript, {{kKeyPlaceholder, bridge_key}, {kKeyHeaderPlaceholder, kBridgeKeyHeader}});
+}
+
+std::string bridge_relay_script() { return filled_in(kBridgeRelayScript, {{kReplyMarkPlaceholder, kScriptReplyMark}}); }
 
 std::string new_bridge_key() {
   std::array<unsigned char, 16> bytes{};

@@ -15,7 +15,7 @@ std::string bridge_script(std::string_view bridge_key);
 // Runs in the bridge's own script world of the top frame, the only world that sees the message handler:
 // relays JSON calls to the host with the document's origin and whether they came through the bridge's mailbox,
 // and the answers back.
-extern const char* const kBridgeRelayScript;
+std::string bridge_relay_script();
 
 // A fresh random key for one web view's bridge.
 std::string new_bridge_key();

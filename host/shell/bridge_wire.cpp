@@ -65,6 +65,13 @@ std::string encode_script_reply(const Reply& reply) {
   return dump(envelope);
 }
 
+std::string marked_script_reply(const Reply& reply) {
+  const std::string text = encode_script_reply(reply);
+  std::string marked;
+  marked.reserve(kScriptReplyMark.size() + text.size());
+  return marked.append(kScriptReplyMark).append(text);
+}
+
 std::variant<Invocation, HttpResponse> parse_ipc_request(HttpRequest request, std::string_view bridge_key) {
   // CORS follows the origin alone, so a same-origin caller without the key can read why it was refused.
   const auto caller = content_kind_of_origin(header_or_empty(request, "origin"));

@@ -30,6 +30,12 @@ std::variant<Invocation, Reply> parse_script_message(std::string_view call_text,
 // The script message's answer: {"ok": true, "value": …} or {"ok": false, "error": "…"}.
 std::string encode_script_reply(const Reply& reply);
 
+// What starts the text of a script message's answer as the host sends it, so the bridge's relay tells it from
+// WebKit's own failures: the answer arrives as the message's error text, the one road that carries no script value.
+inline constexpr std::string_view kScriptReplyMark = "kesto-reply:";
+// The script message's answer as sent: kScriptReplyMark, then encode_script_reply's text.
+std::string marked_script_reply(const Reply& reply);
+
 // A POST to ipc://localhost/<percent-encoded command>: JSON arguments in the body, or the raw bytes of an
 // application/octet-stream body. Either the call it carries or the answer it gets at once (a preflight,
 // a malformed command name or body). The caller is local content only with the program's Origin and the bridge's

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "shell/bridge_script.hpp"
 #include "shell/bridge_wire.hpp"
 #include "shell/page_json.hpp"
 
@@ -125,6 +126,16 @@ TEST(ScriptMessages, RepliesAreOneEnvelope) {
             R"({"ok":false,"error":"Backup file name must end in .db"})");
   // Bytes that are not UTF-8 (a column read from a file, say) are replaced, not thrown over.
   EXPECT_EQ(shell::encode_script_reply(Reply::success(std::string("a\xFF"))), "{\"ok\":true,\"value\":\"a\uFFFD\"}");
+}
+
+TEST(ScriptMessages, AnswersCarryTheMarkTheRelayLooksFor) {
+  for (const auto& reply : {Reply::success(Json::parse(R"([1,"kesto-reply:x"])")), Reply::failure("no such test")}) {
+    EXPECT_EQ(shell::marked_script_reply(reply),
+              std::string(shell::kScriptReplyMark) + shell::encode_script_reply(reply));
+  }
+  const std::string relay = shell::bridge_relay_script();
+  EXPECT_NE(relay.find('"' + std::string(shell::kScriptReplyMark) + '"'), std::string::npos);
+  EXPECT_EQ(relay.find('@'), std::string::npos) << "a placeholder was left in the relay";
 }
 
 TEST(IpcRequests, JsonAndByteBodiesBecomeCalls) {

@@ -41,15 +41,25 @@ function passage_aksharas(passage: string): string[] {
  * rest counts only where it happens to match.
  */
 export function compute_typing_result(passage: string, typed: string, seconds: number): TypingResult {
-  let total = typed.length;
-  let correct: number;
+  return typing_result_in(count_typed_letters(passage, typed), seconds);
+}
+
+/** The letters typed and those right, by the rules above; what a result takes from the texts. */
+export interface TypedLetters {
+  total: number;
+  correct: number;
+}
+
+export function count_typed_letters(passage: string, typed: string): TypedLetters {
   if (has_unicode_devanagari(typed) || has_unicode_devanagari(passage)) {
     const typed_letters = split_aksharas(typed);
-    total = typed_letters.length;
-    correct = correct_by_position(passage_aksharas(passage), typed_letters);
-  } else {
-    correct = correct_by_position(passage, typed);
+    return { total: typed_letters.length, correct: correct_by_position(passage_aksharas(passage), typed_letters) };
   }
+  return { total: typed.length, correct: correct_by_position(passage, typed) };
+}
+
+/** The result of letters counted once, over a time: a clock's new second need not read the texts again. */
+export function typing_result_in({ total, correct }: TypedLetters, seconds: number): TypingResult {
   // Anything under one second (and a missing value) counts as one second.
   const minutes = (seconds > 1 ? seconds : 1) / 60;
   const gross = total / CHARACTERS_PER_WORD / minutes;

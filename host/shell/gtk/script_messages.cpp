@@ -42,7 +42,7 @@ ScriptMessages::ScriptMessages(CommandRouter& router, std::string_view bridge_ke
     const char* world;  // nullptr: the page's own
   };
   for (const auto& [source, world] :
-       {Injected{kBridgeRelayScript, kBridgeWorld}, Injected{bridge_script(bridge_key), nullptr},
+       {Injected{bridge_relay_script(), kBridgeWorld}, Injected{bridge_script(bridge_key), nullptr},
         Injected{groups::kLinkInterceptionScript, nullptr}}) {
     constexpr auto kFrames = WEBKIT_USER_CONTENT_INJECT_TOP_FRAME;
     constexpr auto kTime = WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
@@ -58,12 +58,12 @@ gboolean ScriptMessages::on_script_message(WebKitUserContentManager*, JSCValue* 
   auto* messages = static_cast<ScriptMessages*>(self);
   BridgeTimingObserver* timing = bridge_timing();
   auto hops = timing ? timing->call_received() : nullptr;
-  auto context = MainLoopRef<JSCContext>::borrow(jsc_value_get_context(message));
   auto reply = ScriptReplyRef::borrow(raw_reply);
-  auto answer = [context = std::move(context), reply = std::move(reply)](const Reply& result) {
-    const std::string text = encode_script_reply(result);
-    auto value = ObjectRef<JSCValue>::adopt(jsc_value_new_string(context.get(), text.c_str()));
-    webkit_script_message_reply_return_value(reply.get(), value.get());
+  // The answer goes back as plain text, never as a script value: WebKit reads a reply value in the script context it
+  // holds at that moment, which is a new one once 10 s passed without a message, and a string read across two
+  // contexts leaves a freed string in the new one's table, on which the window process later crashes.
+  auto answer = [reply = std::move(reply)](const Reply& result) {
+    webkit_script_message_reply_return_error_message(reply.get(), marked_script_reply(result).c_str());
     trim_heap_when_quiet();
   };
 

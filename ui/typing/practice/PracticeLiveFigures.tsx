@@ -1,5 +1,5 @@
 import { memo, useMemo } from "react";
-import { compute_typing_result } from "@/typing/scorer";
+import { count_typed_letters, typing_result_in } from "@/typing/scorer";
 import { useStoreValue, type ValueStore } from "@/typing/value_store";
 import { useStoreAfterPaint } from "@/typing/use_store_after_paint";
 import { PracticeStat } from "./PracticeStat";
@@ -25,8 +25,9 @@ export const PracticeLiveFigures = memo(function PracticeLiveFigures({
   const elapsed = useStoreValue(clock);
   // Drawn after the key's own frame, as the passage is.
   const shown = useStoreAfterPaint(typed);
-  // One linear pass over the typed text; cheap next to the passage view.
-  const live = useMemo(() => compute_typing_result(passage, shown, Math.max(elapsed, 1)), [passage, shown, elapsed]);
+  // One pass over the typed text when it changes; a new second only divides again.
+  const letters = useMemo(() => count_typed_letters(passage, shown), [passage, shown]);
+  const live = typing_result_in(letters, Math.max(elapsed, 1));
   return (
     <>
       <PracticeStat label="Net WPM" value={started ? live.net_wpm.toFixed(0) : NO_FIGURE} />

@@ -29,6 +29,19 @@ vi.mock("./PracticeControls", async (load) => {
   };
 });
 
+// The texts' scoring, counted: a new second alone should not read the texts again.
+const texts_scored = vi.hoisted(() => ({ count: 0 }));
+vi.mock("@/typing/scorer", async (load) => {
+  const real = await load<typeof import("@/typing/scorer")>();
+  return {
+    ...real,
+    count_typed_letters: (...args: Parameters<typeof real.count_typed_letters>) => {
+      texts_scored.count++;
+      return real.count_typed_letters(...args);
+    },
+  };
+});
+
 afterEach(() => {
   cleanup();
   vi.useRealTimers();
@@ -66,7 +79,7 @@ describe("the practice screen at rest", () => {
     { name: "a 5-minute limit", limitSeconds: 300, clock: () => time_left(), before: "04:59", after: "04:56" },
     { name: "no limit", limitSeconds: 0, clock: () => figure("Elapsed"), before: "00:01", after: "00:04" },
   ])(
-    "with $name, a second redraws the clock and the live figures, never the passage",
+    "with $name, a second redraws the clock and the live figures, never the passage, nor scores the texts again",
     async ({ limitSeconds, clock, before, after }) => {
       open_view(limitSeconds);
       fireEvent.change(screen.getByLabelText("Typing box"), { target: { value: "the" } });
@@ -75,10 +88,13 @@ describe("the practice screen at rest", () => {
       await waitFor(() => expect([clock(), figure("Net WPM"), figure("Accuracy")]).toEqual([before, "36", "100%"]));
       const renders = passage_renders.count;
       expect(renders).toBeGreaterThan(0); // the count is of the view this screen draws
+      const scored = texts_scored.count;
+      expect(scored).toBeGreaterThan(0); // the count is of the figures this screen shows
       act(() => vi.advanceTimersByTime(3000));
       // Three letters over four seconds: 3 / 5 words in 4/60 of a minute.
       expect([clock(), figure("Net WPM"), figure("Accuracy")]).toEqual([after, "9", "100%"]);
       expect(passage_renders.count).toBe(renders);
+      expect(texts_scored.count).toBe(scored);
     },
   );
 });
