@@ -7,8 +7,10 @@
 // keys are the ones that type the paper on that keyboard (Remington's are the legacy paper's own US characters;
 // Inscript's are found from the paper's Unicode text), the text comes from the keyboard; the last band starts from an
 // answer resumed near the paper's end (the box takes no filled-in text on that keyboard), the floor filled with the
-// same text. Each band also prints the processor time per key of the screen's and the floor's processes: under load,
-// a screen that spends more per key than the floor falls behind it first.
+// same text. Each band also prints the processor time per key of the screen's and the floor's processes (under load,
+// a screen that spends more per key than the floor falls behind it first), split by process, and the frames and
+// pixels each key paints; KEY_TIMELINE=1 adds the page thread's script and rendering time a key, PERF_DIR a perf
+// record of every process per band, DAMAGE_LOG every damage rectangle (key_costs.mjs).
 import { execFileSync, spawn } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { createInterface } from "node:readline";
@@ -21,6 +23,16 @@ import { log_in_candidate, seed_candidate, sql } from "../../e2e/candidate_sessi
 import { enter_exam, seed_exam, TYPING_AREA, wait_for_main_menu } from "../../e2e/exam_actions.mjs";
 import { summarise, with_apps } from "../driver.mjs";
 import { descendants } from "../process_memory.mjs";
+import {
+  count_cpu,
+  cpu_line,
+  processes_of,
+  record_perf,
+  TIMELINE,
+  timeline_line,
+  trace_damage,
+  x_server_pid,
+} from "./key_costs.mjs";
 
 const KEYS = Number(process.env.KEYS ?? 150);
 const INTERVAL = Number(process.env.INTERVAL ?? 100);
@@ -205,16 +217,29 @@ function cpu_ms(app) {
  * One band on one window: fill up to `from` (or with `filled`, when the box already holds or takes that), then press
  * KEYS keys of the text.
  */
-async function band(app, selector, text, from, filled = text.slice(0, from)) {
+async function band(app, selector, text, from, filled = text.slice(0, from), name = "band") {
   const window = window_of(app);
+  // The screen and the floor are two windows on one display without a window manager: the one typed into goes on
+  // top, or the other covers part of it and the server never receives those pixels.
+  execFileSync("xdotool", ["windowraise", window]);
   await app.driver.executeScript(FILL, selector, filled);
   await app.driver.executeScript(COUNT_KEYS, selector);
+  if (process.env.KEY_TIMELINE) await app.driver.executeScript(TIMELINE);
   await sleep(500);
+  if (process.env.KEY_TIMELINE) await app.driver.executeScript("window.__key_timeline.reset()");
   // Read once the text stands: the practice screen lays itself out anew once typing has begun.
   const box = await app.driver.executeScript(BOX_LOOK, selector);
   const cpu_before = cpu_ms(app);
+  const x_server = x_server_pid();
+  const processes = [...processes_of(app), ...(x_server ? [{ pid: x_server, role: "X server" }] : [])];
+  const spent = count_cpu(processes);
+  const damage = trace_damage(bench_binary("x_probe"), window, (KEYS * INTERVAL) / 1000 + 30);
+  const perf = record_perf(processes, name);
   const samples = await press_keys(window, box, text.slice(from, from + KEYS));
   const cpu_per_key = (cpu_ms(app) - cpu_before) / KEYS;
+  const by_process = cpu_line(spent(), KEYS);
+  await perf();
+  const painted = await damage(KEYS);
   // Every key must have reached this window's box, or the figures are some other window's.
   await app.driver
     .wait(async () => (await app.driver.executeScript("return window.__keys_seen")) === KEYS, 30000)
@@ -222,7 +247,13 @@ async function band(app, selector, text, from, filled = text.slice(0, from)) {
       const seen = await app.driver.executeScript("return window.__keys_seen");
       throw new Error(`${seen} of the ${KEYS} keys reached the typing box`);
     });
-  return { samples, cpu_per_key };
+  const timeline = process.env.KEY_TIMELINE
+    ? timeline_line(
+        await app.driver.executeScript("const { reset, ...totals } = window.__key_timeline; return totals;"),
+        KEYS,
+      )
+    : "";
+  return { samples, cpu_per_key, by_process, painted, timeline };
 }
 
 function measure_unicode(keyboard) {
@@ -261,13 +292,13 @@ function measure_unicode(keyboard) {
     await floor.driver.wait(until.elementLocated(By.css("textarea")), 20000);
     const result = {};
     result.first = {
-      view: await band(app, TYPING_AREA.css, keys, 1, ""),
-      floor: await band(floor, "textarea", keys, 1, ""),
+      view: await band(app, TYPING_AREA.css, keys, 1, "", `${keyboard}-first-view`),
+      floor: await band(floor, "textarea", keys, 1, "", `${keyboard}-first-floor`),
     };
     await open_unicode_exam(app.driver, keyboard, content, resumed, "202");
     result.last = {
-      view: await band(app, TYPING_AREA.css, keys, from, ""),
-      floor: await band(floor, "textarea", keys, from, resumed),
+      view: await band(app, TYPING_AREA.css, keys, from, "", `${keyboard}-last-view`),
+      floor: await band(floor, "textarea", keys, from, resumed, `${keyboard}-last-floor`),
     };
     return { result, length: unicode.length };
   });
@@ -299,19 +330,29 @@ async function measure(target) {
     ]) {
       // Screen and floor take turns within a band, so a change in load moves both.
       result[name] = {
-        view: await band(app, selector, content, from),
-        floor: await band(floor, "textarea", content, from),
+        view: await band(app, selector, content, from, undefined, `${screen}-${language}-${name}-view`),
+        floor: await band(floor, "textarea", content, from, undefined, `${screen}-${language}-${name}-floor`),
       };
     }
     return { result, length: content.length };
   });
 }
 
-const fmt = ({ samples, cpu_per_key }) => {
+const fmt = ({ samples, cpu_per_key, by_process, painted, timeline }) => {
   const seen = samples.filter((x) => x !== null);
   const s = summarise(seen);
-  return { median: s.median, p95: s.p95, unseen: samples.length - seen.length, cpu: cpu_per_key };
+  return {
+    median: s.median,
+    p95: s.p95,
+    unseen: samples.length - seen.length,
+    cpu: cpu_per_key,
+    by_process,
+    painted,
+    timeline,
+  };
 };
+const painted_text = ({ frames_per_key, pixels_per_key }) =>
+  `${frames_per_key.toFixed(2)} frames, ${(pixels_per_key / 1000).toFixed(0)}k px a key`;
 console.log(
   `Real keys to pixels (XTest press to XDamage on the typing box), ${KEYS} keys per band every ${INTERVAL} ms; ` +
     "floor = bare WebKitGTK window with only a textarea of the same font and size.\n" +
@@ -334,6 +375,21 @@ for (const target of TARGETS) {
   console.log(`  ${target} (${length} characters), median/p95:`);
   console.log(`    first ${KEYS}: ${first.text}`);
   console.log(`    last ${KEYS}:  ${last.text}`);
+  for (const [name, band_line] of [
+    ["first", first],
+    ["last", last],
+  ]) {
+    console.log(
+      `      ${name}: cpu ms/key by process: screen ${band_line.view.by_process}; floor ${band_line.floor.by_process}`,
+    );
+    console.log(
+      `      ${name}: painted: screen ${painted_text(band_line.view.painted)}; floor ${painted_text(band_line.floor.painted)}`,
+    );
+    if (band_line.view.timeline) {
+      console.log(`      ${name}: page thread: screen ${band_line.view.timeline}`);
+      console.log(`      ${name}: page thread: floor ${band_line.floor.timeline}`);
+    }
+  }
   console.log(
     `    last / first (screen medians): ${(last.view.median / first.view.median).toFixed(2)}x; load ${load_average()}`,
   );

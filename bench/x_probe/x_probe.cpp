@@ -152,8 +152,11 @@ int main(int argc, char** argv) {
   if (mode == "trace" && argc == 4) {
     const auto start = Clock::now();
     const double limit = std::strtod(argv[3], nullptr) * 1000;
-    while (const auto area = next_damage(probe, limit - ms_since(start)))
+    while (const auto area = next_damage(probe, limit - ms_since(start))) {
       std::printf("%.1f %d %d %d %d\n", ms_since(start), area->x, area->y, area->width, area->height);
+      // Line by line: the caller may end the trace early.
+      std::fflush(stdout);
+    }
     return 0;
   }
   if (mode == "keys" && argc == 7) {

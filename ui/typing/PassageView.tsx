@@ -2,7 +2,7 @@ import { useLayoutEffect, useMemo, useRef, useState, type ReactElement } from "r
 import { passage_words, tokenize_passage } from "./word_aligner";
 import { create_incremental_aligner } from "./incremental_aligner";
 import { caret_position, group_passage_pieces, type CaretPosition } from "./passage_layout";
-import { centred_scroll_top, content_box } from "./caret_geometry";
+import { centred_scroll_top, content_box, type ContentBox } from "./caret_geometry";
 import { PassageGap } from "./PassageWordPiece";
 import {
   chunk_drawn_same,
@@ -118,20 +118,20 @@ export function PassageView({
     if (measured > 0) setLineHeight(measured);
   }, [rawContent, hindi, hindiFontSize, englishFontSize]);
 
-  /** Lays the caret over its character; returns the character's box for scrolling. */
-  const placeCaret = () => {
+  /** The caret character's box in the window's content; reads the layout only. */
+  const caretBox = () => {
     const view = windowRef.current;
     const character = caret_character(textRef.current, currentCaret.current);
-    if (!view || !character) return undefined;
-    const box = content_box(view, character);
+    return view && character ? content_box(view, character) : undefined;
+  };
+  /** Lays the caret bar over `box`; writes only. */
+  const drawCaret = (box: ContentBox) => {
     const bar = caretRef.current;
-    if (bar) {
-      bar.style.left = `${box.left - CARET_BAR_PX}px`;
-      bar.style.top = `${box.top}px`;
-      bar.style.width = `${box.width + CARET_BAR_PX}px`;
-      bar.style.height = `${box.height}px`;
-    }
-    return box;
+    if (!bar) return;
+    bar.style.left = `${box.left - CARET_BAR_PX}px`;
+    bar.style.top = `${box.top}px`;
+    bar.style.width = `${box.width + CARET_BAR_PX}px`;
+    bar.style.height = `${box.height}px`;
   };
 
   // The last scroll position asked for: a keystroke on the same line leaves a running smooth scroll alone.
@@ -142,11 +142,13 @@ export function PassageView({
 
   useLayoutEffect(() => {
     const view = windowRef.current;
-    const box = placeCaret();
+    const box = caretBox();
     if (!view || !box) return;
+    // Every read before the first write: a read after a write makes the engine lay the window out a second time.
     const target = centred_scroll_top(view, box.top, lineHeight);
     // Aim again when the caret's line moved, or when the typist scrolled the window away from it.
     const away = Math.abs(view.scrollTop - target) > lineHeight;
+    drawCaret(box);
     if (target !== scrollTarget.current || away) {
       scrollTarget.current = target;
       // The window's CSS makes this a smooth scroll.
@@ -159,7 +161,10 @@ export function PassageView({
     const text = textRef.current;
     // Test DOMs have no ResizeObserver.
     if (!text || typeof ResizeObserver === "undefined") return;
-    const observer = new ResizeObserver(() => placeCaret());
+    const observer = new ResizeObserver(() => {
+      const box = caretBox();
+      if (box) drawCaret(box);
+    });
     observer.observe(text);
     return () => observer.disconnect();
   }, []);

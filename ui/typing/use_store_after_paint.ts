@@ -1,6 +1,29 @@
-import { startTransition, useEffect, useRef, useState } from "react";
+import { useEffect, useRef, useState } from "react";
+import { flushSync } from "react-dom";
 import { after_next_paint } from "@/kit/after_next_paint";
 import type { ValueStore } from "./value_store";
+
+let batch: (() => void)[] | null = null;
+
+/**
+ * Applies `update` (a state change) in one synchronous render with every other update made in the same task (the
+ * passage and the live figures after one paint). A transition would cost React's scheduler further tasks a key.
+ */
+function render_with_the_task(update: () => void) {
+  if (batch) {
+    batch.push(update);
+    return;
+  }
+  const updates = [update];
+  batch = updates;
+  // Runs as the task's last script returns, after the other after-paint work of the same frame.
+  queueMicrotask(() => {
+    batch = null;
+    flushSync(() => {
+      for (const run of updates) run();
+    });
+  });
+}
 
 /**
  * `store`'s value as it stood when the last frame was painted, then the latest once that frame is out. A typing
@@ -19,7 +42,7 @@ export function useStoreAfterPaint<T>(store: ValueStore<T>): T {
       cancel = after_next_paint(() => {
         cancel = null;
         const next = store.get();
-        if (!Object.is(next, latest_shown.current)) startTransition(() => set_shown(next));
+        if (!Object.is(next, latest_shown.current)) render_with_the_task(() => set_shown(next));
       });
     };
     // A change between the render and this effect is followed too.
