@@ -32,12 +32,18 @@ const LIVE_ROWS = `SELECT c.roll_number AS roll, s.status,
   WHERE s.status IN ('In Progress', 'Paused') ORDER BY c.roll_number`;
 
 // Installed before a screen opens: every distinct count of the live view's drawn rows; for the first frame with the
-// live view's table, its rows drawn and how many pixels of its body the window showed; and every text the page showed
-// in its candidate table.
+// live view's table, its rows drawn and how many pixels of its body the window showed; every text the page showed in
+// its candidate table; and for the first candidate rows, how many came in a second pass over a table already put in
+// the page (rows added into its body) rather than with it.
 const WATCH = `window.__now_counts = [];
   window.__now_first = null;
   window.__table_texts = new Set();
-  new MutationObserver(() => {
+  window.__candidates_added_later = null;
+  const is_candidate = (node) => node.nodeName === "TR" && node.hasAttribute("data-candidate-id");
+  new MutationObserver((records) => {
+    if (window.__candidates_added_later === null && document.querySelector("tbody tr[data-candidate-id]"))
+      window.__candidates_added_later = records.filter((record) => record.target.nodeName === "TBODY"
+        && [...record.addedNodes].some(is_candidate)).length;
     const box = document.querySelector("[data-testid='now-card'] [data-slot='table-container']");
     const count = box ? [...box.querySelectorAll("tbody tr")].filter((row) => row.cells.length > 1).length : 0;
     if (box && !window.__now_first) {
@@ -141,5 +147,11 @@ describe("a busy centre's dashboard and candidate list", () => {
       `return document.querySelector("tbody tr[data-candidate-id] td").textContent`,
     );
     assert.equal(first_roll, "001");
+    // Where the "Loading…" line stood tells where the rows' box starts: no empty box is drawn and measured first.
+    assert.equal(
+      await driver.executeScript("return window.__candidates_added_later"),
+      0,
+      "the first rows took a second pass",
+    );
   });
 });

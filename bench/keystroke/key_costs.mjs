@@ -158,15 +158,20 @@ export const load_average = () => execFileSync("uptime").toString().split("load 
 export const TIMELINE = `
   if (window.__key_timeline) { window.__key_timeline.reset(); return; }
   const now = () => performance.now();
-  const line = { events: 0, tasks: 0, frames: 0, frame_count: 0, boxes: 0,
-    reset() { this.events = this.tasks = this.frames = this.frame_count = this.boxes = 0; } };
+  const line = { events: 0, tasks: 0, frames: 0, frame_count: 0, boxes: 0, box_count: 0, styles: 0,
+    reset() { this.events = this.tasks = this.frames = this.frame_count = this.boxes = this.box_count = this.styles = 0; } };
   window.__key_timeline = line;
   // A box read after a change makes the engine lay out then and there, inside the script that reads it.
   const box_of = Element.prototype.getBoundingClientRect;
   Element.prototype.getBoundingClientRect = function () {
+    // The style alone first (a colour needs no layout), so the two show apart.
+    const style_start = now();
+    getComputedStyle(this).color;
+    line.styles += now() - style_start;
     const start = now();
     const box = box_of.call(this);
     line.boxes += now() - start;
+    line.box_count++;
     return box;
   };
   for (const type of ["keydown", "keypress", "beforeinput", "input", "keyup"]) {
@@ -183,13 +188,14 @@ export const TIMELINE = `
     line.frames += now() - frame_start - (line.tasks - tasks_at_frame);
     line.frame_count++;
   });
-  // The page's own posted tasks stop the message's other listeners as they start; the microtask queued then runs as
+  // The page's own posted tasks stop the message's other listeners as they start; a microtask queued then runs as
   // the task's listener returns.
   const stop = Event.prototype.stopImmediatePropagation;
   Event.prototype.stopImmediatePropagation = function () {
     if (this.type === "message") {
       const start = now();
-      queueMicrotask(() => { line.tasks += now() - start; });
+      // Twice: a render the task queued as a microtask of its own runs between the two.
+      queueMicrotask(() => queueMicrotask(() => { line.tasks += now() - start; }));
     }
     return stop.call(this);
   };
@@ -209,5 +215,5 @@ export const TIMELINE = `
 export function timeline_line(totals, keys) {
   if (!totals) return "";
   const per_key = (ms) => (ms / keys).toFixed(2);
-  return `script in key events ${per_key(totals.events)}, in posted tasks ${per_key(totals.tasks)} (of them in box reads ${per_key(totals.boxes)}), rendering ${per_key(totals.frames)} ms a key (${(totals.frame_count / keys).toFixed(1)} frames timed)`;
+  return `script in key events ${per_key(totals.events)}, in posted tasks ${per_key(totals.tasks)} (of them in ${(totals.box_count / keys).toFixed(1)} box reads: style ${per_key(totals.styles)}, layout ${per_key(totals.boxes)}), rendering ${per_key(totals.frames)} ms a key (${(totals.frame_count / keys).toFixed(1)} frames timed)`;
 }

@@ -15,6 +15,8 @@ const WINDOW_SECONDS = Number(process.env.WINDOW_SECONDS ?? 90);
 const SETTLE_SECONDS = Number(process.env.SETTLE_SECONDS ?? 15);
 const PREFILL = Number(process.env.PREFILL ?? 7000);
 const PROGRAM = process.env.PROGRAM;
+// MENU=0 leaves out the main menu's window.
+const MENU = process.env.MENU !== "0";
 const load_average = () => execFileSync("uptime").toString().split("load average:")[1].trim();
 
 const app = await launch_app({ env: { JSC_logGC: "1" }, ...(PROGRAM ? { executable: PROGRAM } : {}) });
@@ -40,7 +42,7 @@ try {
   await driver.executeScript(await build_page_script(fileURLToPath(new URL("./page.ts", import.meta.url))));
   const paper = await driver.executeScript("return window.__memory_exam_paper(arguments[0])", 7000);
   const candidate = await seed_exam(driver, { papers: { English: paper }, minutes: 120 });
-  await measure("main menu");
+  if (MENU) await measure("main menu");
   await log_in_candidate(driver, candidate.roll, candidate.password);
   await enter_exam(driver, "Start test");
   await typing_area(driver);

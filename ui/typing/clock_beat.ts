@@ -12,6 +12,11 @@ export function on_clock_beat(listener: BeatListener): () => void {
   };
 }
 
+/** Tells the listeners a clock shows a new second; call it right where the second is drawn. */
+export function announce_clock_beat(): void {
+  for (const listener of [...listeners]) listener();
+}
+
 /**
  * Announces each new second a clock shows, from the same commit that draws it, so whatever follows the beat (the
  * caret's blink) changes in the same frame as the clock's text instead of painting a frame of its own.
@@ -19,6 +24,6 @@ export function on_clock_beat(listener: BeatListener): () => void {
 export function useClockBeat(seconds: number, shown = true): void {
   useLayoutEffect(() => {
     if (!shown) return;
-    for (const listener of [...listeners]) listener();
+    announce_clock_beat();
   }, [seconds, shown]);
 }

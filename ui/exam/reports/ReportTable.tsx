@@ -1,5 +1,6 @@
-import { useLayoutEffect, useRef, type ReactNode } from "react";
+import type { ReactNode } from "react";
 import { Table, TableBody, TableCell, TableHeader, TableRow } from "@/kit/Table";
+import { useStandInTop } from "@/kit/use_stand_in_top";
 import { VirtualTable, type RowWindow } from "@/kit/VirtualTable";
 
 export interface ReportTableProps<T> {
@@ -24,16 +25,10 @@ export function ReportTable<T>({
   onRangeChange,
   message,
 }: ReportTableProps<T>) {
-  // Where the message stood is where the rows' box will start, so the rows in sight are known before it is drawn.
-  const message_table = useRef<HTMLTableElement>(null);
-  const message_top = useRef<number | undefined>(undefined);
-  useLayoutEffect(() => {
-    if (message !== null && message_table.current)
-      message_top.current = message_table.current.getBoundingClientRect().top;
-  }, [message]);
+  const stand_in = useStandInTop();
   if (message !== null)
     return (
-      <Table ref={message_table}>
+      <Table ref={stand_in.ref}>
         <TableHeader>{header}</TableHeader>
         <TableBody>
           <TableRow>
@@ -52,7 +47,7 @@ export function ReportTable<T>({
       rowHeight={rowHeight}
       onRangeChange={onRangeChange}
       // Read as the message last stood: its layout effect set it.
-      startsAt={message_top.current}
+      startsAt={stand_in.top.current}
     />
   );
 }

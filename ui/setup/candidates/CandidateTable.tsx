@@ -3,6 +3,7 @@ import { Button } from "@/kit/Button";
 import { class_names } from "@/kit/class_names";
 import { STICKY_FIRST_COLUMN, STICKY_SECOND_COLUMN } from "@/kit/sticky_columns";
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from "@/kit/Table";
+import { useStandInTop } from "@/kit/use_stand_in_top";
 import { VirtualTable, type RowWindow } from "@/kit/VirtualTable";
 import type { CandidateListRow } from "./candidate_records";
 import { ExamStatusSelect } from "./ExamStatusSelect";
@@ -75,9 +76,10 @@ export const CandidateTable = memo(function CandidateTable({
       ))}
     </TableRow>
   );
+  const stand_in = useStandInTop();
   if (rows.count === 0) {
     return (
-      <Table>
+      <Table ref={stand_in.ref}>
         <TableHeader>{header}</TableHeader>
         <TableBody>
           <TableRow>
@@ -95,6 +97,8 @@ export const CandidateTable = memo(function CandidateTable({
       header={header}
       rowHeight={ROW_HEIGHT}
       onRangeChange={onRangeChange}
+      // Read as the "Loading…" line last stood: its layout effect set it.
+      startsAt={stand_in.top.current}
       renderRow={(row) => (
         <TableRow
           key={`${row.id}:${row.exam_id ?? ""}`}
