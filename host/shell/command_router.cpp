@@ -1,6 +1,7 @@
 #include "shell/command_router.hpp"
 
 #include <exception>
+#include <ranges>
 
 #include "shell/bridge_timing.hpp"
 
@@ -42,7 +43,7 @@ void CommandRouter::setup_groups(const config::AppContext& context) {
 }
 
 void CommandRouter::shut_down_groups() {
-  for (auto group = groups_.rbegin(); group != groups_.rend(); ++group) (*group)->shut_down();
+  for (auto& group : std::ranges::reverse_view(groups_)) group->shut_down();
 }
 
 std::string refused_text(const std::string& command) { return "Command " + command + " not allowed by ACL"; }

@@ -32,7 +32,8 @@ Connection open(const fs::path& file) {
 
 std::string text(sqlite3* db, const std::string& query) {
   sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db, query.c_str(), -1, &raw, nullptr) != SQLITE_OK) return "error: " + std::string(sqlite3_errmsg(db));
+  if (sqlite3_prepare_v2(db, query.c_str(), -1, &raw, nullptr) != SQLITE_OK)
+    return "error: " + std::string(sqlite3_errmsg(db));
   std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, &sqlite3_finalize);
   const int rc = sqlite3_step(statement.get());
   if (rc == SQLITE_DONE) return "";
@@ -48,7 +49,7 @@ int header_mode(const fs::path& file) {
   return in.get();
 }
 
-fs::path beside(const fs::path& file, const char* suffix) { return fs::path(file.string() + suffix); }
+fs::path beside(const fs::path& file, const char* suffix) { return {file.string() + suffix}; }
 
 // Rows in a rollback-journal file, as an earlier release of the program left it.
 void old_file_with_rows(const fs::path& file) {
@@ -153,9 +154,8 @@ TEST(JournalModes, TheDatabaseClosesIntoOneFileOnShutDown) {
   router.add_group(std::make_unique<groups::sql::SqlGroup>());
   router.setup_groups(test_support::app_context());
   const auto sql = [&](const std::string& query) {
-    return call(router, invocation("plugin:sql|execute", {{"db", "sqlite:typingtest.db"},
-                                                          {"query", query},
-                                                          {"values", Json::array()}}));
+    return call(router, invocation("plugin:sql|execute",
+                                   {{"db", "sqlite:typingtest.db"}, {"query", query}, {"values", Json::array()}}));
   };
   ASSERT_TRUE(sql("CREATE TABLE t (v TEXT)").ok);
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(sql("INSERT INTO t VALUES ('row')").ok);

@@ -55,8 +55,8 @@ std::string use_write_ahead_log(const std::filesystem::path& file) {
     const Answer mode = first_text(db.get(), "PRAGMA journal_mode = WAL");
     if (mode.code == SQLITE_OK && mode.text != "wal") return mode.text;
     // The switch is made before the log is first used: read once, so an index that cannot be made shows now.
-    const int failure = mode.code == SQLITE_OK ? first_text(db.get(), "SELECT count(*) FROM sqlite_master").code
-                                               : mode.code;
+    const int failure =
+        mode.code == SQLITE_OK ? first_text(db.get(), "SELECT count(*) FROM sqlite_master").code : mode.code;
     if (failure == SQLITE_OK) return "wal";
     if (!index_unusable(failure)) return {};
   }
