@@ -1,7 +1,6 @@
 #include "shell/command_router.hpp"
 
 #include <exception>
-#include <ranges>
 
 #include "shell/bridge_timing.hpp"
 
@@ -43,7 +42,7 @@ void CommandRouter::setup_groups(const config::AppContext& context) {
 }
 
 void CommandRouter::shut_down_groups() {
-  for (auto& group : std::ranges::reverse_view(groups_)) group->shut_down();
+  for (std::size_t i = groups_.size(); i-- > 0;) groups_[i]->shut_down();
 }
 
 std::string refused_text(const std::string& command) { return "Command " + command + " not allowed by ACL"; }
