@@ -29,6 +29,13 @@ const PROBE = screen_probe();
 // HEAPTRACK=folder: both web processes run on the system allocator with heaptrack attached once typing is about to
 // start; what they still hold when the run ends is in the folder, one record a process.
 const HEAPTRACK = process.env.HEAPTRACK;
+// PROGRAM_ENV="NAME=value ...": more variables for the program's processes only (the script engine's options, say).
+const PROGRAM_ENV = Object.fromEntries(
+  (process.env.PROGRAM_ENV ?? "")
+    .split(/\s+/)
+    .filter(Boolean)
+    .map((pair) => [pair.slice(0, pair.indexOf("=")), pair.slice(pair.indexOf("=") + 1)]),
+);
 // A slip every so often, typed and taken back with backspace, as a candidate would.
 const SLIP_EVERY = 150;
 const SLIP_LENGTH = 3;
@@ -144,7 +151,7 @@ const targets = [];
 const trackers = [];
 const floor_display = KEYS === "x" ? await start_display() : null;
 try {
-  const app = await launch_program(env);
+  const app = await launch_program({ ...env, ...PROGRAM_ENV });
   targets.push(target("program", app, null));
   // The countdown must outlast the run.
   const { paper, candidate } = await seed_paper_exam(app.driver, { minutes: Math.max(75, MINUTES + 15) });
@@ -184,6 +191,7 @@ try {
   console.log(
     `Memory over an exam: ${MINUTES} min at ${KEYS_PER_SECOND} keys/s, ${paper.length}-character English paper, ` +
       `compositing ${COMPOSITING}, keys by ${KEYS === "x" ? "the X server" : "WebDriver"}, sample every ${SAMPLE_SECONDS} s; load average ${load_average()}\n` +
+      (process.env.PROGRAM_ENV ? `program's own variables: ${process.env.PROGRAM_ENV}\n` : "") +
       (PROBE
         ? `program's screen: ${PROBE.name}${displayed === null ? "" : `, ${displayed} elements displayed`}\n`
         : "") +
