@@ -72,25 +72,28 @@ describe("the results report opened again", () => {
          if (location.pathname === "/reports") {
            const cells = [...document.querySelectorAll("tbody td")];
            window.__frames.push({ loading: cells.some((cell) => cell.textContent === "Loading…"),
-             rows: document.querySelectorAll("tbody tr[data-slot='table-row'] td + td").length > 0,
+             rows: [...document.querySelectorAll("tbody tr")].filter((row) => row.cells.length > 1).length,
              height: document.documentElement.scrollHeight });
          }
-         if (!window.__frames.some((frame) => frame.rows)) requestAnimationFrame(sample);
+         if (!window.__frames.some((frame) => frame.rows >= 20)) requestAnimationFrame(sample);
        };
        requestAnimationFrame(sample);`,
     );
     await go_in_page(driver, "/reports");
+    // The rows in view come first, then the rows around them, and the rows the whole box shows with those.
     await driver.wait(
-      async () => (await driver.executeScript("return window.__frames.some((frame) => frame.rows)")) === true,
+      async () => (await driver.executeScript("return window.__frames.some((frame) => frame.rows >= 20)")) === true,
       15000,
-      "no frame drew the rows",
+      "the rows around the view were never drawn",
     );
     const frames = await driver.executeScript("return window.__frames");
+    const counts = [...new Set(frames.map((frame) => frame.rows).filter((count) => count > 0))];
+    assert.equal(counts.length, 2, `the rows around the view took more than one frame: ${counts.join(", ")}`);
     assert.ok(
       frames.some((frame) => frame.loading),
       `no frame showed the "Loading…" line: ${JSON.stringify(frames)}`,
     );
-    for (const frame of frames)
+    for (const frame of frames.filter((frame) => frame.loading || frame.rows === counts[0]))
       assert.equal(frame.height, settled, `the page's height moved while the rows loaded: ${JSON.stringify(frames)}`);
 
     // Every roll number in the report's order (one test, one batch: by roll number), read by sqlite3.
