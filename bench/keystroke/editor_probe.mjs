@@ -15,12 +15,19 @@ const floor_binary = fileURLToPath(new URL("../../build/bench/bare-textarea", im
 
 const PROBE = `const [rounds, letter, selector] = arguments;
   let box = document.querySelector(selector);
-  if (!box) {
+  if (box) {
+  } else if (selector === ".probe-box") {
     // A plain box of our own in the program's page: the page's size and listeners, none of the typing box's.
     box = document.createElement("textarea");
     box.className = "probe-box";
     box.style.cssText = "position: fixed; left: 0; top: 0; width: 600px; height: 100px; font-size: 24px";
     document.body.append(box);
+  } else if (selector === ".probe-styled-box") {
+    const own = document.querySelector("textarea");
+    box = document.createElement("textarea");
+    box.className = own.className + " probe-styled-box";
+    box.style.cssText = own.style.cssText;
+    own.parentElement.append(box);
   }
   box.focus();
   const ways = {
@@ -58,9 +65,24 @@ const KEYDOWNS = `const [rounds] = arguments;
   box.focus();
   const insert = Document.prototype.execCommand;
   let inside = 0;
+  // The insertion's steps, by the events it sends: up to "beforeinput", from there to "input", and after.
+  const steps = { "to beforeinput": 0, "beforeinput's listeners": 0, "from them to input": 0, "input to the end": 0 };
+  let at = { start: 0, before: 0, listened: 0, input: 0 };
+  const mark = (name) => () => { at[name] = performance.now(); };
+  window.addEventListener("beforeinput", mark("before"), true);
+  window.addEventListener("beforeinput", mark("listened"));
+  window.addEventListener("input", mark("input"), true);
   document.execCommand = function (...args) {
     const start = performance.now();
-    try { return insert.apply(this, args); } finally { inside += performance.now() - start; }
+    at = { start, before: start, listened: start, input: start };
+    try { return insert.apply(this, args); } finally {
+      const end = performance.now();
+      inside += end - start;
+      steps["to beforeinput"] += at.before - start;
+      steps["beforeinput's listeners"] += at.listened - at.before;
+      steps["from them to input"] += at.input - at.listened;
+      steps["input to the end"] += end - at.input;
+    }
   };
   const start = performance.now();
   for (let i = 0; i < rounds; i++) {
@@ -69,7 +91,8 @@ const KEYDOWNS = `const [rounds] = arguments;
   }
   const whole = (performance.now() - start) / rounds;
   delete document.execCommand;
-  return { "keydown whole": whole, "of it, the editor's insertion": inside / rounds, length: box.value.length };`;
+  const of_steps = Object.fromEntries(Object.entries(steps).map(([name, ms]) => ["  " + name, ms / rounds]));
+  return { "keydown whole": whole, "of it, the editor's insertion": inside / rounds, ...of_steps, length: box.value.length };`;
 
 await with_apps(async (opened) => {
   if (process.env.PAGE) {
@@ -85,8 +108,14 @@ await with_apps(async (opened) => {
     for (let round = 0; round < 2; round++) {
       const own = await driver.executeScript(KEYDOWNS, ROUNDS);
       const plain = await driver.executeScript(PROBE, ROUNDS, "क", ".probe-box");
+      const styled = Object.fromEntries(
+        Object.entries(await driver.executeScript(PROBE, ROUNDS, "क", ".probe-styled-box")).map(([name, ms]) => [
+          `styled as the typing box, ${name}`,
+          ms,
+        ]),
+      );
       console.log(`Program's Inscript exam page, round ${round + 1}, mean ms, ${ROUNDS} each; load ${load_average()}`);
-      for (const [name, ms] of Object.entries({ ...own, ...plain }))
+      for (const [name, ms] of Object.entries({ ...own, ...plain, ...styled }))
         console.log(`  ${name}: ${name === "length" ? ms : ms.toFixed(3)}`);
       await driver.executeScript(`document.querySelector(arguments[0]).focus()`, TYPING_AREA.css);
     }
