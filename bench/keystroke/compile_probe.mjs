@@ -15,13 +15,18 @@ import { load_average } from "./key_costs.mjs";
 
 const KEYS = Number(process.env.KEYS ?? 600);
 const SCREEN = process.env.SCREEN ?? "exam";
+const PREFILL = Number(process.env.PREFILL ?? 0);
 const passage_code = await build_page_script(fileURLToPath(new URL("./measure.ts", import.meta.url)));
 
 await with_apps(async (opened) => {
   const app = opened(
     await launch_app({
       executable: process.env.PROGRAM,
-      env: { JSC_reportDFGCompileTimes: "true", JSC_reportFTLCompileTimes: "true" },
+      env: {
+        JSC_reportBaselineCompileTimes: "true",
+        JSC_reportDFGCompileTimes: "true",
+        JSC_reportFTLCompileTimes: "true",
+      },
     }),
   );
   const { driver } = app;
@@ -33,6 +38,14 @@ await with_apps(async (opened) => {
   await enter_exam(driver, "Start test");
   const box = await find(driver, TYPING_AREA, 10000);
   await box.click();
+  // PREFILL characters put in first in one edit, as a long answer stands, so the keys type near the paper's end.
+  await driver.executeScript(
+    `const box = arguments[0];
+     box.setSelectionRange(box.value.length, box.value.length);
+     if (arguments[1]) document.execCommand("insertText", false, arguments[1]);`,
+    box,
+    content.slice(0, PREFILL),
+  );
   const before = app.error_output().length;
   const window = app
     .program_pids()
@@ -50,7 +63,7 @@ await with_apps(async (opened) => {
     .split("\n")[0];
   execFileSync("xdotool", ["windowfocus", "--sync", window]);
   // The text typed a piece at a time, so the screen paints between the keys as it does for a typist.
-  const text = content.slice(0, KEYS).replaceAll("\n", " ");
+  const text = content.slice(PREFILL, PREFILL + KEYS).replaceAll("\n", " ");
   for (let at = 0; at < text.length; at += 50) {
     execFileSync("xdotool", ["type", "--delay", "40", text.slice(at, at + 50)]);
   }
@@ -59,7 +72,11 @@ await with_apps(async (opened) => {
     .catch((error) => `unknown (${error.message})`);
   const log = app.error_output().slice(before);
   const counts = new Map();
+  // Milliseconds of compiling by tier, from the engine's own report of each compile.
+  const tiers = {};
   for (const line of log.split("\n")) {
+    const timed = /(?:Optimized|Compiled) .*? (?:using|with) (\w+).*? in ([\d.]+) ms/.exec(line);
+    if (timed) tiers[timed[1]] = (tiers[timed[1]] ?? 0) + Number(timed[2]);
     const found = /Optimized (\S*?#\w+):.*? using (\w+) with/.exec(line);
     if (!found) continue;
     const key = `${found[1]} ${found[2]}`;
@@ -68,6 +85,11 @@ await with_apps(async (opened) => {
   const total = [...counts.values()].reduce((a, b) => a + b, 0);
   console.log(
     `${SCREEN}: ${total} optimising compiles while typing ${text.length} keys (box holds ${typed}); load ${load_average()}`,
+  );
+  console.log(
+    `  compiling ms by tier: ${Object.entries(tiers)
+      .map(([tier, ms]) => `${tier} ${ms.toFixed(0)}`)
+      .join(", ")}`,
   );
   for (const [name, count] of [...counts].sort((a, b) => b[1] - a[1]).slice(0, 25)) console.log(`  ${count} ${name}`);
   if (total === 0) console.log(log.split("\n").slice(0, 20).join("\n"));
