@@ -209,6 +209,8 @@ async function practice(executable, { long = false } = {}) {
   }
 }
 
+// ONLY=exam (a list of name beginnings, comma-separated) measures those screens alone beside the two floors.
+const ONLY = process.env.ONLY?.split(",");
 const targets = [
   { name: "floor (bare window, focused text box)", measure: floor },
   { name: "floor, its caret steady", measure: () => floor({ steady: true }) },
@@ -224,7 +226,7 @@ const targets = [
         { name: `practice, long answer (${OTHER})`, measure: () => practice(OTHER, { long: true }) },
       ]
     : []),
-];
+].filter((target, i) => i <= 1 || !ONLY || ONLY.some((start) => target.name.startsWith(start)));
 
 console.log(`At rest: ${SECONDS} s with the clock running and no key pressed, ${RUNS} runs alternating.`);
 const results = targets.map(() => []);
