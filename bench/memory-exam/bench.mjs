@@ -5,26 +5,37 @@ import { execFileSync } from "node:child_process";
 import { fileURLToPath } from "node:url";
 import { By, Key, until } from "selenium-webdriver";
 import { launch_app } from "../../e2e/harness.mjs";
-import { build_page_script } from "../../e2e/page_script.mjs";
-import { log_in_candidate } from "../../e2e/candidate_session.mjs";
-import { enter_exam, seed_exam, typing_area, wait_for_main_menu } from "../../e2e/exam_actions.mjs";
 import { descendants, memory_mb, process_name } from "../process_memory.mjs";
 import { busiest, collections, collections_line } from "./gc_log.mjs";
 import { start_display, x_typist } from "./x_typist.mjs";
+import { launch_program, open_exam, seed_paper_exam } from "./exam_on_paper.mjs";
+import { cut_timers, hide_parts, screen_probe } from "./screen_probes.mjs";
+import { attach_heaptrack, HEAPTRACK_ENV } from "./heap_attach.mjs";
 
 const MINUTES = Number(process.env.MINUTES ?? 3);
 const SAMPLE_SECONDS = Number(process.env.SAMPLE_SECONDS ?? 60);
 const KEYS_PER_SECOND = Number(process.env.KEYS_PER_SECOND ?? 5);
 const COMPOSITING = process.env.COMPOSITING ?? "off";
-// Another build of the program (an older one, for a before/after figure); the test build of this tree by default.
-const PROGRAM = process.env.PROGRAM;
+// PROGRAM: another build of the program (an older one, for a before/after figure); the test build of this tree by
+// default.
 // GC_LOG=1: the JavaScript engine logs its collections, and each sample tells garbage from what a full one keeps.
 const GC_LOG = process.env.GC_LOG === "1";
 // KEYS=x presses the keys through the X server (the floor then gets an X display of its own); by default each key is
 // a WebDriver command, which also runs the driver's own script in each page.
 const KEYS = process.env.KEYS ?? "webdriver";
 if (!["webdriver", "x"].includes(KEYS)) throw new Error("KEYS must be webdriver or x");
-const PAPER_LENGTH = 7000;
+// PROBE=name: the program's exam screen with one part switched off (see screen_probes.mjs); the floor is unchanged.
+const PROBE = screen_probe();
+// HEAPTRACK=folder: both web processes run on the system allocator with heaptrack attached once typing is about to
+// start; what they still hold when the run ends is in the folder, one record a process.
+const HEAPTRACK = process.env.HEAPTRACK;
+// PROGRAM_ENV="NAME=value ...": more variables for the program's processes only (the script engine's options, say).
+const PROGRAM_ENV = Object.fromEntries(
+  (process.env.PROGRAM_ENV ?? "")
+    .split(/\s+/)
+    .filter(Boolean)
+    .map((pair) => [pair.slice(0, pair.indexOf("=")), pair.slice(pair.indexOf("=") + 1)]),
+);
 // A slip every so often, typed and taken back with backspace, as a candidate would.
 const SLIP_EVERY = 150;
 const SLIP_LENGTH = 3;
@@ -86,6 +97,7 @@ if (!(COMPOSITING in COMPOSITING_VARIABLE)) throw new Error("COMPOSITING must be
 const env = {
   WEBKIT_DISABLE_COMPOSITING_MODE: COMPOSITING_VARIABLE[COMPOSITING],
   ...(GC_LOG ? { JSC_logGC: "1" } : {}),
+  ...(HEAPTRACK ? HEAPTRACK_ENV : {}),
 };
 const TYPING_BOX = "textarea[aria-label='Typing area']";
 const floor_binary = fileURLToPath(new URL("../../build/bench/textarea-window", import.meta.url));
@@ -136,19 +148,16 @@ function report(entry, pressed) {
 }
 
 const targets = [];
+const trackers = [];
 const floor_display = KEYS === "x" ? await start_display() : null;
 try {
-  const app = await launch_app({ env, ...(PROGRAM ? { executable: PROGRAM } : {}) });
+  const app = await launch_program({ ...env, ...PROGRAM_ENV });
   targets.push(target("program", app, null));
-  const { driver } = app;
-  await wait_for_main_menu(driver);
-  await driver.executeScript(await build_page_script(fileURLToPath(new URL("./page.ts", import.meta.url))));
-  const paper = await driver.executeScript("return window.__memory_exam_paper(arguments[0])", PAPER_LENGTH);
   // The countdown must outlast the run.
-  const candidate = await seed_exam(driver, { papers: { English: paper }, minutes: Math.max(75, MINUTES + 15) });
-  await log_in_candidate(driver, candidate.roll, candidate.password);
-  await enter_exam(driver, "Start test");
-  targets[0].area = await typing_area(driver);
+  const { paper, candidate } = await seed_paper_exam(app.driver, { minutes: Math.max(75, MINUTES + 15) });
+  await cut_timers(app.driver, PROBE);
+  targets[0].area = await open_exam(app.driver, candidate);
+  const displayed = await hide_parts(app.driver, PROBE);
 
   // The floor: WebKit's own text box in a bare window, typed the same keys at the same time.
   const floor = await launch_app({
@@ -168,10 +177,25 @@ try {
       entry.press = (key) => entry.area.sendKeys(key);
     }
   }
+  if (HEAPTRACK) {
+    for (const entry of targets) {
+      const web = entry.app
+        .program_pids()
+        .flatMap((pid) => [pid, ...descendants(pid)])
+        .filter((pid) => process_name(pid) === "WebKitWebProces");
+      for (const pid of web) trackers.push(attach_heaptrack(HEAPTRACK, entry.name, pid));
+    }
+    await Promise.all(trackers.map((tracker) => tracker.attached));
+  }
 
   console.log(
     `Memory over an exam: ${MINUTES} min at ${KEYS_PER_SECOND} keys/s, ${paper.length}-character English paper, ` +
       `compositing ${COMPOSITING}, keys by ${KEYS === "x" ? "the X server" : "WebDriver"}, sample every ${SAMPLE_SECONDS} s; load average ${load_average()}\n` +
+      (process.env.PROGRAM_ENV ? `program's own variables: ${process.env.PROGRAM_ENV}\n` : "") +
+      (PROBE
+        ? `program's screen: ${PROBE.name}${displayed === null ? "" : `, ${displayed} elements displayed`}\n`
+        : "") +
+      (HEAPTRACK ? `system allocator, heaptrack records: ${trackers.map((t) => t.output).join(", ")}\n` : "") +
       "floor = a bare WebKitGTK window with only a text box, typed the same keys in the same run.",
   );
   const keys = keystrokes(paper);
@@ -208,4 +232,5 @@ try {
     await entry.app.close();
   }
   floor_display?.stop();
+  await Promise.all(trackers.map((tracker) => tracker.done));
 }

@@ -1,35 +1,23 @@
 // What the exam screen sends to the host a minute, while a candidate types at a steady pace and while they rest, with
 // PREFILL characters already in the box (an answer well into the exam). Counts the JSON of every call's arguments at
 // the page's bridge, by command. The keys go in as in gc_probe (insertText in the box, the same input path as a key).
-import { fileURLToPath } from "node:url";
 import { execFileSync } from "node:child_process";
-import { launch_app } from "../../e2e/harness.mjs";
-import { build_page_script } from "../../e2e/page_script.mjs";
-import { log_in_candidate } from "../../e2e/candidate_session.mjs";
-import { enter_exam, seed_exam, typing_area, wait_for_main_menu } from "../../e2e/exam_actions.mjs";
+import { exam_on_paper, fill_box, launch_program, typed_length } from "./exam_on_paper.mjs";
 
 const SECONDS = Number(process.env.SECONDS ?? 60);
 const KEYS_PER_SECOND = Number(process.env.KEYS_PER_SECOND ?? 5);
 const PREFILL = Number(process.env.PREFILL ?? 9000);
-const PROGRAM = process.env.PROGRAM;
 const load_average = () => execFileSync("uptime").toString().split("load average:")[1].trim();
 
-const app = await launch_app(PROGRAM ? { executable: PROGRAM } : {});
+const app = await launch_program();
 try {
   const { driver } = app;
-  await wait_for_main_menu(driver);
-  await driver.executeScript(await build_page_script(fileURLToPath(new URL("./page.ts", import.meta.url))));
-  const paper = await driver.executeScript("return window.__memory_exam_paper(arguments[0])", 7000);
-  const candidate = await seed_exam(driver, { papers: { English: paper }, minutes: 120 });
-  await log_in_candidate(driver, candidate.roll, candidate.password);
-  await enter_exam(driver, "Start test");
-  await typing_area(driver);
+  const { paper } = await exam_on_paper(driver);
   const answer = paper.repeat(Math.ceil((PREFILL + 1) / paper.length));
-  await driver.executeScript(
-    `const box = document.querySelector("textarea[aria-label='Typing area']");
-     box.focus();
-     document.execCommand("insertText", false, arguments[0]);
-     const host = window.__KESTO_HOST__;
+  await fill_box(
+    driver,
+    answer.slice(0, PREFILL),
+    `const host = window.__KESTO_HOST__;
      const invoke = host.invoke;
      window.__sent = {};
      host.invoke = (command, args, options) => {
@@ -38,7 +26,6 @@ try {
        entry.bytes += args instanceof Uint8Array ? args.length : JSON.stringify(args ?? {}).length;
        return invoke(command, args, options);
      };`,
-    answer.slice(0, PREFILL),
   );
   const take = () => driver.executeScript("const sent = window.__sent; window.__sent = {}; return sent;");
   const line = (phase, sent) => {
@@ -71,9 +58,7 @@ try {
   line("typing", await take());
   await driver.sleep(SECONDS * 1000);
   line("at rest", await take());
-  const typed = await driver.executeScript(
-    "return document.querySelector(\"textarea[aria-label='Typing area']\").value.length",
-  );
+  const typed = await typed_length(driver);
   console.log(`${typed} characters in the box; ${PREFILL} put in before, ${KEYS_PER_SECOND} keys/s, ${SECONDS} s each`);
 } finally {
   await app.close();

@@ -1,41 +1,23 @@
 // What the exam screen throws away, by cause: the page heap's collections (JSC_logGC) while the screen rests, then
 // while keys are typed into the box in the page (the same beforeinput, input and render path as a key press, without
 // the WebDriver round per key). Prints the MB freed and collected per second at rest and per key.
-import { fileURLToPath } from "node:url";
-import { launch_app } from "../../e2e/harness.mjs";
-import { build_page_script } from "../../e2e/page_script.mjs";
-import { log_in_candidate } from "../../e2e/candidate_session.mjs";
-import { enter_exam, seed_exam, typing_area, wait_for_main_menu } from "../../e2e/exam_actions.mjs";
 import { busiest, collections } from "./gc_log.mjs";
+import { exam_on_paper, fill_box, launch_program, typed_length } from "./exam_on_paper.mjs";
 
 const REST_SECONDS = Number(process.env.REST_SECONDS ?? 40);
 const KEYS = Number(process.env.KEYS ?? 2000);
 const KEYS_PER_SECOND = Number(process.env.KEYS_PER_SECOND ?? 20);
-const PROGRAM = process.env.PROGRAM;
 // Characters of the paper already typed (in one edit) before the rest and the keys, to see what grows with the text.
 const PREFILL = Number(process.env.PREFILL ?? 0);
 
-const app = await launch_app({ env: { JSC_logGC: "1" }, ...(PROGRAM ? { executable: PROGRAM } : {}) });
+const app = await launch_program({ JSC_logGC: "1" });
 try {
   const { driver } = app;
-  await wait_for_main_menu(driver);
-  await driver.executeScript(await build_page_script(fileURLToPath(new URL("./page.ts", import.meta.url))));
-  const paper = await driver.executeScript("return window.__memory_exam_paper(arguments[0])", 7000);
-  const candidate = await seed_exam(driver, { papers: { English: paper }, minutes: 120 });
-  await log_in_candidate(driver, candidate.roll, candidate.password);
-  await enter_exam(driver, "Start test");
-  await typing_area(driver);
+  const { paper } = await exam_on_paper(driver);
   /** Everything collected so far, in MB: what each collection freed, added up. */
   const freed = () =>
     busiest(collections(app.error_output())).reduce((sum, c) => sum + Math.max(0, c.before_kb - c.after_kb), 0) / 1024;
-  if (PREFILL > 0) {
-    await driver.executeScript(
-      `const box = document.querySelector("textarea[aria-label='Typing area']");
-       box.focus();
-       document.execCommand("insertText", false, arguments[0]);`,
-      paper.slice(0, PREFILL),
-    );
-  }
+  if (PREFILL > 0) await fill_box(driver, paper.slice(0, PREFILL));
   const at_rest_from = freed();
   await driver.sleep(REST_SECONDS * 1000);
   const at_rest = freed() - at_rest_from;
@@ -59,9 +41,7 @@ try {
   );
   const seconds = (Date.now() - started) / 1000;
   const typing = freed() - typing_from;
-  const typed = await driver.executeScript(
-    "return document.querySelector(\"textarea[aria-label='Typing area']\").value.length",
-  );
+  const typed = await typed_length(driver);
   const per_second_at_rest = at_rest / REST_SECONDS;
   console.log(
     `at rest: ${at_rest.toFixed(1)} MB freed in ${REST_SECONDS} s (${(per_second_at_rest * 1024).toFixed(0)} KB/s); ` +

@@ -2,24 +2,19 @@
 // autosave), and the same screen paused (no countdown, no saves). Read from the engine's collection log
 // (JSC_logGC=1); each window starts after a settle, so start-up garbage stays out of it. PREFILL characters are put
 // into the box first (one edit), so the autosave has a text of that length to carry.
-import { fileURLToPath } from "node:url";
 import { execFileSync } from "node:child_process";
 import { By } from "selenium-webdriver";
-import { launch_app } from "../../e2e/harness.mjs";
-import { build_page_script } from "../../e2e/page_script.mjs";
-import { log_in_candidate } from "../../e2e/candidate_session.mjs";
-import { enter_exam, seed_exam, typing_area, wait_for_main_menu } from "../../e2e/exam_actions.mjs";
 import { busiest, collections } from "./gc_log.mjs";
+import { fill_box, launch_program, open_exam, seed_paper_exam } from "./exam_on_paper.mjs";
 
 const WINDOW_SECONDS = Number(process.env.WINDOW_SECONDS ?? 90);
 const SETTLE_SECONDS = Number(process.env.SETTLE_SECONDS ?? 15);
 const PREFILL = Number(process.env.PREFILL ?? 7000);
-const PROGRAM = process.env.PROGRAM;
 // MENU=0 leaves out the main menu's window.
 const MENU = process.env.MENU !== "0";
 const load_average = () => execFileSync("uptime").toString().split("load average:")[1].trim();
 
-const app = await launch_app({ env: { JSC_logGC: "1" }, ...(PROGRAM ? { executable: PROGRAM } : {}) });
+const app = await launch_program({ JSC_logGC: "1" });
 try {
   const { driver } = app;
   /** Everything collected so far, in MB: what each collection freed, added up, and how many collections. */
@@ -38,22 +33,10 @@ try {
         `(${to.count - from.count} collections); load ${load_average()}`,
     );
   }
-  await wait_for_main_menu(driver);
-  await driver.executeScript(await build_page_script(fileURLToPath(new URL("./page.ts", import.meta.url))));
-  const paper = await driver.executeScript("return window.__memory_exam_paper(arguments[0])", 7000);
-  const candidate = await seed_exam(driver, { papers: { English: paper }, minutes: 120 });
+  const { paper, candidate } = await seed_paper_exam(driver);
   if (MENU) await measure("main menu");
-  await log_in_candidate(driver, candidate.roll, candidate.password);
-  await enter_exam(driver, "Start test");
-  await typing_area(driver);
-  if (PREFILL > 0) {
-    await driver.executeScript(
-      `const box = document.querySelector("textarea[aria-label='Typing area']");
-       box.focus();
-       document.execCommand("insertText", false, arguments[0]);`,
-      paper.slice(0, PREFILL),
-    );
-  }
+  await open_exam(driver, candidate);
+  if (PREFILL > 0) await fill_box(driver, paper.slice(0, PREFILL));
   await measure(`exam, ${PREFILL} ch`);
   await driver.findElement(By.css("button[aria-label='Pause']")).click();
   await measure("exam paused");

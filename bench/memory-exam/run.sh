@@ -3,6 +3,8 @@
 # a second, sampled every minute beside a bare WebKit text box typed the same keys; prints both series and the growth
 # from the end of the first minute to the end.
 # KEYS=x presses the keys through the X server instead of WebDriver.
+# PROBE=clock-stopped|autosave-off|passage-hidden|box-alone switches one part of the exam screen off (screen_probes.mjs).
+# HEAPTRACK=folder runs both web processes on the system allocator with heaptrack attached (heap_attach.mjs).
 # MINUTES sets the typing time: the default 3 is a quick check (bench/run.sh runs that); the real figure is
 # MINUTES=60. COMPOSITING=on runs with the web view's compositing on, COMPOSITING=shipped as the program ships
 # (default off, as the tests run it).
