@@ -1,8 +1,18 @@
 // The updater in the real program (the test build): progress events reach the page's channel in the web view,
 // a bad signature installs nothing, and a signed update replaces the running executable and a new process of the
-// new version takes over.
+// new version takes over. The transfers run in the fetch helper beside the program, which the program puts there
+// from the copy it carries.
 import assert from "node:assert/strict";
-import { copyFileSync, mkdtempSync, readFileSync, readdirSync, readlinkSync, rmSync, statSync } from "node:fs";
+import {
+  copyFileSync,
+  mkdtempSync,
+  readFileSync,
+  readdirSync,
+  readlinkSync,
+  rmSync,
+  statSync,
+  writeFileSync,
+} from "node:fs";
 import { createHash, createPrivateKey, sign } from "node:crypto";
 import { createServer } from "node:https";
 import { tmpdir } from "node:os";
@@ -25,6 +35,8 @@ const DOWNLOAD_PATH = "/download/kesto-typing-tool";
 const UPDATE_KEY = createPrivateKey(readFileSync(join(FIXTURES, "update-test-key.pem")));
 // The test build one minor version later: what the offered update installs.
 const NEXT_EXECUTABLE = resolve(import.meta.dirname, "../build/kesto-typing-tool-test-next");
+// The helper the updater's transfers run in, as built; the program carries the same bytes.
+const FETCH_HELPER = resolve(import.meta.dirname, "../build/kesto-fetch-update");
 const NEXT_VERSION = ((major, minor) => `${major}.${Number(minor) + 1}.0`)(...BUILT_VERSION.split("."));
 
 // The signature of a release: it covers the file's SHA-256 bound to its version and platform (README,
@@ -117,6 +129,10 @@ describe("the updater in the real program", () => {
     folder = mkdtempSync(join(tmpdir(), "kesto-e2e-updater-"));
     executable = join(folder, "kesto-typing-tool-test");
     copyFileSync(TEST_EXECUTABLE, executable);
+    // A helper left by another build: the program must put its own in its place before a transfer.
+    writeFileSync(join(folder, "kesto-fetch-update"), Buffer.concat([readFileSync(FETCH_HELPER), Buffer.from("old")]), {
+      mode: 0o755,
+    });
     app = await launch_app({ executable, env: { KESTO_TEST_UPDATE_PORT: String(server.port) } });
   });
   after(async () => {
@@ -153,6 +169,7 @@ describe("the updater in the real program", () => {
     // Every event reached the page before the answer did.
     assert.equal(result.at_answer, result.events.length);
     assert.ok(readFileSync(executable).equals(original), "the executable changed");
+    assert.ok(readFileSync(join(folder, "kesto-fetch-update")).equals(readFileSync(FETCH_HELPER)), "old helper kept");
   });
 
   it("installs a signed update over the running executable and a new process of the new version takes over", async () => {
@@ -177,7 +194,11 @@ describe("the updater in the real program", () => {
     assert.notEqual(statSync(executable).ino, inode_before, "the executable was not replaced");
     assert.ok(readFileSync(executable).equals(program));
     assert.ok(statSync(executable).mode & 0o100, "the new executable cannot be run");
-    assert.equal(readdirSync(folder).length, 1, "files left beside the executable");
+    assert.deepEqual(
+      readdirSync(folder).sort(),
+      ["kesto-fetch-update", "kesto-typing-tool-test"],
+      "files left beside the executable",
+    );
 
     // The new process runs the new version, and its own first check asks for updates to it.
     const attached = await attach_app(automation_address(restarted));

@@ -4,18 +4,22 @@
 //   (page sends, host receives, worker starts the SQL, SQL done, host answers, page receives) and the per-write
 //   overhead, everything but the SQL step;
 // - 1,000 single-row INSERTs sent one after another (no transaction) against the sqlite3 command-line program running
-//   the same 1,000 statements on a file in the same folder, the two alternating run by run.
+//   the same 1,000 statements on a file in the same folder, every commit synced (synchronous FULL): once on a
+//   rollback-journal file, once on a write-ahead-log file; with OTHER_PROGRAM (another build, for instance the one
+//   before a change) its page runs the same inserts too, on a data folder of its own. All of them take turns, run by
+//   run, in a rotating order. With strace present, the disk syncs of 200 of those inserts are counted per program.
 // The host writes its hop times (steady clock) to the file named by KESTO_HOP_TRACE; the page uses performance.now().
 // The floor for the idle writes is a bare WebKitGTK window (echo_window.cpp) whose script message handler answers at
 // once: the same road with nothing behind it. Floor and program alternate block by block, both open all along.
-import { execFileSync } from "node:child_process";
-import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { execFileSync, spawn } from "node:child_process";
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { loadavg } from "node:os";
 import { join, resolve } from "node:path";
 import { fresh_home, open_session, start_driver, summarise, fmt, wait_until_gone } from "../driver.mjs";
 
 // PROGRAM: another build to measure (a variant); the test build keeps the update check on loopback.
 const program = process.env.PROGRAM ?? resolve(import.meta.dirname, "../../build/kesto-typing-tool-test");
+const other_program = process.env.OTHER_PROGRAM;
 const CALLS = Number(process.env.CALLS ?? 2000);
 const IDLE_WRITES = Number(process.env.IDLE_WRITES ?? 400);
 const INSERTS = 1000;
@@ -46,6 +50,13 @@ const floor_process = await start_driver({
 });
 const { driver: floor } = await open_session(floor_process.port, floor_binary, "echo-window");
 await ready(floor, "Echo");
+// The other build on a data folder of its own, so neither opens the other's database.
+const other = other_program ? fresh_home() : null;
+const other_process = other
+  ? await start_driver({ XDG_DATA_HOME: other.home, WEBKIT_DISABLE_COMPOSITING_MODE: "1" })
+  : null;
+const other_driver = other ? (await open_session(other_process.port, other_program, "kesto-typing-tool")).driver : null;
+if (other_driver) await ready(other_driver, "Typing test");
 
 const load = () =>
   loadavg()
@@ -204,50 +215,151 @@ const floor_idle = summarise(floor_round_trips);
 const busy_load = load();
 const busy = write_figures(await measure(inserts(IDLE_WRITES)));
 
-// 1,000 inserts: the page and the sqlite3 program alternate run by run, each on a fresh table.
-const cli_db = join(folder, "cli-bench.db");
+// 1,000 inserts: the pages and the sqlite3 program on both journal modes take turns run by run, each on a fresh table.
 const statements = join(folder, "statements.sql");
 writeFileSync(
   statements,
   Array.from({ length: INSERTS }, (_, i) => `INSERT INTO bench_insert (v) VALUES ('row ${i}');`).join("\n"),
 );
-async function page_run() {
-  await time_calls([
+const cli_folder = join(home, "cli");
+mkdirSync(cli_folder, { recursive: true });
+// Every commit synced, as the program does; the mode and the setting are read back from the file, not assumed.
+const cli_settings = { rollback: "DELETE", wal: "WAL" };
+const cli_modes = {};
+function cli_run(kind) {
+  const file = join(cli_folder, `${kind}.db`);
+  for (const suffix of ["", "-journal", "-wal", "-shm"]) rmSync(file + suffix, { force: true });
+  cli_modes[kind] = execFileSync("sqlite3", [
+    file,
+    `PRAGMA journal_mode = ${cli_settings[kind]}`,
+    "CREATE TABLE bench_insert (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT)",
+  ])
+    .toString()
+    .trim();
+  const t = process.hrtime.bigint();
+  const answer = execFileSync("sqlite3", [
+    "-cmd",
+    "PRAGMA synchronous = FULL",
+    file,
+    "PRAGMA synchronous",
+    `.read ${statements}`,
+  ]);
+  const ms = Number(process.hrtime.bigint() - t) / 1e6;
+  cli_modes[kind] += `, synchronous ${answer.toString().trim() === "2" ? "FULL" : answer.toString().trim()}`;
+  return ms;
+}
+async function page_run(session) {
+  await session.executeAsyncScript(RUN_CALLS, [
     execute("DROP TABLE IF EXISTS bench_insert"),
     execute("CREATE TABLE bench_insert (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT)"),
   ]);
-  const total = await driver.executeAsyncScript(RUN_CALLS, inserts(INSERTS));
+  row = 0;
+  const total = await session.executeAsyncScript(RUN_CALLS, inserts(INSERTS));
   if (typeof total !== "number") throw new Error(`the page failed: ${total}`);
   return total;
 }
-function cli_run() {
-  rmSync(cli_db, { force: true });
-  execFileSync("sqlite3", [cli_db, "CREATE TABLE bench_insert (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT)"]);
-  const t = process.hrtime.bigint();
-  execFileSync("sqlite3", [cli_db, `.read ${statements}`]);
-  return Number(process.hrtime.bigint() - t) / 1e6;
-}
+// The journal mode and sync setting a program's database runs with, as its own page reads them.
+const SETTINGS_OF_PAGE = `const [db, done] = arguments;
+  (async () => {
+    const host = window.__KESTO_HOST__;
+    const [mode] = await host.invoke("plugin:sql|select", { db, query: "PRAGMA journal_mode", values: [] });
+    const [sync] = await host.invoke("plugin:sql|select", { db, query: "PRAGMA synchronous", values: [] });
+    return mode.journal_mode + ", synchronous " + (sync.synchronous === 2 ? "FULL" : sync.synchronous);
+  })().then(done, (e) => done(String(e)));`;
+const contenders = [
+  {
+    name: "this build's page",
+    run: () => page_run(driver),
+    settings: await driver.executeAsyncScript(SETTINGS_OF_PAGE, db),
+  },
+  ...(other_driver
+    ? [
+        {
+          name: "OTHER_PROGRAM's page",
+          run: () => page_run(other_driver),
+          settings: await other_driver.executeAsyncScript(SETTINGS_OF_PAGE, db),
+        },
+      ]
+    : []),
+  { name: "sqlite3, rollback journal", run: () => cli_run("rollback"), cli: "rollback" },
+  { name: "sqlite3, write-ahead log", run: () => cli_run("wal"), cli: "wal" },
+];
 const runs = [];
 for (let i = 0; i < RUNS; i++) {
   const load_before = load();
-  let page, cli;
-  if (i % 2 === 0) {
-    cli = cli_run();
-    page = await page_run();
-  } else {
-    page = await page_run();
-    cli = cli_run();
+  const times = {};
+  // A rotating order, so no contender always runs first after the others' disk writes.
+  for (let k = 0; k < contenders.length; k++) {
+    const contender = contenders[(i + k) % contenders.length];
+    times[contender.name] = await contender.run();
   }
-  runs.push({ page, cli, ratio: page / cli, load: load_before });
+  runs.push({ times, load: load_before });
+}
+for (const contender of contenders) if (contender.cli) contender.settings = cli_modes[contender.cli];
+
+// Disk syncs of 200 inserts by each program, counted by strace on the program's process and its threads: a steady
+// figure beside the wall clock, which the machine's load moves.
+function program_pid(driver_process) {
+  return driver_process.children()[0];
+}
+async function count_syncs(session, pid) {
+  const out = join(home, `syncs-${pid}.txt`);
+  const tracer = spawn(
+    "strace",
+    ["-f", "-c", "-e", "trace=fsync,fdatasync,sync_file_range", "-o", out, "-p", String(pid)],
+    {
+      stdio: ["ignore", "ignore", "pipe"],
+    },
+  );
+  let attached = "";
+  await new Promise((resolve_, reject) => {
+    tracer.on("error", reject);
+    tracer.stderr.on("data", (chunk) => {
+      attached += chunk;
+      if (/attached/.test(attached)) resolve_();
+    });
+    tracer.on("exit", () => reject(new Error(`strace ended: ${attached}`)));
+  });
+  row = 0;
+  await session.executeAsyncScript(RUN_CALLS, inserts(200));
+  const gone = new Promise((resolve_) => tracer.once("exit", resolve_));
+  tracer.kill("SIGINT");
+  await gone;
+  const summary = readFileSync(out, "utf8");
+  const calls = [...summary.matchAll(/^\s*[\d.]+\s+[\d.]+\s+\d+\s+(\d+)\s+(?:\d+\s+)?(\w+)$/gm)].filter(
+    ([, , name]) => name !== "total",
+  );
+  return Object.fromEntries(calls.map(([, count, name]) => [name, Number(count)]));
+}
+const syncs = [];
+const has_strace = (() => {
+  try {
+    execFileSync("strace", ["-V"], { stdio: "ignore" });
+    return true;
+  } catch {
+    return false;
+  }
+})();
+if (has_strace) {
+  syncs.push({ name: "this build's page", counts: await count_syncs(driver, program_pid(driver_process)) });
+  if (other_driver)
+    syncs.push({ name: "OTHER_PROGRAM's page", counts: await count_syncs(other_driver, program_pid(other_process)) });
 }
 // The browser still writes into its data folder while it closes: wait for it before removing the folder.
-const browsers = [...driver_process.children(), ...floor_process.children()];
+const browsers = [
+  ...driver_process.children(),
+  ...floor_process.children(),
+  ...(other_process ? other_process.children() : []),
+];
 await driver.quit().catch(() => {});
 await floor.quit().catch(() => {});
+await other_driver?.quit().catch(() => {});
 await driver_process.stop();
 await floor_process.stop();
+await other_process?.stop();
 await wait_until_gone(browsers);
 remove();
+other?.remove();
 
 console.log(`performance.now() step in the web view: ${(tick_ms * 1000).toFixed(0)} µs; data folder on ${filesystem}`);
 console.log(
@@ -275,19 +387,36 @@ console.log(
     `ratio to the floor ${(overhead.median / floor_idle.median).toFixed(2)}x median, ` +
     `${(overhead.p95 / floor_idle.p95).toFixed(2)}x p95`,
 );
-console.log(`${INSERTS} single-row INSERTs, page against the sqlite3 program, alternating run by run:`);
+console.log(`${INSERTS} single-row INSERTs, one after another, taking turns run by run:`);
+for (const contender of contenders) console.log(`  ${contender.name}: ${contender.settings}`);
 for (const [i, r] of runs.entries())
   console.log(
-    `  run ${i + 1}: page ${r.page.toFixed(0)} ms, sqlite3 ${r.cli.toFixed(0)} ms, ratio ${r.ratio.toFixed(2)}x (load average ${r.load})`,
+    `  run ${i + 1} (load average ${r.load}): ` +
+      contenders.map((c) => `${c.name} ${r.times[c.name].toFixed(0)} ms`).join(", "),
   );
-const ratios = summarise(runs.map((r) => r.ratio));
-console.log(`  median ratio ${ratios.median.toFixed(2)}x (goal: at most 1.5x)`);
+const median_of = (name) => summarise(runs.map((r) => r.times[name])).median;
+const ratio_of = (name, floor_name) => summarise(runs.map((r) => r.times[name] / r.times[floor_name])).median;
+for (const page of contenders.filter((c) => !c.cli))
+  console.log(
+    `  ${page.name}: median ${median_of(page.name).toFixed(0)} ms; against sqlite3 on the rollback journal ` +
+      `${ratio_of(page.name, "sqlite3, rollback journal").toFixed(2)}x, against sqlite3 on the write-ahead log ` +
+      `${ratio_of(page.name, "sqlite3, write-ahead log").toFixed(2)}x (goal: at most 1.5x; median of the per-run ratios)`,
+  );
 // What the ratio can be at best over this road: each insert costing sqlite3's own time plus the bare window's round
-// trip, with nothing of ours; and where the program's inserts stand against that.
-const cli_per_insert = summarise(runs.map((r) => r.cli)).median / INSERTS;
-const page_per_insert = summarise(runs.map((r) => r.page)).median / INSERTS;
-console.log(
-  `  per insert: page ${fmt(page_per_insert)}, sqlite3 ${fmt(cli_per_insert)}; sqlite3 plus the bare window's round trip ` +
-    `(${fmt(floor_idle.median)}) would be ${((cli_per_insert + floor_idle.median) / cli_per_insert).toFixed(2)}x, ` +
-    `the page is ${(page_per_insert / (cli_per_insert + floor_idle.median)).toFixed(2)}x that`,
-);
+// trip, with nothing of ours.
+for (const cli of contenders.filter((c) => c.cli)) {
+  const per_insert = median_of(cli.name) / INSERTS;
+  console.log(
+    `  ${cli.name}: ${fmt(per_insert)} an insert; plus the bare window's round trip (${fmt(floor_idle.median)}) ` +
+      `would be ${((per_insert + floor_idle.median) / per_insert).toFixed(2)}x`,
+  );
+}
+if (syncs.length === 0) console.log("disk syncs: strace not found, not counted");
+for (const { name, counts } of syncs)
+  console.log(
+    `disk syncs of 200 inserts, ${name}: ${
+      Object.entries(counts)
+        .map(([call, n]) => `${call} ${n}`)
+        .join(", ") || "none"
+    } (${(Object.values(counts).reduce((a, b) => a + b, 0) / 200).toFixed(2)} an insert)`,
+  );

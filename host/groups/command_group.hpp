@@ -35,6 +35,9 @@ class CommandGroup {
 
   // Called once, in registration order, while the application is built; throws to stop start-up.
   virtual void setup(const config::AppContext&) {}
+  // Called once when the window's event loop has ended, before the process exits (which runs no destructors of
+  // ours): lets go of files the group holds open so they are left complete.
+  virtual void shut_down() {}
 
   const CommandEntry* find(std::string_view command) const {
     const auto it = commands_.find(command);

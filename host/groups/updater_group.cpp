@@ -5,6 +5,7 @@
 
 #include "config/build_settings.hpp"
 #include "groups/process_group.hpp"
+#include "groups/updater/fetch_helper_file.hpp"
 #include "groups/updater/https_get.hpp"
 #include "groups/updater/staged_executable.hpp"
 #include "groups/updater/update_manifest.hpp"
@@ -105,7 +106,9 @@ struct UpdaterGroup::Pending {
   std::unique_ptr<updater::StagedExecutable> verified;  // kept by `download` for `install`
 };
 
-UpdaterGroup::UpdaterGroup(UpdaterOptions options) : CommandGroup("updater"), options_(std::move(options)) {
+UpdaterGroup::UpdaterGroup(UpdaterOptions options)
+    : CommandGroup("updater"), options_(std::move(options)), program_folder_(started_executable().parent_path()) {
+  if (!options_.start_process) options_.start_process = &shell::start_line_process;
   add("check", [this](const Invocation& call) { return check(call); });
   add("download", [this](const Invocation& call) -> Json {
     auto update = pending(call);
@@ -158,7 +161,7 @@ Json UpdaterGroup::check(const Invocation& call) {
   request.max_bytes = kMaxManifestBytes;
   updater::HttpsResponse response;
   try {
-    response = updater::https_get(request);
+    response = updater::https_get(request, fetch_helper());
   } catch (const HttpsFailure& failure) {
     throw CommandError(describe_check_failure(failure, timeout_ms));
   }
@@ -213,7 +216,7 @@ std::unique_ptr<updater::StagedExecutable> UpdaterGroup::download(const Invocati
   request.on_chunk = [&](std::size_t length) { send({{"event", "Progress"}, {"data", {{"chunkLength", length}}}}); };
   request.on_data = [&](std::span<const std::uint8_t> piece) { file->append(piece); };
   try {
-    updater::https_get(request);
+    updater::https_get(request, fetch_helper());
   } catch (const HttpsFailure& failure) {
     throw CommandError(describe_download_failure(failure));
   }
@@ -222,6 +225,15 @@ std::unique_ptr<updater::StagedExecutable> UpdaterGroup::download(const Invocati
   updater::verify_update_signature(updater::update_statement(update.manifest.version, kPlatform, file->sha256()),
                                    update.manifest.signature, pubkey_);
   return file;
+}
+
+updater::FetchHelper UpdaterGroup::fetch_helper() const {
+  if (options_.fetch_helper) return {*options_.fetch_helper, options_.start_process};
+  try {
+    return {updater::ready_fetch_helper(program_folder_), options_.start_process};
+  } catch (const std::runtime_error& error) {
+    throw HttpsFailure(HttpsFailure::Kind::failed, error.what());
+  }
 }
 
 void UpdaterGroup::install(updater::StagedExecutable& file) {

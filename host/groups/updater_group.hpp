@@ -2,6 +2,9 @@
 // The `updater` group: looks for a newer version of the program on the update server, downloads it,
 // verifies its signature and replaces the running executable.
 //
+// The transfers themselves run in a short-lived helper program (host/fetcher) that hands back what it receives;
+// the size limits, the signature and the install are all checked and done here.
+//
 // Commands (arguments are the JSON body of the call; unknown keys are ignored):
 //
 //   plugin:updater|check  { timeout?: number }
@@ -60,7 +63,9 @@
 #include <vector>
 
 #include "groups/command_group.hpp"
+#include "groups/updater/https_get.hpp"
 #include "groups/updater/staged_executable.hpp"
+#include "shell/line_process.hpp"
 
 namespace kesto::groups {
 
@@ -72,6 +77,10 @@ struct UpdaterOptions {
   std::optional<std::string> pubkey;      // unset: the configuration's key (base64 of the raw Ed25519 key)
   std::optional<std::string> ca_file;     // unset: the build's extra certificate authority
   std::chrono::seconds stall_window{30};  // how long a transfer may stay below 1 KB/s
+  // The program that makes the transfers; unset: kesto-fetch-update beside the running program, written there
+  // from the copy this program carries when missing or different (updater/fetch_helper_file.hpp).
+  std::optional<std::filesystem::path> fetch_helper;
+  shell::StartLineProcess start_process;  // empty: shell::start_line_process
 };
 
 // The program's own settings: the configuration's endpoint and key, installing over `executable`.
@@ -94,12 +103,14 @@ class UpdaterGroup : public CommandGroup {
   std::shared_ptr<Pending> pending(const Invocation& call);
   std::unique_ptr<updater::StagedExecutable> download(const Invocation& call, const Pending& update);
   void install(updater::StagedExecutable& file);
+  updater::FetchHelper fetch_helper() const;
 
   UpdaterOptions options_;
   std::string endpoint_;
   std::string pubkey_;
   std::string ca_file_;
   std::string current_version_;
+  std::filesystem::path program_folder_;  // the running program's, recorded at start-up
   std::mutex mutex_;
   std::uint64_t next_rid_ = 1;
   std::map<std::uint64_t, std::shared_ptr<Pending>> updates_;

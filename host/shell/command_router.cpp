@@ -41,6 +41,10 @@ void CommandRouter::setup_groups(const config::AppContext& context) {
   for (const auto& group : groups_) group->setup(context);
 }
 
+void CommandRouter::shut_down_groups() {
+  for (std::size_t i = groups_.size(); i-- > 0;) groups_[i]->shut_down();
+}
+
 std::string refused_text(const std::string& command) { return "Command " + command + " not allowed by ACL"; }
 
 void CommandRouter::route(Invocation call, Responder respond) {

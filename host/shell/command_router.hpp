@@ -21,6 +21,8 @@ class CommandRouter {
   void add_group(std::unique_ptr<groups::CommandGroup> group);
   std::vector<std::string> group_names() const;
   void setup_groups(const config::AppContext& context);
+  // Lets every group close what it holds, last registered first.
+  void shut_down_groups();
 
   // Own commands answer before this returns; group commands answer later, from a worker thread.
   void route(Invocation call, Responder respond);

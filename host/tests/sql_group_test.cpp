@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -68,7 +69,9 @@ TEST_F(SqlGroupTest, LoadOpensOnlyTheProgramsDatabase) {
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(home_.path() / "com.kestotypingtool.app"))
     files.push_back(entry.path().filename().string());
-  EXPECT_EQ(files, std::vector<std::string>{"typingtest.db"});
+  // The open database and its write-ahead log with the log's index.
+  std::ranges::sort(files);
+  EXPECT_EQ(files, (std::vector<std::string>{"typingtest.db", "typingtest.db-shm", "typingtest.db-wal"}));
 }
 
 TEST_F(SqlGroupTest, BindsDollarParametersByNumberInAnyOrder) {

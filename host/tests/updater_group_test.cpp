@@ -2,11 +2,15 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <fstream>
+#include <sstream>
 
 #include "config/semantic_version.hpp"
+#include "groups/process_group.hpp"
 #include "groups/updater/update_signature.hpp"
 #include "groups/updater_group.hpp"
 #include "loopback_https_server.hpp"
@@ -449,4 +453,69 @@ TEST_F(UpdaterTest, RefusesUnknownHandlesAndChannels) {
     EXPECT_EQ(call(*updater, "download_and_install", c.args).value, c.error);
   }
   expect_nothing_installed();
+}
+
+namespace {
+
+// The fetch helpers this test process has started and that still run.
+std::vector<pid_t> running_fetch_helpers() {
+  std::vector<pid_t> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code ignored;
+    if (std::filesystem::read_symlink(entry.path() / "exe", ignored) != KESTO_FETCH_HELPER) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    // "pid (name) state ppid ...": the parent follows the name's closing parenthesis.
+    std::istringstream after(line.substr(line.rfind(')') + 2));
+    char state = 0;
+    pid_t parent = 0;
+    after >> state >> parent;
+    if (parent == ::getpid() && state != 'Z') found.push_back(static_cast<pid_t>(std::stol(name)));
+  }
+  return found;
+}
+
+}  // namespace
+
+TEST_F(UpdaterTest, AFetchHelperThatDiesMidDownloadFailsClearlyAndInstallsNothing) {
+  const std::string program = new_program();
+  offer(newer_version(), sign(program));
+  server_.serve(kDownloadPath, {.body = program, .bytes_per_second = std::size_t{64} * 1024});
+  auto updater = router();
+  const auto rid = found_update(*updater);
+  // Ends the helper once the first piece has arrived, while the rest is still on its way.
+  std::atomic<int> killed{0};
+  auto invocation =
+      test_support::invocation("plugin:updater|download_and_install", {{"rid", rid}, {"onEvent", kChannel}});
+  invocation.send_to_channel = [&](std::uint64_t, const Json& message) {
+    if (message.at("event") != "Progress" || killed > 0) return;
+    for (const pid_t pid : running_fetch_helpers())
+      if (::kill(pid, SIGKILL) == 0) ++killed;
+  };
+  const auto reply = test_support::call(*updater, std::move(invocation));
+  EXPECT_EQ(killed, 1);
+  EXPECT_FALSE(reply.ok);
+  EXPECT_EQ(reply.value,
+            "the download failed: the update helper stopped before the transfer finished (killed by signal 9)");
+  expect_nothing_installed();
+  EXPECT_TRUE(running_fetch_helpers().empty());
+}
+
+TEST_F(UpdaterTest, EveryTransferRunsInTheFetchHelperBesideTheProgram) {
+  // Through a helper that is missing, the check fails with the reason and no transfer is made.
+  auto without = router({.fetch_helper = dir_.path() / "no-such-helper"});
+  const auto reply = call(*without, "check", {{"timeout", 20000}});
+  EXPECT_FALSE(reply.ok);
+  EXPECT_TRUE(reply.value.get<std::string>().starts_with("the update check failed: could not start the update helper "))
+      << reply.value;
+  EXPECT_TRUE(server_.requested_paths().empty());
+  // The program's own helper: the build's, beside this test program.
+  offer(newer_version(), "c2ln");
+  auto updater = router();
+  found_update(*updater);
+  EXPECT_EQ(server_.requested_paths().size(), 1u);
+  EXPECT_EQ(std::filesystem::path(KESTO_FETCH_HELPER).parent_path(), groups::started_executable().parent_path());
 }

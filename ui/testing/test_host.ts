@@ -15,6 +15,8 @@ export interface TestHost extends HostBridge {
   /** The folder that holds typingtest.db. */
   readonly data_folder: string;
   stop(): Promise<void>;
+  /** Ends the host and keeps its data folder: "close" ends its input as a clean exit does, "kill" kills it outright. */
+  end(how: "close" | "kill"): Promise<void>;
 }
 
 interface ChannelMessage {
@@ -77,6 +79,14 @@ export function start_test_host(
     pending.clear();
   });
 
+  async function end(how: "close" | "kill"): Promise<void> {
+    if (child.exitCode !== null || child.signalCode !== null) return;
+    const exited = new Promise((r) => child.once("exit", r));
+    if (how === "kill") child.kill("SIGKILL");
+    else child.stdin.end();
+    await exited;
+  }
+
   return {
     data_home,
     data_folder: join(data_home, "com.kestotypingtool.app"),
@@ -92,10 +102,10 @@ export function start_test_host(
       });
     },
     async stop() {
-      child.stdin.end();
-      if (child.exitCode === null) await new Promise((r) => child.once("exit", r));
+      await end("close");
       rmSync(data_home, { recursive: true, force: true });
     },
+    end,
   };
 }
 

@@ -9,6 +9,7 @@
 #include "groups/packs/pack_file.hpp"
 #include "groups/packs/pack_merge.hpp"
 #include "groups/packs/seat_identity.hpp"
+#include "groups/sql/journal_modes.hpp"
 #include "groups/sql/page_authorizer.hpp"
 #include "groups/sql/statement.hpp"
 #include "shell/data_folder.hpp"
@@ -46,7 +47,7 @@ Json values_arg(const Invocation& call) {
 PacksGroup::PacksGroup(std::shared_ptr<const AdmittedPaths> admitted)
     : CommandGroup("packs"), admitted_(std::move(admitted)) {
   add("seat_info", [this](const Invocation&) {
-    Database db(database_file(), Database::Mode::read_write);
+    Database db = program_database();
     return seat_info_json(open_seat(db, data_folder_).info);
   });
   add("export_centre_pack", [this](const Invocation& call) { return export_pack(call, 0); });
@@ -81,6 +82,13 @@ void PacksGroup::setup(const config::AppContext& context) {
 
 std::filesystem::path PacksGroup::database_file() const { return data_folder_ / config::kDatabaseFileName; }
 
+Database PacksGroup::program_database() const {
+  Database db(database_file(), Database::Mode::read_write);
+  // A merge writes the candidates' results: on disk before it is reported, as the page's own writes are.
+  sql::sync_every_commit(db.handle());
+  return db;
+}
+
 std::filesystem::path PacksGroup::work_folder() const { return data_folder_ / "pack-work"; }
 
 std::filesystem::path PacksGroup::admitted_path(const Invocation& call) const {
@@ -92,7 +100,7 @@ std::filesystem::path PacksGroup::admitted_path(const Invocation& call) const {
 Json PacksGroup::export_pack(const Invocation& call, int kind) {
   const std::filesystem::path target = admitted_path(call);
   if (target.extension() != kPackExtension) throw CommandError("A pack's file name must end in .kestopack");
-  Database db(database_file(), Database::Mode::read_write);
+  Database db = program_database();
   const Seat seat = open_seat(db, data_folder_);
   Json answer = written_pack_json(write_pack(db, seat, kind_of(kind), target));
   answer["path"] = target.string();
@@ -101,7 +109,7 @@ Json PacksGroup::export_pack(const Invocation& call, int kind) {
 
 Json PacksGroup::import_pack(const Invocation& call, int kind) {
   const std::filesystem::path source = admitted_path(call);
-  Database db(database_file(), Database::Mode::read_write);
+  Database db = program_database();
   // The second call of an upgrade merges the copy the page brought up to date.
   if (call.args.is_object() && call.args.contains("upgraded")) {
     const auto held = upgrade(call);

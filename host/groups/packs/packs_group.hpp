@@ -11,6 +11,7 @@
 namespace kesto::groups::packs {
 
 struct PackUpgrade;
+class Database;
 
 // The seat's identity and the packs that carry set-up from the centre to its seats and results back. Every
 // command works on a connection of its own to the program's database; packs are read and written only at paths
@@ -27,6 +28,7 @@ class PacksGroup : public CommandGroup {
 
  private:
   std::filesystem::path database_file() const;
+  Database program_database() const;
   std::filesystem::path work_folder() const;
   std::filesystem::path admitted_path(const Invocation& call) const;
   Json export_pack(const Invocation& call, int kind);

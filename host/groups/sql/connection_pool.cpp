@@ -1,5 +1,6 @@
 #include "groups/sql/connection_pool.hpp"
 
+#include "groups/sql/journal_modes.hpp"
 #include "groups/sql/page_authorizer.hpp"
 #include "shell/bridge_timing.hpp"
 #include "shell/invocation.hpp"
@@ -15,6 +16,7 @@ std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> open_connection(const std:
   if (rc != SQLITE_OK)
     throw shell::CommandError("error returned from database: (code: " + std::to_string(rc) + ") " +
                               (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc)) + ": " + file.string());
+  sync_every_commit(db.get());
   // Connections of the pool (and other copies of the program) wait for each other's locks.
   sqlite3_busy_timeout(db.get(), 10000);
   install_page_authorizer(db.get());
@@ -24,6 +26,8 @@ std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> open_connection(const std:
 }  // namespace
 
 ConnectionPool::ConnectionPool(const std::filesystem::path& file, unsigned connections) {
+  // The mode lives in the file: set once, before the connections open in it.
+  use_write_ahead_log(file);
   for (unsigned i = 0; i < std::max(1u, connections); ++i)
     workers_.push_back(std::make_unique<Worker>(open_connection(file)));
   for (auto& worker : workers_)

@@ -84,6 +84,15 @@ void SqlGroup::setup(const config::AppContext& context) {
   for (const auto& url : preload_) load(url);
 }
 
+void SqlGroup::shut_down() {
+  std::map<std::string, std::shared_ptr<ConnectionPool>> closing;
+  {
+    std::lock_guard lock(mutex_);
+    closing.swap(databases_);
+  }
+  closing.clear();
+}
+
 std::string SqlGroup::allowed_urls() const {
   std::string text;
   for (const auto& url : preload_) text += (text.empty() ? "" : ", ") + url;

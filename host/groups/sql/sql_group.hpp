@@ -19,6 +19,9 @@ class SqlGroup : public CommandGroup {
   explicit SqlGroup(std::shared_ptr<const AdmittedPaths> admitted = std::make_shared<AdmittedPaths>());
   // Opens every preloaded database; the application is not built until they are open.
   void setup(const config::AppContext& context) override;
+  // Closes every database once the statements already queued have run: the last connection of a file folds its
+  // write-ahead log back into it and removes the log.
+  void shut_down() override;
 
   static constexpr unsigned kConnectionsPerDatabase = 4;
 

@@ -2,12 +2,15 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "shell/line_process.hpp"
 
 namespace kesto::groups::updater {
 
@@ -41,7 +44,15 @@ struct HttpsFailure : std::runtime_error {
   long status;  // for http_status
 };
 
-// Answers a status below 300; throws HttpsFailure for everything else.
-HttpsResponse https_get(const HttpsRequest& request);
+// The program that makes the transfer (host/fetcher), so the window's process never loads the HTTPS client and
+// its TLS libraries, and how to start it.
+struct FetchHelper {
+  std::filesystem::path program;  // absolute: never looked up on the PATH
+  shell::StartLineProcess start;
+};
+
+// Answers a status below 300; throws HttpsFailure for everything else. The helper's lines are checked again
+// here (the size limit, the announced length), and a helper that ends without its last line fails the request.
+HttpsResponse https_get(const HttpsRequest& request, const FetchHelper& helper);
 
 }  // namespace kesto::groups::updater

@@ -71,6 +71,9 @@ void Application::run() {
   if (config::main_window(context_.config).visible) gtk_widget_show_all(GTK_WIDGET(window_.get()));
   gtk_window_present(window_.get());
   gtk_main();
+  // The page has answered its close request (or its time ran out): the databases close now, with their logs folded
+  // back into the files.
+  router_->shut_down_groups();
 }
 
 }  // namespace kesto::shell
