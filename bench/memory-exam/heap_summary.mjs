@@ -21,7 +21,11 @@ function held_stacks(record) {
       "0",
       "--print-temporary",
       "0",
-    ].concat(["--print-histogram", "0", "-n", "1", "-s", "1000000"]),
+      "-n",
+      "1",
+      "-s",
+      "1000000",
+    ],
     { maxBuffer: 1 << 30, stdio: ["ignore", "pipe", "ignore"] },
   ).toString();
   const blocks = text.split(/\n(?=\S[^\n]*leaked over)/).slice(2);
