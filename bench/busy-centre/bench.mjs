@@ -7,6 +7,7 @@
 // changed, and each screen's finished markup (with the page's style rules) written into it at once, to the frame
 // that shows it: what drawing costs with none of the program's work.
 import { execFileSync } from "node:child_process";
+import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch_app, wait_for_text } from "../../e2e/harness.mjs";
@@ -127,10 +128,26 @@ const FLOOR_HELPERS = `
     return (await window.__painted()) - start;
   };`;
 
-// What a screen showed in the frame its last open was timed to: its markup, and every style rule of the page.
-const CAPTURE = `return { html: window.__drawn_html,
-  css: [...document.styleSheets].flatMap((sheet) => { try { return [...sheet.cssRules].map((rule) => rule.cssText); }
-    catch { return []; } }).filter((rule) => !rule.startsWith("@font-face")).join("\\n") };`;
+// What a screen showed in the frame its last open was timed to: its markup.
+const CAPTURE = "return { html: window.__drawn_html };";
+// Every style rule of the page.
+const PAGE_STYLE = `return [...document.styleSheets].flatMap((sheet) => {
+  try { return [...sheet.cssRules].map((rule) => rule.cssText); } catch { return []; } });`;
+const FONT_FOLDER = fileURLToPath(new URL("../../dist/assets/", import.meta.url));
+
+/** The page's style rules with each font face's woff2 file written into its rule (the bare window serves no files), so
+ * the markup is drawn there in the program's fonts; a face whose file this build lacks is left out. */
+function with_fonts_inline(rules) {
+  return rules
+    .flatMap((rule) => {
+      if (!rule.startsWith("@font-face")) return [rule];
+      const file = /url\("?[^")]*\/([^/")]+\.woff2)"?\)/.exec(rule)?.[1];
+      if (!file || !existsSync(join(FONT_FOLDER, file))) return [];
+      const data = readFileSync(join(FONT_FOLDER, file)).toString("base64");
+      return [rule.replace(/src:[^;]*;/, `src: url("data:font/woff2;base64,${data}") format("woff2");`)];
+    })
+    .join("\n");
+}
 
 // Runs a timed script from a timer, outside the driver's call, and returns what it stored.
 async function timed(driver, what, body, ...args) {
@@ -192,6 +209,7 @@ async function measure(busy, program) {
         drawn: await driver.executeScript(CAPTURE),
       };
     }
+    page_style ??= with_fonts_inline(await driver.executeScript(PAGE_STYLE));
     return figures;
   } finally {
     await app.close();
@@ -205,10 +223,9 @@ async function floor(captured) {
     const { driver } = app;
     await driver.manage().setTimeouts({ script: 120000 });
     await driver.executeScript(FLOOR_HELPERS);
-    const css = Object.values(captured)[0]?.busy?.css ?? "";
     await driver.executeScript(
       "const style = document.createElement('style'); style.textContent = arguments[0]; document.head.append(style);",
-      css,
+      page_style ?? "",
     );
     const figures = { line: [] };
     for (let i = 0; i < OPENS; i++)
@@ -216,6 +233,13 @@ async function floor(captured) {
     for (const [name, kinds] of Object.entries(captured)) {
       for (const [kind, { html }] of Object.entries(kinds)) {
         const drawn = (figures[`${name} ${kind}`] = []);
+        // Drawn once untimed: the fonts its text needs load then, as the program's were loaded before it was timed.
+        await timed(
+          driver,
+          `${name} drawn bare`,
+          "const time = await window.__draw(args[0]); await document.fonts.ready; return time;",
+          html,
+        );
         for (let i = 0; i < OPENS; i++)
           drawn.push(await timed(driver, `${name} drawn bare`, "return window.__draw(args[0]);", html));
       }
@@ -229,6 +253,8 @@ async function floor(captured) {
 const PROGRAMS = OTHER ? [PROGRAM, OTHER] : [PROGRAM];
 // The markup of each screen as the last program measured drew it, busy and empty, and the floor's times.
 const captured = {};
+// The page's style rules with its fonts, read once from the program.
+let page_style = null;
 const floor_samples = {};
 const label = (program) => program ?? "this build";
 const samples = new Map(PROGRAMS.map((program) => [program, { busy: {}, empty: {} }]));
@@ -292,5 +318,26 @@ for (const { name } of SCREENS) {
       `${label(PROGRAMS.at(-1))}'s busy open against its statements plus the busy markup drawn bare: ` +
       `${(open / (summarise(program.statements).median + busy)).toFixed(2)}x`,
   );
+}
+// The floor the goal's second half means: what a program doing nothing but the screen's work would take, its very
+// statements sent at once and the markup of its first frame with the data drawn in a bare window.
+console.log(
+  "floor of its statements: the busy screen's statements sent at once + the markup of its first frame with the " +
+    "data drawn in a bare window (the page's style rules and fonts); goal: the busy open at most 2x",
+);
+for (const program of PROGRAMS) {
+  for (const { name } of SCREENS) {
+    const busy = samples.get(program).busy[name];
+    const statements = summarise(busy.statements).median;
+    const drawn = summarise(floor_samples[`${name} busy`]).median;
+    const open = summarise(busy.opens).median;
+    const ratio = open / (statements + drawn);
+    console.log(
+      `  ${PROGRAMS.length > 1 ? `${label(program)}: ` : ""}${name.padEnd(18)} statements ` +
+        `${statements.toFixed(0).padStart(4)} ms + markup drawn bare ${drawn.toFixed(0).padStart(4)} ms = ` +
+        `${(statements + drawn).toFixed(0).padStart(4)} ms | busy open ${open.toFixed(0).padStart(4)} ms ` +
+        `(${ratio.toFixed(2)}x) | ${ratio <= 2 ? "meets" : "MISSES"}`,
+    );
+  }
 }
 console.log(`load ${load_average()}`);

@@ -2,7 +2,7 @@
 // process, WebKit's web and network processes, and the X server), the damage the X server receives (how much of
 // the window a key repaints), and, with PERF_DIR set, a `perf record -g` of the screen's processes per band.
 import { execFileSync, spawn } from "node:child_process";
-import { appendFileSync, mkdirSync, readFileSync } from "node:fs";
+import { appendFileSync, mkdirSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { descendants } from "../process_memory.mjs";
 
@@ -138,10 +138,44 @@ export function record_perf(processes, name) {
   };
 }
 
-/** The figures of `spent` per key, largest first, as one line. */
-export function cpu_line(spent, keys) {
+/** Processor milliseconds each thread of `pid` has spent so far, by thread id, with the thread's name. */
+function threads_of(pid) {
+  const threads = new Map();
+  let ids = [];
+  try {
+    ids = readdirSync(`/proc/${pid}/task`);
+  } catch {
+    return threads;
+  }
+  for (const tid of ids) {
+    const name = tid === String(pid) ? "main" : (command_of(`${pid}/task/${tid}`) ?? "?");
+    threads.set(tid, { name, ms: cpu_of(`${pid}/task/${tid}`) });
+  }
+  return threads;
+}
+
+/**
+ * Starts counting the threads of the web processes among `processes`: returns the call that gives processor
+ * milliseconds per thread name since now (threads of one name added up; a thread started since counts whole).
+ */
+export function count_web_threads(processes) {
+  const webs = processes.filter(({ role, part }) => role === "web" && !part).map(({ pid }) => pid);
+  const before = new Map(webs.map((pid) => [pid, threads_of(pid)]));
+  return () => {
+    const spent = {};
+    for (const pid of webs) {
+      for (const [tid, { name, ms }] of threads_of(pid)) {
+        spent[name] = (spent[name] ?? 0) + ms - (before.get(pid).get(tid)?.ms ?? 0);
+      }
+    }
+    return spent;
+  };
+}
+
+/** The figures of `spent` per key, largest first, as one line; `least` leaves out the smaller ones. */
+export function cpu_line(spent, keys, least = 0) {
   return Object.entries(spent)
-    .filter(([role]) => role !== "driver")
+    .filter(([role, ms]) => role !== "driver" && ms / keys >= least)
     .sort((a, b) => b[1] - a[1])
     .map(([role, ms]) => `${role} ${(ms / keys).toFixed(1)}`)
     .join(", ");
@@ -174,6 +208,30 @@ export const TIMELINE = `
     line.box_count++;
     return box;
   };
+  // The calls a key's script makes that may make the engine lay out or walk the whole text, each timed apart.
+  line.calls = {};
+  const timed_call = (owner, name, getter) => {
+    const descriptor = Object.getOwnPropertyDescriptor(owner, name);
+    const original = getter ? descriptor.get : descriptor.value;
+    const wrapped = function (...args) {
+      const start = now();
+      try {
+        return original.apply(this, args);
+      } finally {
+        const call = (line.calls[name] ??= { ms: 0, count: 0 });
+        call.ms += now() - start;
+        call.count++;
+      }
+    };
+    Object.defineProperty(owner, name, getter ? { ...descriptor, get: wrapped } : { ...descriptor, value: wrapped });
+  };
+  timed_call(Document.prototype, "execCommand", false);
+  timed_call(HTMLTextAreaElement.prototype, "setSelectionRange", false);
+  timed_call(HTMLTextAreaElement.prototype, "setRangeText", false);
+  for (const name of ["value", "selectionStart", "selectionEnd"]) timed_call(HTMLTextAreaElement.prototype, name, true);
+  for (const name of ["scrollHeight", "clientHeight", "scrollTop"]) timed_call(Element.prototype, name, true);
+  const reset_line = line.reset;
+  line.reset = function () { reset_line.call(this); this.calls = {}; };
   for (const type of ["keydown", "keypress", "beforeinput", "input", "keyup"]) {
     let start = 0;
     window.addEventListener(type, () => { start = now(); }, true);
@@ -215,5 +273,9 @@ export const TIMELINE = `
 export function timeline_line(totals, keys) {
   if (!totals) return "";
   const per_key = (ms) => (ms / keys).toFixed(2);
-  return `script in key events ${per_key(totals.events)}, in posted tasks ${per_key(totals.tasks)} (of them in ${(totals.box_count / keys).toFixed(1)} box reads: style ${per_key(totals.styles)}, layout ${per_key(totals.boxes)}), rendering ${per_key(totals.frames)} ms a key (${(totals.frame_count / keys).toFixed(1)} frames timed)`;
+  const calls = Object.entries(totals.calls ?? {})
+    .sort((a, b) => b[1].ms - a[1].ms)
+    .map(([name, { ms, count }]) => `${name} ${per_key(ms)} (${(count / keys).toFixed(1)})`)
+    .join(", ");
+  return `calls ms a key (calls a key): ${calls || "none"}; script in key events ${per_key(totals.events)}, in posted tasks ${per_key(totals.tasks)} (of them in ${(totals.box_count / keys).toFixed(1)} box reads: style ${per_key(totals.styles)}, layout ${per_key(totals.boxes)}), rendering ${per_key(totals.frames)} ms a key (${(totals.frame_count / keys).toFixed(1)} frames timed)`;
 }

@@ -25,6 +25,7 @@ import { summarise, with_apps } from "../driver.mjs";
 import { descendants } from "../process_memory.mjs";
 import {
   count_cpu,
+  count_web_threads,
   cpu_line,
   processes_of,
   record_perf,
@@ -233,11 +234,13 @@ async function band(app, selector, text, from, filled = text.slice(0, from), nam
   const x_server = x_server_pid();
   const processes = [...processes_of(app), ...(x_server ? [{ pid: x_server, role: "X server" }] : [])];
   const spent = count_cpu(processes);
+  const threads = count_web_threads(processes);
   const damage = trace_damage(bench_binary("x_probe"), window, (KEYS * INTERVAL) / 1000 + 30);
   const perf = record_perf(processes, name);
   const samples = await press_keys(window, box, text.slice(from, from + KEYS));
   const cpu_per_key = (cpu_ms(app) - cpu_before) / KEYS;
   const by_process = cpu_line(spent(), KEYS);
+  const by_thread = cpu_line(threads(), KEYS, 0.05);
   await perf();
   const painted = await damage(KEYS);
   // Every key must have reached this window's box, or the figures are some other window's.
@@ -253,7 +256,7 @@ async function band(app, selector, text, from, filled = text.slice(0, from), nam
         KEYS,
       )
     : "";
-  return { samples, cpu_per_key, by_process, painted, timeline };
+  return { samples, cpu_per_key, by_process, by_thread, painted, timeline };
 }
 
 function measure_unicode(keyboard) {
@@ -338,7 +341,7 @@ async function measure(target) {
   });
 }
 
-const fmt = ({ samples, cpu_per_key, by_process, painted, timeline }) => {
+const fmt = ({ samples, cpu_per_key, by_process, by_thread, painted, timeline }) => {
   const seen = samples.filter((x) => x !== null);
   const s = summarise(seen);
   return {
@@ -347,6 +350,7 @@ const fmt = ({ samples, cpu_per_key, by_process, painted, timeline }) => {
     unseen: samples.length - seen.length,
     cpu: cpu_per_key,
     by_process,
+    by_thread,
     painted,
     timeline,
   };
@@ -381,6 +385,9 @@ for (const target of TARGETS) {
   ]) {
     console.log(
       `      ${name}: cpu ms/key by process: screen ${band_line.view.by_process}; floor ${band_line.floor.by_process}`,
+    );
+    console.log(
+      `      ${name}: cpu ms/key by web thread: screen ${band_line.view.by_thread}; floor ${band_line.floor.by_thread}`,
     );
     console.log(
       `      ${name}: painted: screen ${painted_text(band_line.view.painted)}; floor ${painted_text(band_line.floor.painted)}`,

@@ -5,6 +5,9 @@
 //   autosave-off    no timed saves (the 5 s autosave and the session's progress)
 //   passage-hidden  the question paper is not displayed (still rendered by the page, never laid out or painted)
 //   box-alone       nothing is displayed but the typing box
+//   passage-unpainted  the question paper is laid out as usual but never painted
+//   caret-hidden    the passage's caret bar is not displayed
+//   scroll-instant  the passage's window jumps to the caret's line instead of scrolling smoothly
 // The timers are cut before the exam opens, by the period they are set with; the rest is a style sheet added after.
 
 const TYPING_BOX = "textarea[aria-label='Typing area']";
@@ -13,6 +16,9 @@ const PROBES = {
   "clock-stopped": { periods: [1000] },
   "autosave-off": { periods: [5000, 120000] },
   "passage-hidden": { css: "[data-testid='exam-passage'] { display: none !important; }" },
+  "passage-unpainted": { css: "[data-testid='exam-passage'] { visibility: hidden !important; }" },
+  "caret-hidden": { css: ".passage-caret { display: none !important; }" },
+  "scroll-instant": { css: ".passage-window { scroll-behavior: auto !important; }" },
   "box-alone": {
     css: `body *:not(:has(${TYPING_BOX})):not(${TYPING_BOX}) { display: none !important; }`,
   },

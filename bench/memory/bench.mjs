@@ -85,11 +85,13 @@ function places_of(split) {
   return places;
 }
 
-function print_places(ours, bare) {
+function print_places(ours, bare, other_name = "floor") {
   const keys = new Set([...ours.keys(), ...bare.keys()]);
   const rows = [...keys].map((key) => ({ key, ours: ours.get(key) ?? 0, bare: bare.get(key) ?? 0 }));
   rows.sort((a, b) => Math.abs(b.ours - b.bare) - Math.abs(a.ours - a.bare));
-  console.log("    where the program's pages differ from the floor's (last run; MB, program / floor / difference):");
+  console.log(
+    `    where the program's pages differ from the ${other_name}'s (last run; MB, program / ${other_name} / difference):`,
+  );
   for (const row of rows.slice(0, 30))
     console.log(
       `      ${row.key.padEnd(60)} ${row.ours.toFixed(1).padStart(6)} ${row.bare.toFixed(1).padStart(6)} ${(row.ours - row.bare).toFixed(1).padStart(6)}`,
@@ -118,19 +120,23 @@ for (const [index, mode] of MODES.entries()) {
   const goal = index === 0 ? " (goal: under 250 MB)" : "";
   console.log(`  ${mode.label}:`);
   console.log(
-    `    program at the main menu: unique set ${unique.toFixed(0)} MB${goal}; PSS ${median(ours, "pss").toFixed(0)} MB`,
+    `    program at the main menu: unique set ${unique.toFixed(1)} MB${goal}; PSS ${median(ours, "pss").toFixed(0)} MB`,
   );
   console.log(
-    `    floor (bare window):      unique set ${floor_unique.toFixed(0)} MB; PSS ${median(bare, "pss").toFixed(0)} MB`,
+    `    floor (bare window):      unique set ${floor_unique.toFixed(1)} MB; PSS ${median(bare, "pss").toFixed(0)} MB`,
   );
   console.log(
-    `    ours over the floor: ${(unique - floor_unique).toFixed(0)} MB (${(unique / floor_unique).toFixed(2)}x)`,
+    `    ours over the floor: ${(unique - floor_unique).toFixed(1)} MB (${(unique / floor_unique).toFixed(2)}x)`,
   );
   if (OTHER_PROGRAM) {
     const other = median(figures[index].other, "unique");
     console.log(
-      `    other build (${OTHER_PROGRAM}): unique set ${other.toFixed(0)} MB; PSS ${median(figures[index].other, "pss").toFixed(0)} MB; over the floor ${(other - floor_unique).toFixed(0)} MB`,
+      `    other build (${OTHER_PROGRAM}): unique set ${other.toFixed(1)} MB; PSS ${median(figures[index].other, "pss").toFixed(0)} MB; over the floor ${(other - floor_unique).toFixed(1)} MB`,
     );
+    console.log(`    this build against the other: ${(unique - other).toFixed(1)} MB`);
   }
-  if (process.env.SHOW === "2") print_places(ours.at(-1).places, bare.at(-1).places);
+  if (process.env.SHOW === "2") {
+    print_places(ours.at(-1).places, bare.at(-1).places);
+    if (OTHER_PROGRAM) print_places(ours.at(-1).places, figures[index].other.at(-1).places, "other build");
+  }
 }

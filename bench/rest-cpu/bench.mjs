@@ -89,7 +89,45 @@ async function type_long_answer(driver, css) {
     throw new Error("the long answer did not scroll the box");
 }
 
-/** CPU in % of one core, by process name and in total, and frames per second, over SECONDS of rest. */
+/**
+ * Threads the window's process starts while at rest, counted by the kernel's tracepoints through perf (a steady
+ * figure beside the CPU's); resolves to null where perf cannot count them.
+ */
+function threads_started(pid) {
+  const counter = spawn(
+    "perf",
+    [
+      "stat",
+      "-x",
+      ",",
+      "-e",
+      "syscalls:sys_enter_clone3,syscalls:sys_enter_clone",
+      "-p",
+      String(pid),
+      "--",
+      "sleep",
+      String(SECONDS),
+    ],
+    { stdio: ["ignore", "ignore", "pipe"] },
+  );
+  let text = "";
+  counter.stderr.on("data", (chunk) => (text += chunk));
+  return new Promise((resolve) => {
+    counter.on("error", () => resolve(null));
+    counter.on("exit", (code) => {
+      const counts = text
+        .split("\n")
+        .filter((line) => line.includes("syscalls:"))
+        .map((line) => Number(line.split(",")[0]));
+      resolve(code === 0 && counts.length === 2 && counts.every(Number.isFinite) ? counts[0] + counts[1] : null);
+    });
+  });
+}
+
+/**
+ * CPU in % of one core, by process name and in total, frames per second, and threads the window's process started,
+ * over SECONDS of rest.
+ */
 async function at_rest(app) {
   const pids = app.program_pids().flatMap((pid) => [pid, ...descendants(pid)]);
   const window = window_of(pids);
@@ -97,6 +135,7 @@ async function at_rest(app) {
   let frames_text = "";
   frames_child.stdout.on("data", (chunk) => (frames_text += chunk));
   const done = new Promise((resolve) => frames_child.on("exit", resolve));
+  const started_threads = threads_started(app.program_pids()[0]);
   const before = pids.map(cpu_ticks);
   const started = Date.now();
   await done;
@@ -109,7 +148,7 @@ async function at_rest(app) {
     by_name[process_name(pid)] = (by_name[process_name(pid)] ?? 0) + percent;
     total += percent;
   });
-  return { total, by_name, frames: Number(frames_text.trim()) / seconds };
+  return { total, by_name, frames: Number(frames_text.trim()) / seconds, threads: await started_threads };
 }
 
 /** GTK settings for a window started with them: a blink time too long to come round, as the program sets its own. */
@@ -170,6 +209,8 @@ async function practice(executable, { long = false } = {}) {
   }
 }
 
+// ONLY=exam (a list of name beginnings, comma-separated) measures those screens alone beside the two floors.
+const ONLY = process.env.ONLY?.split(",");
 const targets = [
   { name: "floor (bare window, focused text box)", measure: floor },
   { name: "floor, its caret steady", measure: () => floor({ steady: true }) },
@@ -185,7 +226,7 @@ const targets = [
         { name: `practice, long answer (${OTHER})`, measure: () => practice(OTHER, { long: true }) },
       ]
     : []),
-];
+].filter((target, i) => i <= 1 || !ONLY || ONLY.some((start) => target.name.startsWith(start)));
 
 console.log(`At rest: ${SECONDS} s with the clock running and no key pressed, ${RUNS} runs alternating.`);
 const results = targets.map(() => []);
@@ -198,7 +239,8 @@ for (let run = 0; run < RUNS; run++) {
       .join(", ");
     console.log(
       `  run ${run + 1} ${target.name}: CPU ${result.total.toFixed(1)} % of a core (${parts}), ` +
-        `${result.frames.toFixed(1)} frames/s; load ${load_average()}`,
+        `${result.frames.toFixed(1)} frames/s, ${result.threads ?? "?"} threads started by the window's process; ` +
+        `load ${load_average()}`,
     );
   }
 }

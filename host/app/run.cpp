@@ -14,7 +14,6 @@
 #include "shell/data_folder_lock.hpp"
 #include "shell/gtk/application.hpp"
 #include "shell/gtk/fatal_message.hpp"
-#include "shell/gtk/page_compiler_threads.hpp"
 #include "shell/gtk/shared_memory_renderer.hpp"
 #include "shell/gtk/single_instance.hpp"
 
@@ -34,7 +33,6 @@ constexpr std::chrono::milliseconds kLockWait{3000};
 void run() {
   // Environment first, while this is the only thread.
   shell::use_shared_memory_renderer_without_compositing();
-  shell::use_two_page_compiler_threads();
   if (const auto open_bridge_timing = config::build_settings().bridge_timing)
     shell::install_bridge_timing(open_bridge_timing());
   shell::AppBuilder builder;

@@ -1,8 +1,11 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "main_loop_later.hpp"
@@ -20,6 +23,18 @@ constexpr guint kQuietMs = 80;
 template <class Done>
 void run_until(Done done) {
   while (!done()) g_main_context_iteration(nullptr, TRUE);
+}
+
+// Allocates `bytes` in small blocks from the heap, touches them and frees all but the last, which stays in `pinned` so
+// the freed ones sit in the middle of the heap, where only a trim gives them back.
+void churn_heap(std::size_t bytes, std::vector<std::unique_ptr<char[]>>& pinned) {
+  constexpr std::size_t kBlock = std::size_t{16} * 1024;
+  std::vector<std::unique_ptr<char[]>> blocks;
+  for (std::size_t i = 0; i < bytes / kBlock; ++i) {
+    blocks.push_back(std::make_unique<char[]>(kBlock));
+    std::fill_n(blocks.back().get(), kBlock, static_cast<char>(i));
+  }
+  pinned.push_back(std::move(blocks.back()));
 }
 
 long resident_bytes() {
@@ -59,9 +74,9 @@ TEST(HeapTrimWhenQuiet, TrimsOnceWhenABurstOfAnswersHasBeenQuietLongEnough) {
   }
 }
 
-TEST(HeapTrimWhenQuiet, AnAnswerAfterATrimTrimsAgain) {
+TEST(HeapTrimWhenQuiet, AnAnswerAfterATrimTrimsAgainWhenAnyGrowthCounts) {
   int trims = 0;
-  HeapTrimWhenQuiet trimmer([&] { ++trims; }, kQuietMs);
+  HeapTrimWhenQuiet trimmer([&] { ++trims; }, kQuietMs, 0);
   trimmer.notice();
   run_until([&] { return trims == 1; });
   EXPECT_FALSE(trimmer.armed());
@@ -81,6 +96,72 @@ TEST(HeapTrimWhenQuiet, ATrimmerGoneBeforeItsTimerLeavesNothingBehind) {
   later(20, [&] { later_ran = true; });
   run_until([&] { return later_ran; });
   EXPECT_FALSE(trimmed);
+}
+
+TEST(HeapTrimWhenQuiet, TrimsOnlyWhenTheProcessGrewSinceTheLastTrim) {
+  constexpr long kGrowth = 8L << 20;
+  constexpr std::size_t kChurn = std::size_t{32} << 20;
+  std::vector<std::unique_ptr<char[]>> pinned;
+  std::unique_ptr<char[]> large;  // its own mapping: freeing it lowers the resident size without a trim
+  int trims = 0;
+  std::optional<HeapTrimWhenQuiet> trimmer;
+  trimmer.emplace(
+      [&] {
+        ++trims;
+        kesto::shell::trim_freed_heap();
+        trimmer->trimmed(kesto::shell::resident_private_bytes());
+      },
+      kQuietMs, kGrowth);
+
+  struct Step {
+    const char* name;
+    std::function<void()> before;
+    bool trims;
+    bool gives_back;  // the trim returns the freed churn
+  };
+  const Step steps[] = {
+      {"the first quiet moment", [] {}, true, false},
+      {"an answer that left nothing new in memory", [] {}, false, false},
+      {"another one", [] {}, false, false},
+      {"freed heap grown past the floor", [&] { churn_heap(kChurn, pinned); }, true, true},
+      {"a large block taken",
+       [&] {
+         large = std::make_unique<char[]>(kChurn);
+         std::fill_n(large.get(), kChurn, 1);
+       },
+       true, false},
+      {"the large block given back", [&] { large.reset(); }, false, false},
+      // Measured from the lower size the block's return left, not from the size before it.
+      {"freed heap grown past the floor after the process shrank", [&] { churn_heap(kChurn, pinned); }, true, true},
+      {"quiet again", [] {}, false, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const int before = trims;
+    step.before();
+    const long grown = resident_bytes();
+    trimmer->notice();
+    run_until([&] { return !trimmer->armed(); });
+    EXPECT_EQ(trims - before, step.trims ? 1 : 0);
+    if (step.gives_back) EXPECT_GT(grown - resident_bytes(), static_cast<long>(kChurn / 2));
+  }
+}
+
+TEST(HeapTrimWhenQuiet, SteadyAnswersAsDuringAnExamTrimOnceAtTheStart) {
+  // Answers further apart than the quiet time, as an exam's autosave: every gap is quiet, but nothing grows.
+  int trims = 0;
+  int checks = 0;
+  HeapTrimWhenQuiet trimmer([&] { ++trims; }, kQuietMs, HeapTrimWhenQuiet::kGrowthBytes,
+                            [&] {
+                              ++checks;
+                              return kesto::shell::resident_private_bytes();
+                            });
+  for (int answer = 0; answer < 6; ++answer) {
+    trimmer.notice();
+    run_until([&] { return !trimmer.armed(); });
+  }
+  EXPECT_EQ(checks, 6);
+  EXPECT_EQ(trims, 1);
 }
 
 TEST(TrimFreedHeap, GivesMemoryFreedInTheMiddleOfTheHeapBackToTheSystem) {

@@ -1,4 +1,4 @@
-import { startTransition, useEffect, useRef, useState, type ReactNode } from "react";
+import { startTransition, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { observeElementRect, useVirtualizer } from "@tanstack/react-virtual";
 import { after_next_paint } from "./after_next_paint";
 import { class_names } from "./class_names";
@@ -87,7 +87,9 @@ export function VirtualTable<T>({
   in_sight_only.current = overscan === 0;
   // The box as last measured, and where to report it once the whole box is drawn.
   const measured = useRef<{ rect: Rect; report: (rect: Rect) => void } | null>(null);
-  useEffect(() => {
+  // Before that render is painted: the rows the whole box shows then join the rows around it in the same frame,
+  // rather than adding a frame of their own that repaints the table once more.
+  useLayoutEffect(() => {
     if (overscan > 0) measured.current?.report(measured.current.rect);
   }, [overscan]);
   // Without a known start the first render draws no row, and the rows in sight follow once the box is measured.

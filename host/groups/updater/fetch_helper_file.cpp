@@ -1,13 +1,11 @@
 #include "groups/updater/fetch_helper_file.hpp"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
-#include <memory>
-#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -15,15 +13,16 @@
 
 #include "shell/replacing_file.hpp"
 
-// The helper's bytes and their SHA-256 (lower-case hexadecimal), linked in from the build's generated blob.
+// The helper's bytes, linked in from the build's generated blob.
 extern "C" {
 extern const unsigned char kFetchHelperBytesStart[];
 extern const unsigned char kFetchHelperBytesEnd[];
-extern const char kFetchHelperSha256[];
 }
 
 namespace kesto::groups::updater {
 namespace {
+
+std::span<const unsigned char> carried_helper() { return {kFetchHelperBytesStart, kFetchHelperBytesEnd}; }
 
 struct OpenFile {
   explicit OpenFile(const std::filesystem::path& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
@@ -35,41 +34,33 @@ struct OpenFile {
   int fd;
 };
 
-// Empty when the file cannot be read.
-std::optional<std::string> sha256_of_file(const std::filesystem::path& path) {
+// Compared byte for byte rather than by digest: the window's process then never starts the crypto library
+// just for this (its start-up alone holds megabytes for as long as the program runs).
+bool holds_carried_helper(const std::filesystem::path& path) {
   const OpenFile file(path);
-  if (file.fd < 0) return std::nullopt;
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-  if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) return std::nullopt;
-  std::array<unsigned char, 65536> buffer{};
-  for (;;) {
-    const ssize_t length = ::read(file.fd, buffer.data(), buffer.size());
-    if (length < 0) return std::nullopt;
-    if (length == 0) break;
-    EVP_DigestUpdate(context.get(), buffer.data(), static_cast<std::size_t>(length));
+  struct stat info {};
+  if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || (info.st_mode & S_IXUSR) == 0) return false;
+  auto expected = carried_helper();
+  if (static_cast<std::uintmax_t>(info.st_size) != expected.size()) return false;
+  std::array<unsigned char, 16384> buffer{};
+  while (!expected.empty()) {
+    const ssize_t length = ::read(file.fd, buffer.data(), std::min(buffer.size(), expected.size()));
+    if (length <= 0) return false;
+    const auto count = static_cast<std::size_t>(length);
+    if (!std::equal(buffer.begin(), buffer.begin() + length, expected.begin())) return false;
+    expected = expected.subspan(count);
   }
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int size = 0;
-  EVP_DigestFinal_ex(context.get(), digest.data(), &size);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < size; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 15];
-  }
-  return hex;
+  return true;
 }
 
 }  // namespace
 
 std::filesystem::path ready_fetch_helper(const std::filesystem::path& folder) {
   auto path = folder / kFetchHelperName;
-  struct stat info {};
-  const bool runnable = ::stat(path.c_str(), &info) == 0 && (info.st_mode & S_IXUSR) != 0;
-  if (runnable && sha256_of_file(path) == std::string(kFetchHelperSha256)) return path;
+  if (holds_carried_helper(path)) return path;
   try {
     shell::ReplacingFile file(path, 0755);
-    file.write(std::span(kFetchHelperBytesStart, kFetchHelperBytesEnd));
+    file.write(carried_helper());
     file.set_mode(0755);
     file.commit();
   } catch (const std::system_error& error) {

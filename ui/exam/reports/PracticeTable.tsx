@@ -29,6 +29,8 @@ export function PracticeTable({ rows, loading }: { rows: readonly PracticeResult
       rows={rows}
       rowHeight={37}
       message={message}
+      loading={loading}
+      holdHeightAs="practice-history"
       renderRow={(row) => (
         <TableRow key={row.id}>
           <TableCell className="text-xs">{format_date_time(row.completed_on)}</TableCell>

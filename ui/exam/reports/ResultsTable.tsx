@@ -63,6 +63,8 @@ export function ResultsTable(props: ResultsTableProps) {
       onRangeChange={onRangeChange}
       rowHeight={53}
       message={table_message(props)}
+      loading={props.loading}
+      holdHeightAs="exam-results"
       renderRow={(row) => {
         const busy = making.has(row.result_id);
         return (

@@ -1,5 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { admit_edit, clamped_caret, count_words, edit_floor, text_after_input } from "./edit_rules";
+import {
+  admit_edit,
+  clamped_caret,
+  count_words,
+  count_words_from_last,
+  edit_floor,
+  text_after_input,
+} from "./edit_rules";
 import { DEFAULT_TYPING_CONDUCT, type BackspaceMode, type TypingConduct } from "./typing_conduct";
 
 const conduct = (backspace_mode: BackspaceMode, lock_after_last_word = false): TypingConduct => ({
@@ -79,6 +86,50 @@ describe("the lock after the last word", () => {
     expect(PASSAGE_WORDS).toBe(3);
     expect(admit_edit(previous, next, conduct("allowed", true), PASSAGE_WORDS)).toBe(admitted);
     expect(admit_edit(previous, next, conduct("allowed", false), PASSAGE_WORDS)).toBe(true);
+  });
+});
+
+describe("counting words from the last text counted", () => {
+  // Each text follows the one before it, as a typing box's do: the count must be the whole count every time.
+  const STEPS = [
+    "",
+    "on",
+    "one",
+    "one ",
+    "one t",
+    "one two",
+    "one two\n",
+    "one two\nthree",
+    "one two\nthree\tfour  ",
+    "one two\nthree\tfour  five six",
+    "one two\nthree\tfour  five si",
+    "one tw",
+    "one twoandmore",
+    "x one twoandmore",
+    " leading",
+    " leading word",
+    "",
+    "   ",
+    "   a",
+  ];
+  it("counts what a full count gives after each edit: additions in and after a word, cuts and changes", () => {
+    const counted = STEPS.map((text) => [text, count_words_from_last(text)]);
+    expect(counted).toEqual(STEPS.map((text) => [text, count_words(text)]));
+  });
+
+  it("gives the full count when the checks count an earlier text between two keys", () => {
+    // A key's check counts the text after the key, and then the text before it.
+    const pairs = [
+      ["one two", "one two "],
+      ["one two ", "one two t"],
+      ["one two t", "one two"],
+    ];
+    for (const [before, after] of pairs) {
+      expect([count_words_from_last(after), count_words_from_last(before)]).toEqual([
+        count_words(after),
+        count_words(before),
+      ]);
+    }
   });
 });
 

@@ -22,9 +22,36 @@ export function count_words(text: string): number {
   return words;
 }
 
+/**
+ * The last text counted and its words. Each key's check counts the text before and after the key, and the next
+ * key's text mostly extends the last one, so only the added part is counted: a check then costs a native
+ * comparison of the texts, not a count of every word of a long answer on every key.
+ */
+let last_counted = { text: "", words: 0 };
+
+/** `count_words(text)`, counting only what `text` adds to the last text counted when it extends that. */
+export function count_words_from_last(text: string): number {
+  const { text: before, words: before_words } = last_counted;
+  let words: number;
+  if (text.length >= before.length && text.startsWith(before)) {
+    const added = text.slice(before.length);
+    // A word the last text ended in and the added part goes on with is one word, not two.
+    const goes_on =
+      before.length > 0 &&
+      added.length > 0 &&
+      !is_whitespace_code(before.charCodeAt(before.length - 1)) &&
+      !is_whitespace_code(added.charCodeAt(0));
+    words = before_words + count_words(added) - (goes_on ? 1 : 0);
+  } else {
+    words = count_words(text);
+  }
+  last_counted = { text, words };
+  return words;
+}
+
 /** Past the last word: more words than the passage, or whitespace after its last word. */
 function past_last_word(text: string, passage_words: number): boolean {
-  const words = count_words(text);
+  const words = count_words_from_last(text);
   if (words > passage_words) return true;
   return words === passage_words && text.length > 0 && is_whitespace_code(text.charCodeAt(text.length - 1));
 }

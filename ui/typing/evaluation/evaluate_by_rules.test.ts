@@ -74,6 +74,21 @@ describe("evaluate_by_rules: each mistake kind alone, legacy Hindi", () => {
 });
 
 describe("evaluate_by_rules: mixed mistakes and realignment", () => {
+  // The passage view's word aligner jumps to a later equal word and marks the words between as skipped; the exam's
+  // reading must not: the typed words after the slip agree with the passage from the slip's own place.
+  it.each([
+    ["English", "he went in the house and sat on the chair", "he went on the house and sat on the chair", "in", "on"],
+    ["English", "we saw a dog and the dog saw us", "we saw the dog and the dog saw us", "a", "the"],
+    ["Hindi", "राम ने रावण को मारा और राम घर गया", "राम ने राम को मारा और राम घर गया", "रावण", "राम"],
+    ["Hindi", "वह घर में गया और फिर घर से आया", "वह घर से गया और फिर घर से आया", "में", "से"],
+  ] as const)(
+    "%s: a word typed as a later word of the passage is one substitution: %s",
+    (language, passage, typed, was, is) => {
+      const evaluation = evaluate_by_rules(SSC, passage, typed, language === "English" ? english : hindi);
+      expect(kinds_of(evaluation)).toEqual([{ kind: "substitution", weight: 1, passage_text: was, typed_text: is }]);
+    },
+  );
+
   it("finds each mistake of a busy line in order, with its place in the typed text", () => {
     const passage = "Every candidate must type the passage given below within ten minutes.";
     const typed = "every candidate must must tpye passage given within ten minuts";
