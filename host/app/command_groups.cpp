@@ -22,11 +22,15 @@ void register_command_groups(shell::AppBuilder& builder) {
   auto admitted = std::make_shared<groups::AdmittedPaths>();
   // Recorded now: an installed update renames a new file over it, and the restart must start that file.
   const auto executable = groups::started_executable();
+  auto sql = std::make_unique<groups::sql::SqlGroup>(admitted);
+  // A dialog's listing may read the database files and so drop this process's locks on them: taken again after it.
+  groups::sql::SqlGroup* databases = sql.get();  // owned by the router, which outlives every dialog
   builder.plugin(std::make_unique<groups::UpdaterGroup>(groups::updater_options_for(executable)))
       .plugin(std::make_unique<groups::ProcessGroup>(executable))
-      .plugin(std::make_unique<groups::DialogGroup>(admitted, &shell::ask_save_path, &shell::ask_open_paths))
+      .plugin(std::make_unique<groups::DialogGroup>(admitted, &shell::ask_save_path, &shell::ask_open_paths,
+                                                    [databases] { databases->renew_file_locks(); }))
       .plugin(std::make_unique<groups::FsGroup>(admitted))
-      .plugin(std::make_unique<groups::sql::SqlGroup>(admitted))
+      .plugin(std::move(sql))
       .plugin(std::make_unique<groups::PasswordGroup>())
       .plugin(std::make_unique<groups::OpenerGroup>(&shell::open_with_system_handler))
       .plugin(std::make_unique<groups::CentreFolderGroup>(

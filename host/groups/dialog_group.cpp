@@ -49,27 +49,32 @@ shell::OpenDialogOptions read_open_options(const Invocation& call) {
 }  // namespace
 
 DialogGroup::DialogGroup(std::shared_ptr<AdmittedPaths> admitted, shell::SaveDialog ask_save_path,
-                         shell::OpenDialog ask_open_paths)
+                         shell::OpenDialog ask_open_paths, std::function<void()> after_dialog)
     : CommandGroup("dialog") {
+  auto after = std::make_shared<const std::function<void()>>(std::move(after_dialog));
   // The calls are answered when the user answers; no worker waits for a dialog meanwhile.
-  add_async("save", [admitted, ask = std::move(ask_save_path)](const Invocation& call, shell::Responder respond) {
-    ask(read_save_options(call), [admitted, respond = std::move(respond)](std::optional<std::string> chosen) {
+  add_async("save", [admitted, after, ask = std::move(ask_save_path)](const Invocation& call,
+                                                                      shell::Responder respond) {
+    ask(read_save_options(call), [admitted, after, respond = std::move(respond)](std::optional<std::string> chosen) {
+      if (*after) (*after)();
       if (chosen) admitted->admit(*chosen);
       respond(shell::Reply::success(chosen ? Json(*chosen) : Json(nullptr)));
     });
   });
   if (!ask_open_paths) return;
   // Answers null when cancelled; otherwise the path, or a list of paths when several may be chosen.
-  add_async("open", [admitted = std::move(admitted), ask = std::move(ask_open_paths)](const Invocation& call,
-                                                                                      shell::Responder respond) {
+  add_async("open", [admitted = std::move(admitted), after, ask = std::move(ask_open_paths)](const Invocation& call,
+                                                                                             shell::Responder respond) {
     auto options = read_open_options(call);
     const bool folder = options.folder;
     const bool multiple = options.multiple && !folder;
-    ask(std::move(options), [admitted, folder, multiple, respond = std::move(respond)](std::vector<std::string> paths) {
-      if (paths.empty()) return respond(shell::Reply::success(nullptr));
-      for (const auto& path : paths) folder ? admitted->admit_folder(path) : admitted->admit(path);
-      respond(shell::Reply::success(multiple ? Json(paths) : Json(paths.front())));
-    });
+    ask(std::move(options),
+        [admitted, after, folder, multiple, respond = std::move(respond)](std::vector<std::string> paths) {
+          if (*after) (*after)();
+          if (paths.empty()) return respond(shell::Reply::success(nullptr));
+          for (const auto& path : paths) folder ? admitted->admit_folder(path) : admitted->admit(path);
+          respond(shell::Reply::success(multiple ? Json(paths) : Json(paths.front())));
+        });
   });
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "groups/admitted_paths.hpp"
@@ -13,8 +14,9 @@ namespace kesto::groups {
 // not offered.
 class DialogGroup : public CommandGroup {
  public:
+  // `after_dialog` runs once a dialog is answered, before the page hears the answer.
   DialogGroup(std::shared_ptr<AdmittedPaths> admitted, shell::SaveDialog ask_save_path,
-              shell::OpenDialog ask_open_paths = {});
+              shell::OpenDialog ask_open_paths = {}, std::function<void()> after_dialog = {});
 };
 
 }  // namespace kesto::groups

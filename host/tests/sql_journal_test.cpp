@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -166,4 +169,43 @@ TEST(JournalModes, TheDatabaseClosesIntoOneFileOnShutDown) {
   EXPECT_EQ(header_mode(file), 2);
   const Connection db = open(file);
   EXPECT_EQ(text(db.get(), "SELECT count(*) FROM t"), "20");
+}
+
+// Code of this process that opens and closes the database file itself (a file dialog's listing does) drops every lock
+// the process holds on it: another process's reader then takes the log for unused and deletes it on its close, and
+// later writes go to the deleted file. Renewing the connections takes the locks again.
+TEST(JournalModes, RenewedConnectionsKeepTheLogFromOutsideReadersAfterAStrayClose) {
+  for (const bool renew : {false, true}) {
+    SCOPED_TRACE(renew ? "renewed" : "not renewed");
+    const test_support::TempDir home;
+    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    const fs::path file = shell::app_data_folder_path(test_support::app_context().config.identifier) / "typingtest.db";
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(beside(file, suffix));
+    shell::CommandRouter router{test_support::app_context().capability, nullptr};
+    auto group = std::make_unique<groups::sql::SqlGroup>();
+    groups::sql::SqlGroup* databases = group.get();
+    router.add_group(std::move(group));
+    router.setup_groups(test_support::app_context());
+    const auto sql = [&](const std::string& query) {
+      return call(router, invocation("plugin:sql|execute",
+                                     {{"db", "sqlite:typingtest.db"}, {"query", query}, {"values", Json::array()}}));
+    };
+    ASSERT_TRUE(sql("CREATE TABLE t (v TEXT)").ok);
+    ASSERT_TRUE(sql("INSERT INTO t VALUES ('before')").ok);
+
+    ::close(::open(file.c_str(), O_RDONLY));  // as a dialog's listing reads the file's first bytes
+    if (renew) databases->renew_file_locks();
+    const std::string reader = "sqlite3 '" + file.string() + "' 'SELECT count(*) FROM t' > /dev/null";
+    ASSERT_EQ(std::system(reader.c_str()), 0);
+
+    EXPECT_EQ(fs::exists(beside(file, "-wal")), renew);
+    ASSERT_TRUE(sql("INSERT INTO t VALUES ('after')").ok);
+    const Connection outside = open(file);
+    // Without the renewal the outside reader misses the later write (or finds the files broken).
+    if (renew)
+      EXPECT_EQ(text(outside.get(), "SELECT count(*) FROM t"), "2");
+    else
+      EXPECT_NE(text(outside.get(), "SELECT count(*) FROM t"), "2");
+    router.shut_down_groups();
+  }
 }

@@ -1,6 +1,7 @@
 #include "groups/sql/sql_group.hpp"
 
 #include <algorithm>
+#include <thread>
 
 #include "groups/backup_paths.hpp"
 #include "groups/sql/statement.hpp"
@@ -82,6 +83,18 @@ void SqlGroup::setup(const config::AppContext& context) {
   if (settings.contains("preload"))
     for (const Json& url : settings["preload"]) preload_.push_back(url.get<std::string>());
   for (const auto& url : preload_) load(url);
+}
+
+void SqlGroup::renew_file_locks() {
+  std::lock_guard lock(mutex_);
+  for (auto& [url, pool] : databases_) {
+    const std::weak_ptr<ConnectionPool> old = pool;
+    pool.reset();
+    // A caller that took the pool a moment ago still hands it a statement; the last holder closes it. Every
+    // connection of the file must be closed before new ones open, or they share the old connections' lock records.
+    while (!old.expired()) std::this_thread::yield();
+    pool = std::make_shared<ConnectionPool>(data_folder_ / url.substr(kScheme.size()), kConnectionsPerDatabase);
+  }
 }
 
 void SqlGroup::shut_down() {

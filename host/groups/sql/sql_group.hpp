@@ -22,6 +22,11 @@ class SqlGroup : public CommandGroup {
   // Closes every database once the statements already queued have run: the last connection of a file folds its
   // write-ahead log back into it and removes the log.
   void shut_down() override;
+  // Closes and reopens every database once the statements already queued have run. Any code of this process that
+  // opens and closes the database file itself (a file dialog's listing reads the first bytes of each file it shows)
+  // silently drops every lock the process holds on it; the log then looks unused to other processes, which may
+  // delete it or reset its index on their own close or open. Fresh connections take the locks again.
+  void renew_file_locks();
 
   static constexpr unsigned kConnectionsPerDatabase = 4;
 

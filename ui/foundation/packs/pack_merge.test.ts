@@ -1,6 +1,6 @@
 // Packs between real seats: each seat is a host process with its own data folder and database file; packs are
 // real files in a shared folder, checked with the sqlite3 program.
-import { readFileSync, writeFileSync } from "node:fs";
+import { readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import type { DatabaseHandle } from "@/platform/database";
@@ -426,5 +426,25 @@ describe("an attempt moved to a spare seat", () => {
     expect(sqlite_rows(admin.file, "SELECT status, seat_id FROM exam_session")).toEqual([
       { status: "Completed", seat_id: spare_seat },
     ]);
+  });
+});
+
+describe("packs and the databases' journal modes", () => {
+  it("a pack is one file in the rollback journal's mode, and the databases it came from and went into keep the log", async () => {
+    const { admin, one } = await centre_and_seat();
+    await take_exam(await one.use(), "001");
+    await export_results_pack(pack_path("one"));
+    await admin.use();
+    expect((await import_results_pack(pack_path("one"))).refused).toBeNull();
+
+    // Nothing beside the packs: neither was written through a log that could be left behind.
+    expect(readdirSync(centre.folder()).sort()).toEqual(["centre.kestopack", "one.kestopack"]);
+    for (const name of ["centre", "one"])
+      expect(sqlite_rows(pack_path(name), "PRAGMA journal_mode")).toEqual([{ journal_mode: "delete" }]);
+    for (const { file } of [admin, one]) {
+      expect(sqlite_rows(file, "PRAGMA journal_mode")).toEqual([{ journal_mode: "wal" }]);
+      expect(sqlite_rows(file, "PRAGMA integrity_check")).toEqual([{ integrity_check: "ok" }]);
+    }
+    expect(results_of(admin.file)).toHaveLength(1);
   });
 });
