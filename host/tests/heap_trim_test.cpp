@@ -61,8 +61,9 @@ TEST(HeapTrimWhenQuiet, TrimsOnceWhenABurstOfAnswersHasBeenQuietLongEnough) {
     int given = 0;
     gint64 last_answer = 0;
     std::function<void()> answer = [&] {
-      trimmer.notice();
+      // Read before the notice: read after it, a moment's preemption in between made a trim look early.
       last_answer = g_get_monotonic_time();
+      trimmer.notice();
       if (++given < c.answers) later(c.apart_ms, answer);
     };
     answer();
