@@ -12,18 +12,12 @@ import { join } from "node:path";
 import { descendant_pids, launch_app, wait_for_text } from "../../e2e/harness.mjs";
 import { go_in_page, sign_in_admin } from "../../e2e/page_actions.mjs";
 import { seed_busy_centre } from "./seed.mjs";
+import { SCREEN_DRAWN as DRAWN, SCREEN_PATHS as PATHS } from "./screens.mjs";
 
 const OPENS = Number(process.env.OPENS ?? 4);
 const FOLLOW = Number(process.env.FOLLOW ?? 600);
 const BUSY = process.env.BUSY !== "0";
 const SCREEN = process.env.SCREEN ?? "reports";
-const PATHS = { reports: "/reports", "candidate details": "/candidate-details", dashboard: "/admin" };
-const DRAWN = {
-  reports: `(() => { const cell = document.querySelector("tbody tr td");
-    return cell !== null && (/^\\d+$/.test(cell.textContent) || cell.textContent.includes("No exams have been completed yet.")); })()`,
-  "candidate details": `document.querySelector("tbody tr[data-candidate-id]") !== null || document.body.innerText.includes("No candidates added yet.")`,
-  dashboard: `[...document.querySelectorAll("p")].some((p) => /^(Setup is complete|Complete the three)/.test(p.textContent))`,
-};
 
 // Route change, the frame with the data painted (wall-clock seconds, as strace stamps its lines), FOLLOW ms later.
 const OPEN = `

@@ -9,19 +9,11 @@ import { join } from "node:path";
 import { launch_app, wait_for_text } from "../../e2e/harness.mjs";
 import { go_in_page, sign_in_admin } from "../../e2e/page_actions.mjs";
 import { seed_busy_centre } from "./seed.mjs";
+import { SCREEN_DRAWN as DRAWN, SCREEN_PATHS as PATHS } from "./screens.mjs";
 
 const OPENS = Number(process.env.OPENS ?? 3);
 const BUSY = process.env.BUSY !== "0";
 const SCREEN = process.env.SCREEN ?? "reports";
-const PATHS = { reports: "/reports", "candidate details": "/candidate-details", dashboard: "/admin" };
-const DRAWN = {
-  reports: `(() => { const cell = document.querySelector("tbody tr td");
-    return cell !== null && (/^\\d+$/.test(cell.textContent) || cell.textContent.includes("No exams have been completed yet.")); })()`,
-  "candidate details": `document.querySelector("tbody tr[data-candidate-id]") !== null || document.body.innerText.includes("No candidates added yet.")`,
-  dashboard: `[...document.querySelectorAll("p")].some((p) => /^(Setup is complete|Complete the three)/.test(p.textContent))
-    && (document.querySelector("[data-testid='now-card'] tbody tr") !== null
-      || document.body.innerText.includes("No candidate is taking the test right now."))`,
-};
 
 const HELPERS = `
   const host = window.__KESTO_HOST__;
