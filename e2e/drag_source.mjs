@@ -9,6 +9,18 @@ const xdo = (...args) => execFileSync("xdotool", args, { stdio: "pipe" }).toStri
  * and drops it there. Resolves with the source's events ("data" when the target took what was dragged).
  */
 export async function drag_and_drop(driver, source_args, target) {
+  try {
+    return await drag_once(driver, source_args, target);
+  } catch (error) {
+    if (!error.unanswered) throw error;
+    // Once in CI the window answered none of a drag's moves over it (not reproduced since). A second gesture from a
+    // fresh source tells a lost drag apart from a window that refuses drags, which fails both.
+    console.error(`${error.message} (the source's events: ${error.events.join(", ")}); dragging once more`);
+    return drag_once(driver, source_args, target);
+  }
+}
+
+async function drag_once(driver, source_args, target) {
   const source = spawn("/usr/bin/python3", [resolve(import.meta.dirname, "drag_source.py"), ...source_args], {
     stdio: ["ignore", "pipe", "inherit"],
   });
@@ -33,7 +45,14 @@ export async function drag_and_drop(driver, source_args, target) {
     // Over the window, the window answers with the action it would take on a drop.
     xdo("mousemove", "--sync", String(target.x), String(target.y));
     xdo("mousemove", "--sync", String(target.x + 10), String(target.y + 10));
-    await wait_for_event((e) => /^action [1-9]/.test(e), "the window");
+    try {
+      await wait_for_event((e) => /^action [1-9]/.test(e), "the window");
+    } catch (error) {
+      // Called off, not dropped: Escape ends the drag where it is.
+      xdo("key", "Escape");
+      xdo("mouseup", "1");
+      throw Object.assign(error, { unanswered: true, events: [...events] });
+    }
     xdo("mouseup", "1");
     await wait_for_event((e) => e === "end", "its end");
     return events;

@@ -10,6 +10,7 @@ import { launch_app, wait_for_text } from "./harness.mjs";
 import { find, go_in_page, press_button, shown, sign_in_admin, wait_for_path } from "./page_actions.mjs";
 import { log_in_candidate, sql } from "./candidate_session.mjs";
 import { enter_exam, seed_exam, typing_area } from "./exam_actions.mjs";
+import { take_screenshot } from "./pictures.mjs";
 
 const SIZES = [
   [1024, 700],
@@ -59,7 +60,7 @@ async function layout_faults(driver, controls) {
 
 async function screenshot(driver, name) {
   mkdirSync(SHOTS, { recursive: true });
-  writeFileSync(join(SHOTS, `${name}.png`), await driver.takeScreenshot(), "base64");
+  writeFileSync(join(SHOTS, `${name}.png`), await take_screenshot(driver), "base64");
 }
 
 const by_text = (tag, text) => `//${tag}[normalize-space()='${text}']`;
