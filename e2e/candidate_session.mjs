@@ -1,7 +1,15 @@
 // A candidate with a test and a batch, stored through the page's own SQL connection, and their login.
 import assert from "node:assert/strict";
 import { invoke_from_page } from "./harness.mjs";
-import { candidate_password_hash, go_in_page, path_is, press_button, type_into } from "./page_actions.mjs";
+import {
+  candidate_password_hash,
+  choose_option,
+  find,
+  go_in_page,
+  path_is,
+  press_button,
+  type_into,
+} from "./page_actions.mjs";
 
 /** Runs one statement through the page's own connection; returns the last inserted id. */
 export async function sql(driver, query, values = []) {
@@ -44,4 +52,14 @@ export async function log_in_candidate(driver, roll, password) {
   await type_into(driver, { id: "candidate-roll" }, roll);
   await type_into(driver, { id: "candidate-password" }, password);
   await press_button(driver, "Log in", path_is("/candidate"));
+}
+
+/** A new candidate logged in, their practice started with the time limit `limit`; gives the practice's typing box. */
+export async function start_timed_practice(driver, limit = "5 minutes") {
+  await seed_candidate(driver, { roll: "102", password: "1357", name: "Ravi Kumar" });
+  await log_in_candidate(driver, "102", "1357");
+  await press_button(driver, "Practice", path_is("/candidate/practice"));
+  await choose_option(driver, { xpath: "//button[@role='combobox']" }, limit);
+  await press_button(driver, "Start practice", null);
+  return find(driver, { css: "[data-slot=practice-typing-box]" });
 }

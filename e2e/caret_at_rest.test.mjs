@@ -6,9 +6,8 @@ import { execFileSync } from "node:child_process";
 import { resolve } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { launch_app } from "./harness.mjs";
-import { choose_option, find, path_is, press_button } from "./page_actions.mjs";
-import { log_in_candidate, seed_candidate } from "./candidate_session.mjs";
-import { enter_exam, seed_exam, typing_area, wait_for_main_menu } from "./exam_actions.mjs";
+import { start_timed_practice } from "./candidate_session.mjs";
+import { start_seeded_exam, wait_for_main_menu } from "./exam_actions.mjs";
 import { press_x_keys } from "./x_keys.mjs";
 
 const PIXELS = resolve(import.meta.dirname, "screen_pixels.py");
@@ -105,18 +104,13 @@ describe("the typing box's caret at rest", () => {
 
   it("is shown and still on the practice screen while the clock ticks", async () => {
     const { driver } = app;
-    await seed_candidate(driver, { roll: "102", password: "1357", name: "Ravi Kumar" });
-    await log_in_candidate(driver, "102", "1357");
-    await press_button(driver, "Practice", path_is("/candidate/practice"));
-    await choose_option(driver, { xpath: "//button[@role='combobox']" }, "5 minutes");
-    await press_button(driver, "Start practice", null);
-    await type_and_check(driver, await find(driver, { css: "[data-slot=practice-typing-box]" }));
+    await type_and_check(driver, await start_timed_practice(driver));
   });
   it("is shown and still on the exam screen while the clock ticks", async () => {
     const { driver } = app;
-    const candidate = await seed_exam(driver, { papers: { English: "the quick brown fox jumps over the lazy dog" } });
-    await log_in_candidate(driver, candidate.roll, candidate.password);
-    await enter_exam(driver, "Start test");
-    await type_and_check(driver, await typing_area(driver));
+    const { box } = await start_seeded_exam(driver, {
+      papers: { English: "the quick brown fox jumps over the lazy dog" },
+    });
+    await type_and_check(driver, box);
   });
 });

@@ -4,9 +4,8 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { launch_app } from "./harness.mjs";
-import { choose_option, find, path_is, press_button } from "./page_actions.mjs";
-import { log_in_candidate, seed_candidate } from "./candidate_session.mjs";
-import { enter_exam, seed_exam, typing_area, wait_for_main_menu } from "./exam_actions.mjs";
+import { start_timed_practice } from "./candidate_session.mjs";
+import { start_seeded_exam, wait_for_main_menu } from "./exam_actions.mjs";
 import { save_screenshot } from "./pictures.mjs";
 import { press_x_keys } from "./x_keys.mjs";
 
@@ -79,10 +78,7 @@ describe("the passage's caret bar", () => {
 
   it("follows real keys on the exam screen, over a mistake and down the lines", async () => {
     const { driver } = app;
-    const candidate = await seed_exam(driver, { papers: { English: PASSAGE } });
-    await log_in_candidate(driver, candidate.roll, candidate.password);
-    await enter_exam(driver, "Start test");
-    const box = await typing_area(driver);
+    const { box } = await start_seeded_exam(driver, { papers: { English: PASSAGE } });
     await wait_for_bar_on(driver, "q", "before any key");
     // "brovn": a wrong letter; the caret goes on within the next word.
     press_x_keys(...key_names("quick brovn f"));
@@ -99,12 +95,7 @@ describe("the passage's caret bar", () => {
 
   it("follows real keys on the practice screen", async () => {
     const { driver } = app;
-    await seed_candidate(driver, { roll: "102", password: "1357", name: "Ravi Kumar" });
-    await log_in_candidate(driver, "102", "1357");
-    await press_button(driver, "Practice", path_is("/candidate/practice"));
-    await choose_option(driver, { xpath: "//button[@role='combobox']" }, "5 minutes");
-    await press_button(driver, "Start practice", null);
-    const box = await find(driver, { css: "[data-slot=practice-typing-box]" });
+    const box = await start_timed_practice(driver);
     const passage = await driver.executeScript(
       `return [...document.querySelectorAll(".passage-window [data-word-index]")].slice(0, 3)
          .map((word) => word.textContent).join(" ");`,

@@ -9,7 +9,6 @@ import { launch_app, wait_for_text } from "./harness.mjs";
 import {
   button,
   candidate_password_hash,
-  find,
   go_in_page,
   path_is,
   path_of,
@@ -19,6 +18,8 @@ import {
   wait_for_path,
   dialog_open,
 } from "./page_actions.mjs";
+import { log_in_candidate } from "./candidate_session.mjs";
+import { enter_exam, typing_area } from "./exam_actions.mjs";
 import { answer_save_dialog, cancel_save_dialog } from "./save_dialog.mjs";
 import { sqlite } from "./sqlite_reader.mjs";
 
@@ -88,14 +89,10 @@ describe("completed screen after an exam", () => {
 
   it("takes the candidate from the exam to the completed screen with the typed text", async () => {
     const { driver } = app;
-    await go_in_page(driver, "/candidate/login");
-    await type_into(driver, { id: "candidate-roll" }, "7");
-    await type_into(driver, { id: "candidate-password" }, "1234");
-    await press_button(driver, "Log in", path_is("/candidate"));
-    await press_button(driver, "Start test", dialog_open);
-    await press_button(driver, "Start test", path_is("/exam"), { within: IN_DIALOG });
+    await log_in_candidate(driver, "7", "1234");
+    await enter_exam(driver, "Start test");
 
-    const area = await find(driver, { css: "textarea[aria-label='Typing area']" }, 15000);
+    const area = await typing_area(driver);
     await area.sendKeys(TYPED_LINES.join(Key.ENTER));
     await press_button(driver, "Finish Exam", dialog_open);
     await press_button(driver, "Yes, Finish Now", null, { within: IN_DIALOG });

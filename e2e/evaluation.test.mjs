@@ -21,6 +21,8 @@ import {
   wait_for_alert,
   wait_for_dialogs_closed,
 } from "./page_actions.mjs";
+import { log_in_candidate } from "./candidate_session.mjs";
+import { enter_exam, typing_area } from "./exam_actions.mjs";
 import { answer_save_dialog } from "./save_dialog.mjs";
 import { sqlite, sqlite_rows } from "./sqlite_reader.mjs";
 
@@ -94,13 +96,9 @@ describe("a test under the SSC rules, from the test form to the evaluation sheet
 
   it("the candidate's submit stores the evaluation beside the result", async () => {
     const { driver } = app;
-    await go_in_page(driver, "/candidate/login");
-    await type_into(driver, { id: "candidate-roll" }, "7");
-    await type_into(driver, { id: "candidate-password" }, "1234");
-    await press_button(driver, "Log in", path_is("/candidate"));
-    await press_button(driver, "Start test", dialog_open);
-    await press_button(driver, "Start test", path_is("/exam"), { within: IN_DIALOG });
-    await (await find(driver, { css: "textarea[aria-label='Typing area']" }, 15000)).sendKeys(TYPED);
+    await log_in_candidate(driver, "7", "1234");
+    await enter_exam(driver, "Start test");
+    await (await typing_area(driver)).sendKeys(TYPED);
     await press_button(driver, "Finish Exam", dialog_open);
     await press_button(driver, "Yes, Finish Now", shown(button_locator("OK", IN_DIALOG)), {
       within: IN_DIALOG,

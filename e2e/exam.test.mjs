@@ -2,7 +2,7 @@ import assert from "node:assert/strict";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { launch_app, wait_for_text } from "./harness.mjs";
-import { button, path_is, press, press_button, shown, text_shown, wait_for_path } from "./page_actions.mjs";
+import { path_is, press, press_button, text_shown, wait_for_path } from "./page_actions.mjs";
 import {
   close_completion_dialog,
   enter_exam,
@@ -11,6 +11,7 @@ import {
   remaining_on_screen,
   seconds_left_in,
   seed_exam,
+  start_seeded_exam,
   test_button_label,
   typing_area,
   wait_for_main_menu,
@@ -50,10 +51,8 @@ describe("the exam in the real program", () => {
 
   it("an English candidate starts, types, pauses, resumes and finishes early; the result and statuses are stored", async () => {
     const { driver } = app;
-    const english = await seed_exam(driver, { papers: {}, roll: "202" });
-    await log_in_candidate(driver, english.roll, english.password);
-    await enter_exam(driver, "Start test");
-    const area = await typing_area(driver);
+    const english = await start_seeded_exam(driver, { papers: {}, roll: "202" });
+    const area = english.box;
     assert.ok(await active_is_typing_area());
     assert.equal(
       sqlite(

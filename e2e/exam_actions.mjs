@@ -1,7 +1,7 @@
 // Steps of a candidate's exam in the program's window, shared by the exam tests and the kill soak.
 import assert from "node:assert/strict";
 import { wait_for_text } from "./harness.mjs";
-import { sql } from "./candidate_session.mjs";
+import { log_in_candidate, sql } from "./candidate_session.mjs";
 import { candidate_password_hash, dialog_open, find, path_is, press_button } from "./page_actions.mjs";
 import { answer_save_dialog } from "./save_dialog.mjs";
 
@@ -108,6 +108,15 @@ export async function enter_exam(driver, label) {
 
 /** The typing area once the exam runs. */
 export const typing_area = (driver) => find(driver, TYPING_AREA, 10000);
+
+/** Seeds an exam (`options` as seed_exam takes them), logs its candidate in and starts it; gives the seeded ids and
+ * the exam's typing box. */
+export async function start_seeded_exam(driver, options = {}) {
+  const exam = await seed_exam(driver, options);
+  await log_in_candidate(driver, exam.roll, exam.password);
+  await enter_exam(driver, "Start test");
+  return { ...exam, box: await typing_area(driver) };
+}
 
 /** The seconds left that a header's text shows. */
 export function seconds_left_in(header) {

@@ -9,9 +9,9 @@ import { resolve } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { Key } from "selenium-webdriver";
 import { child_pids, launch_app } from "./harness.mjs";
-import { choose_option, find, path_is, press_button } from "./page_actions.mjs";
-import { log_in_candidate, seed_candidate } from "./candidate_session.mjs";
-import { enter_exam, seed_exam, TYPING_AREA, typing_area, wait_for_main_menu } from "./exam_actions.mjs";
+import { find } from "./page_actions.mjs";
+import { start_timed_practice } from "./candidate_session.mjs";
+import { start_seeded_exam, TYPING_AREA, wait_for_main_menu } from "./exam_actions.mjs";
 import { press_x_keys } from "./x_keys.mjs";
 
 const X_PROBE = resolve(import.meta.dirname, "../build/x-probe");
@@ -122,21 +122,14 @@ describe("the typing screens at rest after a long answer", () => {
 
   it("the exam screen paints only the clock and leaves the network process asleep", async () => {
     const { driver } = app;
-    const candidate = await seed_exam(driver, { papers: { English: PAPER }, minutes: 600 });
-    await log_in_candidate(driver, candidate.roll, candidate.password);
-    await enter_exam(driver, "Start test");
-    await typing_area(driver);
+    await start_seeded_exam(driver, { papers: { English: PAPER }, minutes: 600 });
     await type_long_answer(driver, TYPING_AREA);
     check_rest(await at_rest(app));
   });
 
   it("the practice screen paints only the clock and leaves the network process asleep", async () => {
     const { driver } = app;
-    await seed_candidate(driver, { roll: "102", password: "1357", name: "Ravi Kumar" });
-    await log_in_candidate(driver, "102", "1357");
-    await press_button(driver, "Practice", path_is("/candidate/practice"));
-    await choose_option(driver, { xpath: "//button[@role='combobox']" }, "15 minutes");
-    await press_button(driver, "Start practice", null);
+    await start_timed_practice(driver, "15 minutes");
     await type_long_answer(driver, { css: "[data-slot=practice-typing-box]" });
     check_rest(await at_rest(app));
   });

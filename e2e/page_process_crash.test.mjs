@@ -8,7 +8,7 @@ import { describe, it } from "node:test";
 import { process_name } from "./driver_errors.mjs";
 import { SCREENSHOTS } from "./pictures.mjs";
 import { attach_app, automation_address, descendant_pids, wait_for_first_screen, wait_for_text } from "./harness.mjs";
-import { enter_exam, exam_screen_state, seed_exam, test_button_label, typing_area } from "./exam_actions.mjs";
+import { enter_exam, exam_screen_state, start_seeded_exam, test_button_label } from "./exam_actions.mjs";
 import { log_in_candidate } from "./candidate_session.mjs";
 import { program_for_suite } from "./program_suite.mjs";
 import { sqlite } from "./sqlite_reader.mjs";
@@ -24,10 +24,8 @@ describe("a page whose web process dies mid-exam", () => {
 
   it("is loaded again, and the candidate resumes with the saved text", async () => {
     const { driver } = suite.app;
-    const candidate = await seed_exam(driver, { papers: { English: PAPER } });
-    await log_in_candidate(driver, candidate.roll, candidate.password);
-    await enter_exam(driver, "Start test");
-    await (await typing_area(driver)).sendKeys(TYPED);
+    const candidate = await start_seeded_exam(driver, { papers: { English: PAPER } });
+    await candidate.box.sendKeys(TYPED);
     // The autosave has stored the text.
     await driver.wait(
       () => sqlite(suite.database, "SELECT typed_text FROM exam_autosave") === TYPED,

@@ -4,9 +4,8 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { launch_app } from "./harness.mjs";
-import { choose_option, find, path_is, press_button } from "./page_actions.mjs";
-import { log_in_candidate, seed_candidate } from "./candidate_session.mjs";
-import { enter_exam, seed_exam, typing_area, wait_for_main_menu } from "./exam_actions.mjs";
+import { start_timed_practice } from "./candidate_session.mjs";
+import { start_seeded_exam, wait_for_main_menu } from "./exam_actions.mjs";
 
 /** What still animates on the page, as "name (element)" lines. */
 const RUNNING_ANIMATIONS = `return document.getAnimations().filter((a) => a.playState === "running")
@@ -69,19 +68,14 @@ describe("typing screens at rest", () => {
 
   it("the practice screen with a time limit runs no animation while the clock ticks, and its caret blinks", async () => {
     const { driver } = app;
-    await seed_candidate(driver, { roll: "102", password: "1357", name: "Ravi Kumar" });
-    await log_in_candidate(driver, "102", "1357");
-    await press_button(driver, "Practice", path_is("/candidate/practice"));
-    await choose_option(driver, { xpath: "//button[@role='combobox']" }, "5 minutes");
-    await press_button(driver, "Start practice", null);
-    await check_at_rest(driver, await find(driver, { css: "[data-slot=practice-typing-box]" }));
+    await check_at_rest(driver, await start_timed_practice(driver));
   });
 
   it("the exam screen runs no animation while the clock ticks, and its caret blinks", async () => {
     const { driver } = app;
-    const candidate = await seed_exam(driver, { papers: { English: "the quick brown fox jumps over the lazy dog" } });
-    await log_in_candidate(driver, candidate.roll, candidate.password);
-    await enter_exam(driver, "Start test");
-    await check_at_rest(driver, await typing_area(driver));
+    const { box } = await start_seeded_exam(driver, {
+      papers: { English: "the quick brown fox jumps over the lazy dog" },
+    });
+    await check_at_rest(driver, box);
   });
 });
