@@ -239,7 +239,9 @@ async function band(app, selector, text, from, filled = text.slice(0, from), nam
     });
   const timeline = process.env.KEY_TIMELINE
     ? timeline_line(
-        await app.driver.executeScript("const { reset, ...totals } = window.__key_timeline; return totals;"),
+        await app.driver.executeScript(
+          "return Object.fromEntries(Object.entries(window.__key_timeline).filter(([, value]) => typeof value !== 'function'));",
+        ),
         KEYS,
       )
     : "";
