@@ -4,9 +4,28 @@ import { resolve } from "node:path";
 
 const xdo = (...args) => execFileSync("xdotool", args, { stdio: "pipe" }).toString().trim();
 
+// What the page sees of a drag, each change of event or element once: a drag the window never answered then tells
+// a page that heard nothing of it (the X handshake) from one that was over an element that takes no drop.
+const WATCH_DRAGS = `
+  window.__drags_seen = [];
+  if (!window.__drags_watched) {
+    window.__drags_watched = true;
+    for (const type of ["dragenter", "dragover", "dragleave", "drop"]) {
+      addEventListener(type, (event) => {
+        const element = event.target instanceof Element ? event.target : null;
+        const name = element ? element.tagName.toLowerCase() + (element.getAttribute("aria-label") ? "[" + element.getAttribute("aria-label") + "]" : "") : String(event.target);
+        const line = type + " on " + name;
+        const seen = window.__drags_seen;
+        if (seen.at(-1)?.startsWith(line)) return;
+        if (seen.length < 30) seen.push(line + " at " + event.clientX + "," + event.clientY);
+      }, true);
+    }
+  }`;
+
 /**
  * Drags what drag_source.py offers (`source_args`: a file, or "--text" and a text) to the screen point `target`
- * and drops it there. Resolves with the source's events ("data" when the target took what was dragged).
+ * and drops it there. Resolves with the source's events ("data" when the target read what was dragged: the web view
+ * reads it while the pointer is over it, before any drop).
  */
 export async function drag_and_drop(driver, source_args, target) {
   try {
@@ -15,12 +34,16 @@ export async function drag_and_drop(driver, source_args, target) {
     if (!error.unanswered) throw error;
     // Once in CI the window answered none of a drag's moves over it (not reproduced since). A second gesture from a
     // fresh source tells a lost drag apart from a window that refuses drags, which fails both.
-    console.error(`${error.message} (the source's events: ${error.events.join(", ")}); dragging once more`);
+    console.error(
+      `${error.message} (the source's events: ${error.events.join(", ")}; the page's: ` +
+        `${error.seen.join(", ") || "none"}); dragging once more`,
+    );
     return drag_once(driver, source_args, target);
   }
 }
 
 async function drag_once(driver, source_args, target) {
+  await driver.executeScript(WATCH_DRAGS);
   const source = spawn("/usr/bin/python3", [resolve(import.meta.dirname, "drag_source.py"), ...source_args], {
     stdio: ["ignore", "pipe", "inherit"],
   });
@@ -51,7 +74,8 @@ async function drag_once(driver, source_args, target) {
       // Called off, not dropped: Escape ends the drag where it is.
       xdo("key", "Escape");
       xdo("mouseup", "1");
-      throw Object.assign(error, { unanswered: true, events: [...events] });
+      const seen = await driver.executeScript("return window.__drags_seen").catch(() => ["unreadable"]);
+      throw Object.assign(error, { unanswered: true, events: [...events], seen });
     }
     xdo("mouseup", "1");
     await wait_for_event((e) => e === "end", "its end");
