@@ -1,13 +1,13 @@
 // A bulk import of 1,000 rows on the real screen, killed (SIGKILL) at a random moment of adding the rows,
 // then the program restarted on the same data folder and the same workbook imported again. After each run the
 // database, read by sqlite3, must hold every candidate with its assignment and no roll twice in a test.
-import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { invoke_from_page, launch_app } from "../../e2e/harness.mjs";
 import { find, go_in_page, sign_in_admin } from "../../e2e/page_actions.mjs";
 import { sqlite } from "../../e2e/sqlite_reader.mjs";
+import { write_import_workbook } from "../bulk-import/workbook.mjs";
 
 const ROWS = 1000;
 const RUNS = Number(process.env.KILL_RUNS ?? 5);
@@ -17,17 +17,6 @@ const db = "sqlite:typingtest.db";
 // Another build of the program (for example one from before a change).
 const PROGRAM = process.env.PROGRAM;
 const launch = (data_home) => launch_app(PROGRAM ? { data_home, executable: PROGRAM } : { data_home });
-
-// Rolls 001-500 in each of two tests, since a test holds at most 999.
-const MAKE_WORKBOOK = `
-import sys, openpyxl
-book = openpyxl.Workbook(); sheet = book.active
-sheet.append(["roll_number","name_english","name_hindi","mobile_number","place_name","language","test_name","batch","password","remark"])
-for i in range(${ROWS}):
-    sheet.append(["%03d" % (i % 500 + 1), "Candidate %d" % i, "", "9000000000", "Jaipur", "English",
-                  "Test A" if i < 500 else "Test B", "1", "5072", ""])
-book.save(sys.argv[1])
-`;
 
 async function seed_tests(driver) {
   for (const name of ["Test A", "Test B"]) {
@@ -130,7 +119,7 @@ async function kill_run(workbook) {
 }
 
 const workbook = join(mkdtempSync(join(tmpdir(), "kesto-bulk-book-")), "bulk-1000.xlsx");
-execFileSync("/usr/bin/python3", ["-c", MAKE_WORKBOOK, workbook]);
+write_import_workbook(workbook, ROWS);
 let failed = 0;
 for (let run = 1; run <= RUNS; run++) {
   const { kill_after_ms, at_kill, after, shown } = await kill_run(workbook);

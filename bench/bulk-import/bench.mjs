@@ -10,6 +10,7 @@ import { join } from "node:path";
 import { launch_app, invoke_from_page } from "../../e2e/harness.mjs";
 import { find, go_in_page, sign_in_admin } from "../../e2e/page_actions.mjs";
 import { summarise } from "../driver.mjs";
+import { write_import_workbook } from "./workbook.mjs";
 
 const ROWS = Number(process.env.ROWS ?? 1000);
 const RUNS = Number(process.env.RUNS ?? 4);
@@ -19,17 +20,6 @@ const PROGRAM = process.env.PROGRAM;
 // A second build whose screen takes its turn in every run too (for example the one from before a change), printed
 // against the same floor.
 const OTHER_PROGRAM = process.env.OTHER_PROGRAM;
-
-// Rolls run 001-500 in each of two tests, since a test holds at most 999.
-const MAKE_WORKBOOK = `
-import sys, openpyxl
-book = openpyxl.Workbook(); sheet = book.active
-sheet.append(["roll_number","name_english","name_hindi","mobile_number","place_name","language","test_name","batch","password","remark"])
-for i in range(${ROWS}):
-    sheet.append(["%03d" % (i % 500 + 1), "Candidate %d" % i, "", "9000000000", "Jaipur", "English",
-                  "Test A" if i < 500 else "Test B", "1", "5072", ""])
-book.save(sys.argv[1])
-`;
 
 // Installed before the work starts, on both sides: each host call's send and answer times, so the adding stage can be
 // split into time inside the host calls (bridge, SQLite, the disk) and the page's own time between them.
@@ -179,7 +169,7 @@ async function floor_run() {
 }
 
 const workbook = join(execFileSync("mktemp", ["-d"]).toString().trim(), "bulk-1000.xlsx");
-execFileSync("/usr/bin/python3", ["-c", MAKE_WORKBOOK, workbook]);
+write_import_workbook(workbook, ROWS);
 const screen = [];
 const other = [];
 const floor = [];
