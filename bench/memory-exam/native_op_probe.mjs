@@ -32,6 +32,9 @@ export const OPERATIONS = {
      span.className = span.className.includes("text-red-600") ? "text-green-600" : "text-red-600 bg-red-50";`,
   "letter underlined": `words[i % 900].firstElementChild.classList.toggle("underline");`,
   "letter given a background": `words[i % 900].firstElementChild.classList.toggle("bg-red-50");`,
+  "shown letter recoloured": `shown[i % shown.length].firstElementChild.classList.toggle("text-red-600");`,
+  "shown letter underlined": `shown[i % shown.length].firstElementChild.classList.toggle("underline");`,
+  "shown letter given a background": `shown[i % shown.length].firstElementChild.classList.toggle("bg-red-50");`,
   "letter recoloured by classList": `words[i % 900].firstElementChild.classList.toggle("text-red-600");`,
   "letter recoloured by inline colour": `const span = words[i % 900].firstElementChild;
      span.style.color = span.style.color ? "" : "rgb(220, 38, 38)";`,
@@ -41,6 +44,7 @@ export const OPERATIONS = {
      span.className = span.className.includes("text-red-600") ? "text-green-600" : "text-red-600 bg-red-50";`,
   "word found by a new selector": `text.querySelector('[data-word-index="' + (i % 1100) + '"]');`,
   "caret box read": `words[i % 900].getBoundingClientRect(); view.getBoundingClientRect();`,
+  "scroll position read": `view.scrollTop + view.scrollHeight + view.clientHeight + (i % 7);`,
   "window scrolled": `view.scrollTop = (i % 2) * 40 + (i % 7);`,
   "clock second drawn": `ring.arc.setAttribute("stroke-dashoffset", String(263.89378 * (1 - (i % 7200) / 7200)));
      ring.text.textContent = String(Math.floor(i / 60) % 100).padStart(2, "0") + ":" + String(i % 60).padStart(2, "0");`,
@@ -86,6 +90,12 @@ try {
        const text = view.firstElementChild;
        const bar = view.querySelector(".passage-caret");
        const words = [...text.querySelectorAll("[data-word-index]")];
+       const window_box = view.getBoundingClientRect();
+       // The words in the passage's window, which a change repaints (the others are scrolled out of it).
+       const shown = words.filter((word) => {
+         const box = word.getBoundingClientRect();
+         return box.top >= window_box.top && box.bottom <= window_box.bottom;
+       });
        const ring = { arc: document.createElementNS("http://www.w3.org/2000/svg", "circle"), text: document.createElement("span") };
        document.body.append(ring.text);
        const loose = Array.from({ length: 900 }, () => document.createElement("span"));
