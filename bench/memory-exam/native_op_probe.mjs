@@ -33,6 +33,9 @@ export const OPERATIONS = {
   "letter underlined": `words[i % 900].firstElementChild.classList.toggle("underline");`,
   "letter given a background": `words[i % 900].firstElementChild.classList.toggle("bg-red-50");`,
   "shown letter recoloured": `shown[i % shown.length].firstElementChild.classList.toggle("text-red-600");`,
+  "shown letter typed": `const span = shown[i % shown.length].firstElementChild;
+     span.className = span.className === "text-green-600" ? "text-slate-700 bg-blue-50 underline" : "text-green-600";`,
+  "shown caret letter moved": `shown[i % shown.length].firstElementChild.toggleAttribute("data-caret");`,
   "shown letter underlined": `shown[i % shown.length].firstElementChild.classList.toggle("underline");`,
   "shown letter given a background": `shown[i % shown.length].firstElementChild.classList.toggle("bg-red-50");`,
   "letter recoloured by classList": `words[i % 900].firstElementChild.classList.toggle("text-red-600");`,
