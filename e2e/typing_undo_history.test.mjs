@@ -11,7 +11,10 @@ import { program_for_suite } from "./program_suite.mjs";
 import { press_x_keys } from "./x_keys.mjs";
 
 const PRACTICE_BOX = { css: "[data-slot=practice-typing-box]" };
-const LINES = 14;
+// The drop waits for this many edits, then a pause.
+const EDITS = 200;
+const LINES = EDITS / 4;
+const HINDI_WORDS = EDITS / 5;
 
 /**
  * Watches the box from the page: its state at each key's release, the edits the screen hears after the last one,
@@ -90,14 +93,14 @@ const CASES = [
       open_exam(driver, {
         roll: "603",
         language: "Hindi",
-        papers: { Hindi: "Hkkjr ,d fo'kky ns'k gSA" },
+        papers: { Hindi: "Hkkjr ,d fo'kky ns'k gSA ".repeat(20).trim() },
         keyboard: "inscript",
       }),
-    keys: ["shift+y", "e", "j", "l"],
-    typed: "भारत",
+    keys: [...Array(HINDI_WORDS)].flatMap(() => ["shift+y", "e", "j", "l", "space"]),
+    typed: "भारत ".repeat(HINDI_WORDS),
     caret: [],
-    more: ["space", "shift+y", "e", "j", "l"],
-    after: "भारत भारत",
+    more: ["shift+y", "e", "j", "l"],
+    after: `${"भारत ".repeat(HINDI_WORDS)}भारत`,
     autosave: true,
   },
 ];
@@ -111,8 +114,9 @@ describe("the typing box's undo history", () => {
       const box = await entry.open(driver);
       await box.click();
       await driver.executeScript(WATCH, box);
-      // Undo and redo pressed straight after the keys, long before any pause; then the caret moved, in one burst.
-      press_x_keys(...entry.keys, "ctrl+z", "ctrl+shift+z", "ctrl+y", ...entry.caret);
+      // Redo and undo pressed straight after the keys, long before any pause (undo last, so nothing brings back what
+      // it took); then the caret moved, in one burst.
+      press_x_keys(...entry.keys, "ctrl+shift+z", "ctrl+y", "ctrl+z", ...entry.caret);
       await driver.wait(async () => (await box.getAttribute("value")) === entry.typed, 10000, "the keys never arrived");
 
       // The drop writes the box twice once the keys have stopped.

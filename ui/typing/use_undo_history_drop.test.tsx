@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { cleanup, render } from "@testing-library/react";
-import { EDITS_BEFORE_GAP, GAP_MS, QUIET_MS, useUndoHistoryDrop } from "./use_undo_history_drop";
+import { EDITS_BEFORE_DROP, EDITS_BEFORE_GAP, GAP_MS, QUIET_MS, useUndoHistoryDrop } from "./use_undo_history_drop";
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -48,17 +48,24 @@ const composing: Step = ({ box }) => box.dispatchEvent(new CompositionEvent("com
 const composed: Step = ({ box }) => box.dispatchEvent(new CompositionEvent("compositionend", { bubbles: true }));
 const removed: Step = ({ unmount }) => unmount();
 const edits_apart = (count: number, ms: number): Step[] => [...Array(count)].flatMap(() => [edit, wait(ms)]);
+const edits = (count: number): Step[] => Array<Step>(count).fill(edit);
+const enough = edits(EDITS_BEFORE_DROP);
 
 describe("dropping the typing box's undo history", () => {
   it.each<[string, Step[], number]>([
-    ["not before a whole quiet time after the last edit", [edit, edit, wait(QUIET_MS - 1)], 0],
-    ["once a quiet time after the last edit", [edit, edit, wait(QUIET_MS), wait(5 * QUIET_MS)], 1],
-    ["put off by any key, an edit or not", [edit, wait(QUIET_MS - 100), key, wait(QUIET_MS - 1)], 0],
-    ["after the quiet time that follows the last key", [edit, wait(QUIET_MS - 100), key, wait(QUIET_MS)], 1],
-    ["never without an edit since the last drop", [edit, wait(QUIET_MS), key, wait(3 * QUIET_MS)], 1],
-    ["never while a composition runs", [edit, composing, wait(5 * QUIET_MS)], 0],
-    ["a quiet time after a composition ends", [edit, composing, wait(5 * QUIET_MS), composed, wait(QUIET_MS)], 1],
-    ["not for a box gone from the screen", [edit, removed, wait(QUIET_MS)], 0],
+    ["not before a whole quiet time after the last edit", [...enough, wait(QUIET_MS - 1)], 0],
+    ["once a quiet time after the last edit", [...enough, wait(QUIET_MS), wait(5 * QUIET_MS)], 1],
+    ["not for fewer edits than are worth it", [...edits(EDITS_BEFORE_DROP - 1), wait(5 * QUIET_MS)], 0],
+    ["put off by any key, an edit or not", [...enough, wait(QUIET_MS - 100), key, wait(QUIET_MS - 1)], 0],
+    ["after the quiet time that follows the last key", [...enough, wait(QUIET_MS - 100), key, wait(QUIET_MS)], 1],
+    [
+      "counting edits afresh after a drop",
+      [...enough, wait(QUIET_MS), ...edits(EDITS_BEFORE_DROP - 1), wait(3 * QUIET_MS)],
+      1,
+    ],
+    ["never while a composition runs", [...enough, composing, wait(5 * QUIET_MS)], 0],
+    ["a quiet time after a composition ends", [...enough, composing, wait(5 * QUIET_MS), composed, wait(QUIET_MS)], 1],
+    ["not for a box gone from the screen", [...enough, removed, wait(QUIET_MS)], 0],
     // A steady typist never pauses a second; after many edits a short gap between keys is enough.
     ["not in gaps shorter than the short one, however many edits", edits_apart(EDITS_BEFORE_GAP * 2, GAP_MS - 1), 0],
     ["in a short gap once many edits piled up", edits_apart(EDITS_BEFORE_GAP, GAP_MS), 1],
@@ -71,21 +78,18 @@ describe("dropping the typing box's undo history", () => {
 
   // The scroll position is kept too; only the real web view lays the box out (the end-to-end test checks it).
   it("keeps the text, selection, direction and focus, and tells the page of no edit", () => {
-    const { box, edit: type } = counted_box();
-    for (const character of "the quick\nbrown fox") type(character);
+    const { box, edit: type, drops } = counted_box();
+    const text = "the quick\nbrown fox ".repeat(Math.ceil(EDITS_BEFORE_DROP / 20));
+    for (const character of text) type(character);
     box.focus();
     box.setSelectionRange(4, 9, "backward");
     const inputs = vi.fn();
     document.addEventListener("input", inputs);
     vi.advanceTimersByTime(QUIET_MS);
     document.removeEventListener("input", inputs);
+    expect(drops()).toBe(1);
     expect(inputs).not.toHaveBeenCalled();
-    expect([box.value, box.selectionStart, box.selectionEnd, box.selectionDirection]).toEqual([
-      "the quick\nbrown fox",
-      4,
-      9,
-      "backward",
-    ]);
+    expect([box.value, box.selectionStart, box.selectionEnd, box.selectionDirection]).toEqual([text, 4, 9, "backward"]);
     expect(document.activeElement).toBe(box);
   });
 

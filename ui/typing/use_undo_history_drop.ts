@@ -1,9 +1,13 @@
 import { useCallback, useEffect, useRef } from "react";
 
-/** A pause with no key this long is one the candidate cannot feel a write of the box in. */
+// A drop lays the box's whole text out again and repaints it (tens of milliseconds on a long answer), so it waits
+// for enough edits to be worth it and for a pause in typing, where a frame that long goes unnoticed.
+/** Edits since the last drop before one is made at a pause. */
+export const EDITS_BEFORE_DROP = 200;
+/** A pause with no key this long. */
 export const QUIET_MS = 1000;
 /** Edits after which a much shorter gap between keys is used, for a typist who never pauses that long. */
-export const EDITS_BEFORE_GAP = 400;
+export const EDITS_BEFORE_GAP = 1500;
 export const GAP_MS = 120;
 
 const HISTORY_INPUTS = new Set(["historyUndo", "historyRedo"]);
@@ -25,9 +29,9 @@ export function drop_undo_history(box: HTMLTextAreaElement): void {
 }
 
 /**
- * Keeps a typing box's undo history from growing over a long test: after a pause in typing (or, for a typist who
- * never pauses, in a short gap between keys once many edits have piled up), with no composition in progress, the
- * history is dropped. Undo and redo are refused in the box, so the history is never of use: one undo would take back
+ * Keeps a typing box's undo history from growing over a long test: after a pause in typing once enough edits were
+ * made (or, for a typist who never pauses, in a short gap between keys once many more have piled up), with no
+ * composition in progress, the history is dropped. Undo and redo are refused in the box, so the history is never of use: one undo would take back
  * the whole run of typing since the box was last written.
  */
 class UndoHistoryDrop {
@@ -82,7 +86,7 @@ class UndoHistoryDrop {
 
   private schedule() {
     this.stop();
-    if (this.edits === 0 || this.composing) return;
+    if (this.edits < EDITS_BEFORE_DROP || this.composing) return;
     this.timer = setTimeout(this.drop, this.edits >= EDITS_BEFORE_GAP ? GAP_MS : QUIET_MS);
   }
 
