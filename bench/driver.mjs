@@ -21,7 +21,13 @@ async function free_port() {
 /** Starts the driver; returns {port, stop}. */
 export async function start_driver(env = {}) {
   const port = await free_port();
-  const child = spawn("WebKitWebDriver", [`--port=${port}`], { env: { ...process.env, ...env }, stdio: "ignore" });
+  // The test build's background update checks go to a port free a moment ago, where nothing answers them, not to
+  // its fixed port, where a test run beside the bench may have an update server.
+  const update_port = String(await free_port());
+  const child = spawn("WebKitWebDriver", [`--port=${port}`], {
+    env: { ...process.env, KESTO_TEST_UPDATE_PORT: update_port, ...env },
+    stdio: "ignore",
+  });
   for (let i = 0; i < 200; i++) {
     try {
       if ((await fetch(`http://127.0.0.1:${port}/status`)).ok) break;

@@ -8,6 +8,9 @@ export function descendants(pid) {
   return child_pids(pid).flatMap((child) => [child, ...descendants(child)]);
 }
 
+/** The program's own processes (`app` as launch_app gives it) and every process below them. */
+export const program_family = (app) => app.program_pids().flatMap((pid) => [pid, ...descendants(pid)]);
+
 /**
  * One process's memory in MB (0 once it is gone): `pss`, and `written`: the pages it wrote itself (dirty private
  * pages and their swapped-out part), which is what a leak grows. Clean private pages are left out: a library page

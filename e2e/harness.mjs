@@ -147,7 +147,7 @@ export async function wait_for_first_screen(driver) {
 
 /**
  * Launches the program with a fresh data folder (or the given one) and returns a WebDriver session on its window;
- * `env` adds to the program's environment. A bench's floor window (`program_page: false`) has no start-up screen to
+ * `env` adds to the program's environment (and may name the update server's port). A bench's floor window (`program_page: false`) has no start-up screen to
  * wait for.
  * Call `close()` when done: it ends the program, the driver and removes the temporary folder.
  */
@@ -158,7 +158,14 @@ export async function launch_app({ data_home, executable = TEST_EXECUTABLE, env 
   let started;
   let driver;
   try {
-    started = await start_driver([], { XDG_DATA_HOME: home, WEBKIT_DISABLE_COMPOSITING_MODE: "1", ...env });
+    started = await start_driver([], {
+      XDG_DATA_HOME: home,
+      WEBKIT_DISABLE_COMPOSITING_MODE: "1",
+      // The test build's background update checks go here unless the test names its own server: a port free a
+      // moment ago, so no neighbour's update server (on the build's fixed port) ever answers them.
+      KESTO_TEST_UPDATE_PORT: String(await free_port()),
+      ...env,
+    });
     driver = await new_session(started, { "webkitgtk:browserOptions": { binary: executable, args: [] } });
     if (program_page) await wait_for_first_screen(driver);
   } catch (error) {

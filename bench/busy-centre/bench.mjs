@@ -10,10 +10,9 @@ import { execFileSync } from "node:child_process";
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { launch_app, wait_for_text } from "../../e2e/harness.mjs";
-import { go_in_page, sign_in_admin } from "../../e2e/page_actions.mjs";
+import { launch_app } from "../../e2e/harness.mjs";
 import { summarise } from "../driver.mjs";
-import { seed_busy_centre } from "./seed.mjs";
+import { back_to_menu, open_centre } from "./centre_app.mjs";
 
 const ROUNDS = Number(process.env.ROUNDS ?? 2);
 const OPENS = Number(process.env.OPENS ?? 6);
@@ -160,25 +159,16 @@ async function timed(driver, what, body, ...args) {
   return driver.executeScript("return window.__result");
 }
 
-const leave = async (driver) => {
-  await go_in_page(driver, "/");
-  await wait_for_text(driver, "Typing test and practice");
-};
-
 /** One program on a busy or an empty database: every screen opened OPENS times, with its statements as floor. */
 async function measure(busy, program) {
-  const app = await launch_app(program ? { executable: program } : {});
+  const app = await open_centre({ program, busy });
   try {
     const { driver } = app;
-    await driver.manage().setTimeouts({ script: 120000 });
-    await wait_for_text(driver, "Typing test and practice", 20000);
-    if (busy) seed_busy_centre(join(app.data_folder, "typingtest.db"));
-    await sign_in_admin(driver);
     await driver.executeScript(PAGE_HELPERS);
     const figures = {};
     for (const screen of SCREENS) {
       // A first visit warms the code paths and the database cache, and records the screen's bridge calls.
-      await leave(driver);
+      await back_to_menu(driver);
       await driver.executeScript("window.__recorded = []");
       await timed(driver, `${screen.name} drawn`, `return window.__open(args[0], () => ${screen.drawn});`, screen.path);
       // Calls still running when the screen is drawn belong to it too.
@@ -190,7 +180,7 @@ async function measure(busy, program) {
       const noticed = [];
       const statements = [];
       for (let i = 0; i < OPENS; i++) {
-        await leave(driver);
+        await back_to_menu(driver);
         statements.push(await timed(driver, `${screen.name} statements`, "return window.__replay(args[0]);", calls));
         const open = await timed(
           driver,

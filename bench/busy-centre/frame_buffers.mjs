@@ -9,9 +9,8 @@ import { spawn } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { descendant_pids, launch_app, wait_for_text } from "../../e2e/harness.mjs";
-import { go_in_page, sign_in_admin } from "../../e2e/page_actions.mjs";
-import { seed_busy_centre } from "./seed.mjs";
+import { descendant_pids } from "../../e2e/harness.mjs";
+import { back_to_menu, open_centre } from "./centre_app.mjs";
 import { SCREEN_DRAWN as DRAWN, SCREEN_PATHS as PATHS } from "./screens.mjs";
 
 const OPENS = Number(process.env.OPENS ?? 4);
@@ -39,15 +38,11 @@ const OPEN = `
     requestAnimationFrame(check);
   });`;
 
-const app = await launch_app(process.env.PROGRAM ? { executable: process.env.PROGRAM } : {});
+const app = await open_centre({ program: process.env.PROGRAM, busy: BUSY });
 const log = join(tmpdir(), `frame-buffers-${process.pid}.txt`);
 let strace = null;
 try {
   const { driver } = app;
-  await driver.manage().setTimeouts({ script: 120000 });
-  await wait_for_text(driver, "Typing test and practice", 20000);
-  if (BUSY) seed_busy_centre(join(app.data_folder, "typingtest.db"));
-  await sign_in_admin(driver);
   await driver.executeScript(OPEN);
   const web = app
     .program_pids()
@@ -63,8 +58,7 @@ try {
   });
   const windows = [];
   for (let i = 0; i <= OPENS; i++) {
-    await go_in_page(driver, "/");
-    await wait_for_text(driver, "Typing test and practice");
+    await back_to_menu(driver);
     const open = await driver.executeAsyncScript(
       `const done = arguments[arguments.length - 1];
        window.__open(arguments[0], () => ${DRAWN[SCREEN]}, arguments[1]).then(done);`,

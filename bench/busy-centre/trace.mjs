@@ -5,10 +5,7 @@
 // turn that came back late). Not a ratio: a tool for finding what to cut. SCREEN (reports), BUSY (1; 0 for an empty
 // database), PROGRAM as in bench.mjs.
 // Run with `e2e/with_xvfb.sh node bench/busy-centre/trace.mjs`.
-import { join } from "node:path";
-import { launch_app, wait_for_text } from "../../e2e/harness.mjs";
-import { go_in_page, sign_in_admin } from "../../e2e/page_actions.mjs";
-import { seed_busy_centre } from "./seed.mjs";
+import { back_to_menu, open_centre } from "./centre_app.mjs";
 import { SCREEN_DRAWN as DRAWN, SCREEN_PATHS as PATHS } from "./screens.mjs";
 
 const OPENS = Number(process.env.OPENS ?? 3);
@@ -79,17 +76,12 @@ const HELPERS = `
     return events.map(([at, what]) => [at - start, what]);
   };`;
 
-const app = await launch_app(process.env.PROGRAM ? { executable: process.env.PROGRAM } : {});
+const app = await open_centre({ program: process.env.PROGRAM, busy: BUSY });
 try {
   const { driver } = app;
-  await driver.manage().setTimeouts({ script: 120000 });
-  await wait_for_text(driver, "Typing test and practice", 20000);
-  if (BUSY) seed_busy_centre(join(app.data_folder, "typingtest.db"));
-  await sign_in_admin(driver);
   await driver.executeScript(HELPERS);
   for (let i = 0; i <= OPENS; i++) {
-    await go_in_page(driver, "/");
-    await wait_for_text(driver, "Typing test and practice");
+    await back_to_menu(driver);
     await driver.executeScript(
       `window.__trace_result = null; window.__trace(arguments[0], () => ${DRAWN[SCREEN]}).then((r) => { window.__trace_result = r; });`,
       PATHS[SCREEN],

@@ -3,73 +3,41 @@
 // compile. A function compiled many times over is being thrown out of its optimised code (a change of object shape or
 // argument type) and is ours to steady. Run with e2e/with_xvfb.sh node.
 import { execFileSync } from "node:child_process";
-import { fileURLToPath } from "node:url";
-import { launch_app } from "../../e2e/harness.mjs";
-import { build_page_script } from "../../e2e/page_script.mjs";
-import { log_in_candidate } from "../../e2e/candidate_session.mjs";
-import { enter_exam, seed_exam, TYPING_AREA, wait_for_main_menu } from "../../e2e/exam_actions.mjs";
-import { find } from "../../e2e/page_actions.mjs";
 import { with_apps } from "../driver.mjs";
-import { descendants } from "../process_memory.mjs";
+import { exam_on_paper, fill_box, launch_program, typed_length } from "../memory-exam/exam_on_paper.mjs";
+import { program_family } from "../process_memory.mjs";
+import { window_of } from "../program_window.mjs";
 import { load_average } from "./key_costs.mjs";
+import { WORD_PAPER } from "./word_paper.mjs";
 
 const KEYS = Number(process.env.KEYS ?? 600);
 const SCREEN = process.env.SCREEN ?? "exam";
 const PREFILL = Number(process.env.PREFILL ?? 0);
-const passage_code = await build_page_script(fileURLToPath(new URL("./measure.ts", import.meta.url)));
 
 await with_apps(async (opened) => {
   const app = opened(
-    await launch_app({
-      executable: process.env.PROGRAM,
-      env: {
-        JSC_reportBaselineCompileTimes: "true",
-        JSC_reportDFGCompileTimes: "true",
-        JSC_reportFTLCompileTimes: "true",
-      },
+    await launch_program({
+      JSC_reportBaselineCompileTimes: "true",
+      JSC_reportDFGCompileTimes: "true",
+      JSC_reportFTLCompileTimes: "true",
     }),
   );
   const { driver } = app;
-  await wait_for_main_menu(driver);
-  await driver.executeScript(passage_code);
-  const content = await driver.executeScript("return window.__english_passage(arguments[0])", 7000);
-  const candidate = await seed_exam(driver, { language: "English", papers: { English: content }, minutes: 600 });
-  await log_in_candidate(driver, candidate.roll, candidate.password);
-  await enter_exam(driver, "Start test");
-  const box = await find(driver, TYPING_AREA, 10000);
+  const { paper: content, area: box } = await exam_on_paper(driver, { minutes: 600, writer: WORD_PAPER });
   await box.click();
   // PREFILL characters put in first in one edit, as a long answer stands, so the keys type near the paper's end.
-  await driver.executeScript(
-    `const box = arguments[0];
-     box.setSelectionRange(box.value.length, box.value.length);
-     if (arguments[1]) document.execCommand("insertText", false, arguments[1]);`,
-    box,
-    content.slice(0, PREFILL),
-  );
+  if (PREFILL) await fill_box(driver, content.slice(0, PREFILL));
   const before = app.error_output().length;
-  const window = app
-    .program_pids()
-    .flatMap((pid) => [pid, ...descendants(pid)])
-    .map((pid) => {
-      try {
-        return execFileSync("xdotool", ["search", "--onlyvisible", "--pid", String(pid)])
-          .toString()
-          .trim();
-      } catch {
-        return "";
-      }
-    })
-    .find(Boolean)
-    .split("\n")[0];
+  const window = window_of(program_family(app));
   execFileSync("xdotool", ["windowfocus", "--sync", window]);
   // The text typed a piece at a time, so the screen paints between the keys as it does for a typist.
   const text = content.slice(PREFILL, PREFILL + KEYS).replaceAll("\n", " ");
   for (let at = 0; at < text.length; at += 50) {
     execFileSync("xdotool", ["type", "--delay", "40", text.slice(at, at + 50)]);
   }
-  const typed = await driver
-    .executeScript("return String(document.querySelector(arguments[0]).value.length)", TYPING_AREA.css)
-    .catch((error) => `unknown (${error.message})`);
+  // Under load the window is still taking keys when xdotool returns: its compiles for them count too.
+  await driver.wait(async () => (await typed_length(driver)) >= PREFILL + text.length, 30000).catch(() => {});
+  const typed = await typed_length(driver).catch((error) => `unknown (${error.message})`);
   const log = app.error_output().slice(before);
   const counts = new Map();
   // Milliseconds of compiling by tier, from the engine's own report of each compile.

@@ -193,7 +193,7 @@ export const TIMELINE = `
   if (window.__key_timeline) { window.__key_timeline.reset(); return; }
   const now = () => performance.now();
   const line = { events: 0, tasks: 0, frames: 0, frame_count: 0, boxes: 0, box_count: 0, styles: 0,
-    reset() { this.events = this.tasks = this.frames = this.frame_count = this.boxes = this.box_count = this.styles = 0; } };
+    reset() { this.events = this.tasks = this.frames = this.frame_count = this.boxes = this.box_count = this.styles = this.down = this.up = 0; } };
   window.__key_timeline = line;
   // A box read after a change makes the engine lay out then and there, inside the script that reads it.
   const box_of = Element.prototype.getBoundingClientRect;
@@ -232,11 +232,34 @@ export const TIMELINE = `
   for (const name of ["scrollHeight", "clientHeight", "scrollTop"]) timed_call(Element.prototype, name, true);
   const reset_line = line.reset;
   line.reset = function () { reset_line.call(this); this.calls = {}; };
-  for (const type of ["keydown", "keypress", "beforeinput", "input", "keyup"]) {
+  // Each key event's script split at the box: the listeners on the way down (the document's, React's root capture),
+  // and those on the way up (React's root: its plugins and the box's change handler, and what that sets off).
+  line.down = 0;
+  line.up = 0;
+  const EVENT_TYPES = ["keydown", "keypress", "beforeinput", "input", "keyup"];
+  const boxes = new WeakSet();
+  for (const type of EVENT_TYPES) {
     let start = 0;
-    window.addEventListener(type, () => { start = now(); }, true);
-    window.addEventListener(type, () => { line.events += now() - start; });
+    let at_box = 0;
+    window.addEventListener(type, (event) => {
+      start = now();
+      at_box = 0;
+      const box = event.target;
+      if (box instanceof HTMLTextAreaElement && !boxes.has(box)) {
+        boxes.add(box);
+        for (const each of EVENT_TYPES) box.addEventListener(each, () => { window.__key_timeline.mark_box(); });
+      }
+    }, true);
+    line["mark_" + type] = () => { at_box = now(); line.down += at_box - start; };
+    window.addEventListener(type, () => {
+      const end = now();
+      line.events += end - start;
+      if (at_box) line.up += end - at_box;
+    });
   }
+  let current_type = "";
+  for (const type of EVENT_TYPES) window.addEventListener(type, () => { current_type = type; }, true);
+  line.mark_box = () => line["mark_" + current_type]?.();
   const token = "key-timeline-" + Math.random();
   let frame_start = 0;
   let tasks_at_frame = 0;
@@ -277,5 +300,5 @@ export function timeline_line(totals, keys) {
     .sort((a, b) => b[1].ms - a[1].ms)
     .map(([name, { ms, count }]) => `${name} ${per_key(ms)} (${(count / keys).toFixed(1)})`)
     .join(", ");
-  return `calls ms a key (calls a key): ${calls || "none"}; script in key events ${per_key(totals.events)}, in posted tasks ${per_key(totals.tasks)} (of them in ${(totals.box_count / keys).toFixed(1)} box reads: style ${per_key(totals.styles)}, layout ${per_key(totals.boxes)}), rendering ${per_key(totals.frames)} ms a key (${(totals.frame_count / keys).toFixed(1)} frames timed)`;
+  return `calls ms a key (calls a key): ${calls || "none"}; script in key events ${per_key(totals.events)} (above the box: down ${per_key(totals.down ?? 0)}, up ${per_key(totals.up ?? 0)}), in posted tasks ${per_key(totals.tasks)} (of them in ${(totals.box_count / keys).toFixed(1)} box reads: style ${per_key(totals.styles)}, layout ${per_key(totals.boxes)}), rendering ${per_key(totals.frames)} ms a key (${(totals.frame_count / keys).toFixed(1)} frames timed)`;
 }

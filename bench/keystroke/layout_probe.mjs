@@ -1,18 +1,13 @@
 // What the engine does when one letter of the passage changes, on the exam screen with a long answer typed: the time
 // of the first box read after each kind of change (a colour, a mark with a line, the caret bar moved), so a change
 // that makes the engine lay out the whole passage shows against one that does not. Run with e2e/with_xvfb.sh node.
-import { fileURLToPath } from "node:url";
-import { launch_app } from "../../e2e/harness.mjs";
-import { build_page_script } from "../../e2e/page_script.mjs";
-import { log_in_candidate } from "../../e2e/candidate_session.mjs";
-import { enter_exam, seed_exam, TYPING_AREA, wait_for_main_menu } from "../../e2e/exam_actions.mjs";
-import { find } from "../../e2e/page_actions.mjs";
 import { with_apps } from "../driver.mjs";
+import { exam_on_paper, launch_program } from "../memory-exam/exam_on_paper.mjs";
 import { load_average } from "./key_costs.mjs";
+import { WORD_PAPER } from "./word_paper.mjs";
 
 const TYPED = Number(process.env.TYPED ?? 3000);
 const ROUNDS = Number(process.env.ROUNDS ?? 200);
-const passage_code = await build_page_script(fileURLToPath(new URL("./measure.ts", import.meta.url)));
 
 const PROBE = `const [rounds] = arguments;
   const text = document.querySelector(".passage-window > div");
@@ -70,15 +65,8 @@ const PROBE = `const [rounds] = arguments;
   return out;`;
 
 await with_apps(async (opened) => {
-  const app = opened(await launch_app(process.env.PROGRAM ? { executable: process.env.PROGRAM } : {}));
-  const { driver } = app;
-  await wait_for_main_menu(driver);
-  await driver.executeScript(passage_code);
-  const content = await driver.executeScript("return window.__english_passage(arguments[0])", 7000);
-  const candidate = await seed_exam(driver, { language: "English", papers: { English: content }, minutes: 600 });
-  await log_in_candidate(driver, candidate.roll, candidate.password);
-  await enter_exam(driver, "Start test");
-  const box = await find(driver, TYPING_AREA, 10000);
+  const { driver } = opened(await launch_program());
+  const { paper: content, area: box } = await exam_on_paper(driver, { minutes: 600, writer: WORD_PAPER });
   await box.sendKeys(content.slice(0, TYPED) + content[TYPED].replace(" ", "x"));
   await driver.wait(() => driver.executeScript("return !!document.querySelector('[data-caret]')"), 10000);
   const result = await driver.executeScript(PROBE, ROUNDS);

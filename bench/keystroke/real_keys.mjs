@@ -22,7 +22,8 @@ import { button, find, go_in_page, wait_for_path } from "../../e2e/page_actions.
 import { log_in_candidate, seed_candidate, sql } from "../../e2e/candidate_session.mjs";
 import { enter_exam, seed_exam, TYPING_AREA, wait_for_main_menu } from "../../e2e/exam_actions.mjs";
 import { summarise, with_apps } from "../driver.mjs";
-import { descendants } from "../process_memory.mjs";
+import { program_family } from "../process_memory.mjs";
+import { window_of } from "../program_window.mjs";
 import {
   count_cpu,
   count_web_threads,
@@ -50,20 +51,6 @@ const bench_binary = (name) => fileURLToPath(new URL(`../../build/bench/${name}`
 const load_average = () => execFileSync("uptime").toString().split("load average:")[1].trim();
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const passage_code = await build_page_script(fileURLToPath(new URL("./measure.ts", import.meta.url)));
-
-function window_of(app) {
-  for (const pid of app.program_pids().flatMap((p) => [p, ...descendants(p)])) {
-    try {
-      const found = execFileSync("xdotool", ["search", "--onlyvisible", "--pid", String(pid)])
-        .toString()
-        .trim();
-      if (found) return found.split("\n")[0];
-    } catch {
-      // no window for this process
-    }
-  }
-  throw new Error("no window found");
-}
 
 /** The typing box's rectangle in the window, and its font. */
 const BOX_LOOK = `const box = document.querySelector(arguments[0]);
@@ -202,7 +189,7 @@ const COUNT_KEYS = `const box = document.querySelector(arguments[0]);
 /** Processor milliseconds (user and system) spent so far by the program's processes, the ones gone left out. */
 function cpu_ms(app) {
   let total = 0;
-  for (const pid of app.program_pids().flatMap((p) => [p, ...descendants(p)])) {
+  for (const pid of program_family(app)) {
     try {
       // The fields after the command name; utime and stime are the 14th and 15th of the line, in 10 ms ticks.
       const fields = readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
@@ -219,7 +206,7 @@ function cpu_ms(app) {
  * KEYS keys of the text.
  */
 async function band(app, selector, text, from, filled = text.slice(0, from), name = "band") {
-  const window = window_of(app);
+  const window = window_of(program_family(app));
   // The screen and the floor are two windows on one display without a window manager: the one typed into goes on
   // top, or the other covers part of it and the server never receives those pixels.
   execFileSync("xdotool", ["windowraise", window]);
@@ -252,7 +239,9 @@ async function band(app, selector, text, from, filled = text.slice(0, from), nam
     });
   const timeline = process.env.KEY_TIMELINE
     ? timeline_line(
-        await app.driver.executeScript("const { reset, ...totals } = window.__key_timeline; return totals;"),
+        await app.driver.executeScript(
+          "return Object.fromEntries(Object.entries(window.__key_timeline).filter(([, value]) => typeof value !== 'function'));",
+        ),
         KEYS,
       )
     : "";

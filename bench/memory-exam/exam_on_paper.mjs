@@ -7,6 +7,11 @@ import { log_in_candidate } from "../../e2e/candidate_session.mjs";
 import { enter_exam, seed_exam, typing_area, wait_for_main_menu } from "../../e2e/exam_actions.mjs";
 
 export const PAPER_LENGTH = 7000;
+/** The paper: a page script and the window function it defines, which writes a paper of the length it is given. */
+export const PROSE_PAPER = {
+  script: fileURLToPath(new URL("./page.ts", import.meta.url)),
+  write: "__memory_exam_paper",
+};
 const TYPING_BOX = "textarea[aria-label='Typing area']";
 
 /** Starts the program with `env` added to its environment; PROGRAM picks another build. */
@@ -14,13 +19,13 @@ export const launch_program = (env = {}) =>
   launch_app({ env, ...(process.env.PROGRAM ? { executable: process.env.PROGRAM } : {}) });
 
 /**
- * At the main menu: seeds a test of `minutes` with the long paper and one candidate. Gives the paper and the
- * candidate; the exam is not opened yet, so a probe can measure the menu first.
+ * At the main menu: seeds a test of `minutes` with the long paper (`writer` picks another, as PROSE_PAPER) and one
+ * candidate. Gives the paper and the candidate; the exam is not opened yet, so a probe can measure the menu first.
  */
-export async function seed_paper_exam(driver, { minutes = 120, length = PAPER_LENGTH } = {}) {
+export async function seed_paper_exam(driver, { minutes = 120, length = PAPER_LENGTH, writer = PROSE_PAPER } = {}) {
   await wait_for_main_menu(driver);
-  await driver.executeScript(await build_page_script(fileURLToPath(new URL("./page.ts", import.meta.url))));
-  const paper = await driver.executeScript("return window.__memory_exam_paper(arguments[0])", length);
+  await driver.executeScript(await build_page_script(writer.script));
+  const paper = await driver.executeScript(`return window.${writer.write}(arguments[0])`, length);
   const candidate = await seed_exam(driver, { papers: { English: paper }, minutes });
   return { paper, candidate };
 }

@@ -5,6 +5,7 @@ import { execFileSync, spawn } from "node:child_process";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
 import { Key } from "selenium-webdriver";
+import { window_of } from "../program_window.mjs";
 
 const X_PROBE = fileURLToPath(new URL("../../build/bench/x_probe", import.meta.url));
 
@@ -24,24 +25,6 @@ export async function start_display() {
   return { display: `:${number}`, stop: () => server.kill() };
 }
 
-/** The visible window of one of `pids` on `display`. */
-function window_of(display, pids) {
-  for (const pid of pids) {
-    try {
-      const found = execFileSync("xdotool", ["search", "--onlyvisible", "--pid", String(pid)], {
-        env: { ...process.env, DISPLAY: display },
-        stdio: "pipe",
-      })
-        .toString()
-        .trim();
-      if (found) return found.split("\n")[0];
-    } catch {
-      // no window of this process
-    }
-  }
-  throw new Error(`no window of ${pids.join(", ")} on ${display}`);
-}
-
 /**
  * A typist for the window of `pids` on `display`, whose typing box already has the page's focus: gives that window
  * the keyboard, then `press(key)` sends one character (or Key.BACK_SPACE) through one long-running x_probe and
@@ -49,7 +32,7 @@ function window_of(display, pids) {
  */
 export function x_typist(display, pids) {
   const env = { ...process.env, DISPLAY: display };
-  const window = window_of(display, pids);
+  const window = window_of(pids, display);
   execFileSync("xdotool", ["windowfocus", "--sync", window], { env, stdio: "pipe" });
   const probe = spawn(X_PROBE, ["keys", window, "0", "0", "10000", "10000"], {
     env,

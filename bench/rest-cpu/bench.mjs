@@ -13,7 +13,8 @@ import { launch_app, TEST_EXECUTABLE } from "../../e2e/harness.mjs";
 import { button, find, wait_for_path } from "../../e2e/page_actions.mjs";
 import { log_in_candidate, seed_candidate } from "../../e2e/candidate_session.mjs";
 import { enter_exam, seed_exam, typing_area, wait_for_main_menu } from "../../e2e/exam_actions.mjs";
-import { descendants, process_name } from "../process_memory.mjs";
+import { process_name, program_family } from "../process_memory.mjs";
+import { window_of } from "../program_window.mjs";
 
 const SECONDS = Number(process.env.SECONDS ?? 20);
 const RUNS = Number(process.env.RUNS ?? 2);
@@ -36,20 +37,6 @@ function cpu_ticks(pid) {
   }
 }
 
-function window_of(pids) {
-  for (const pid of pids) {
-    try {
-      const found = execFileSync("xdotool", ["search", "--onlyvisible", "--pid", String(pid)])
-        .toString()
-        .trim();
-      if (found) return found.split("\n")[0];
-    } catch {
-      // no window for this process
-    }
-  }
-  throw new Error("no window found");
-}
-
 /** Types `text` into the box by real key presses through the X server, as a typist's keyboard sends them. */
 async function type_for_real(app, box, text) {
   await box.click();
@@ -58,7 +45,7 @@ async function type_for_real(app, box, text) {
     "const box = arguments[0]; box.setSelectionRange(box.value.length, box.value.length); return box.value;",
     box,
   );
-  const window = window_of(app.program_pids().flatMap((pid) => [pid, ...descendants(pid)]));
+  const window = window_of(program_family(app));
   execFileSync("xdotool", ["windowfocus", "--sync", window]);
   execFileSync("xdotool", ["type", "--delay", "60", text]);
   await app.driver.wait(
@@ -129,7 +116,7 @@ function threads_started(pid) {
  * over SECONDS of rest.
  */
 async function at_rest(app) {
-  const pids = app.program_pids().flatMap((pid) => [pid, ...descendants(pid)]);
+  const pids = program_family(app);
   const window = window_of(pids);
   const frames_child = spawn(build("x_probe"), ["frames", window, String(SECONDS)]);
   let frames_text = "";

@@ -27,8 +27,9 @@ void register_command_groups(shell::AppBuilder& builder) {
   groups::sql::SqlGroup* databases = sql.get();  // owned by the router, which outlives every dialog
   builder.plugin(std::make_unique<groups::UpdaterGroup>(groups::updater_options_for(executable)))
       .plugin(std::make_unique<groups::ProcessGroup>(executable))
-      .plugin(std::make_unique<groups::DialogGroup>(admitted, &shell::ask_save_path, &shell::ask_open_paths,
-                                                    [databases] { databases->renew_file_locks(); }))
+      .plugin(std::make_unique<groups::DialogGroup>(
+          admitted, &shell::ask_save_path, &shell::ask_open_paths,
+          [databases](std::function<void()> then) { databases->renew_file_locks(std::move(then)); }))
       .plugin(std::make_unique<groups::FsGroup>(admitted))
       .plugin(std::move(sql))
       .plugin(std::make_unique<groups::PasswordGroup>())

@@ -49,16 +49,21 @@ shell::OpenDialogOptions read_open_options(const Invocation& call) {
 }  // namespace
 
 DialogGroup::DialogGroup(std::shared_ptr<AdmittedPaths> admitted, shell::SaveDialog ask_save_path,
-                         shell::OpenDialog ask_open_paths, std::function<void()> after_dialog)
+                         shell::OpenDialog ask_open_paths, AfterDialog after_dialog)
     : CommandGroup("dialog") {
-  auto after = std::make_shared<const std::function<void()>>(std::move(after_dialog));
+  // Answers the page once the work after the dialog is done.
+  auto after = [after_dialog = std::move(after_dialog)](std::function<void()> answer) {
+    if (after_dialog)
+      after_dialog(std::move(answer));
+    else
+      answer();
+  };
   // The calls are answered when the user answers; no worker waits for a dialog meanwhile.
   add_async("save", [admitted, after, ask = std::move(ask_save_path)](const Invocation& call,
                                                                       shell::Responder respond) {
     ask(read_save_options(call), [admitted, after, respond = std::move(respond)](std::optional<std::string> chosen) {
-      if (*after) (*after)();
       if (chosen) admitted->admit(*chosen);
-      respond(shell::Reply::success(chosen ? Json(*chosen) : Json(nullptr)));
+      after([respond, answer = chosen ? Json(*chosen) : Json(nullptr)] { respond(shell::Reply::success(answer)); });
     });
   });
   if (!ask_open_paths) return;
@@ -70,10 +75,9 @@ DialogGroup::DialogGroup(std::shared_ptr<AdmittedPaths> admitted, shell::SaveDia
     const bool multiple = options.multiple && !folder;
     ask(std::move(options),
         [admitted, after, folder, multiple, respond = std::move(respond)](std::vector<std::string> paths) {
-          if (*after) (*after)();
-          if (paths.empty()) return respond(shell::Reply::success(nullptr));
           for (const auto& path : paths) folder ? admitted->admit_folder(path) : admitted->admit(path);
-          respond(shell::Reply::success(multiple ? Json(paths) : Json(paths.front())));
+          Json answer = paths.empty() ? Json(nullptr) : multiple ? Json(paths) : Json(paths.front());
+          after([respond, answer = std::move(answer)] { respond(shell::Reply::success(answer)); });
         });
   });
 }

@@ -14,9 +14,11 @@ namespace kesto::groups {
 // not offered.
 class DialogGroup : public CommandGroup {
  public:
-  // `after_dialog` runs once a dialog is answered, before the page hears the answer.
+  // Work done once a dialog is answered; it calls `then` when finished (on any thread), and the page hears the
+  // answer only then. It must not block: it runs on the window's event loop.
+  using AfterDialog = std::function<void(std::function<void()> then)>;
   DialogGroup(std::shared_ptr<AdmittedPaths> admitted, shell::SaveDialog ask_save_path,
-              shell::OpenDialog ask_open_paths = {}, std::function<void()> after_dialog = {});
+              shell::OpenDialog ask_open_paths = {}, AfterDialog after_dialog = {});
 };
 
 }  // namespace kesto::groups

@@ -6,22 +6,12 @@
 
 #include <cerrno>
 
+#include "shell/file_descriptor.hpp"
+
 namespace kesto::identity {
 namespace {
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
+using shell::FileDescriptor;
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
 

@@ -1,11 +1,15 @@
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "main_loop_later.hpp"
@@ -36,6 +40,25 @@ void churn_heap(std::size_t bytes, std::vector<std::unique_ptr<char[]>>& pinned)
   }
   pinned.push_back(std::move(blocks.back()));
 }
+
+// A large block in a mapping of its own, touched: unmapping it lowers the resident size without a trim. Mapped here
+// rather than left to the C library, which carves a block this size out of freed heap whenever a free run of it is
+// large enough, and then giving it back changes nothing.
+class OwnMapping {
+ public:
+  explicit OwnMapping(std::size_t bytes)
+      : bytes_(bytes), start_(mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) {
+    if (start_ == MAP_FAILED) throw std::system_error(errno, std::generic_category(), "mmap");
+    std::memset(start_, 1, bytes_);
+  }
+  OwnMapping(const OwnMapping&) = delete;
+  OwnMapping& operator=(const OwnMapping&) = delete;
+  ~OwnMapping() { munmap(start_, bytes_); }
+
+ private:
+  std::size_t bytes_;
+  void* start_;
+};
 
 long resident_bytes() {
   std::ifstream statm("/proc/self/statm");
@@ -103,7 +126,7 @@ TEST(HeapTrimWhenQuiet, TrimsOnlyWhenTheProcessGrewSinceTheLastTrim) {
   constexpr long kGrowth = 8L << 20;
   constexpr std::size_t kChurn = std::size_t{32} << 20;
   std::vector<std::unique_ptr<char[]>> pinned;
-  std::unique_ptr<char[]> large;  // its own mapping: freeing it lowers the resident size without a trim
+  std::optional<OwnMapping> large;
   int trims = 0;
   std::optional<HeapTrimWhenQuiet> trimmer;
   trimmer.emplace(
@@ -125,12 +148,7 @@ TEST(HeapTrimWhenQuiet, TrimsOnlyWhenTheProcessGrewSinceTheLastTrim) {
       {"an answer that left nothing new in memory", [] {}, false, false},
       {"another one", [] {}, false, false},
       {"freed heap grown past the floor", [&] { churn_heap(kChurn, pinned); }, true, true},
-      {"a large block taken",
-       [&] {
-         large = std::make_unique<char[]>(kChurn);
-         std::fill_n(large.get(), kChurn, 1);
-       },
-       true, false},
+      {"a large block taken", [&] { large.emplace(kChurn); }, true, false},
       {"the large block given back", [&] { large.reset(); }, false, false},
       // Measured from the lower size the block's return left, not from the size before it.
       {"freed heap grown past the floor after the process shrank", [&] { churn_heap(kChurn, pinned); }, true, true},

@@ -2,18 +2,27 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "groups/sql/journal_modes.hpp"
 #include "groups/sql/sql_group.hpp"
 #include "shell/data_folder.hpp"
 #include "test_support.hpp"
+
+extern char** environ;
 
 using namespace kesto;
 using groups::sql::use_write_ahead_log;
@@ -64,6 +73,112 @@ void old_file_with_rows(const fs::path& file) {
 
 // A log whose shared index cannot be made here: the index's file name is taken by a link, which SQLite never follows.
 void no_shared_index(const fs::path& file) { fs::create_symlink("/nonexistent-index", beside(file, "-shm")); }
+
+// The program's database through the page's command group, in a data folder of its own.
+class ProgramDatabase {
+ public:
+  ProgramDatabase() {
+    setenv("XDG_DATA_HOME", home_.path().c_str(), 1);
+    // The platform reads the data home once per process: another test's folder may be the one in use.
+    file = shell::app_data_folder_path(test_support::app_context().config.identifier) / "typingtest.db";
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(beside(file, suffix));
+    auto owned = std::make_unique<groups::sql::SqlGroup>();
+    group = owned.get();
+    router.add_group(std::move(owned));
+    router.setup_groups(test_support::app_context());
+  }
+  ~ProgramDatabase() { router.shut_down_groups(); }
+  ProgramDatabase(const ProgramDatabase&) = delete;
+  ProgramDatabase& operator=(const ProgramDatabase&) = delete;
+
+  shell::Reply sql(const std::string& query) { return later(query).get(); }
+  // Hands the statement on and answers its reply once it comes.
+  std::future<shell::Reply> later(const std::string& query) {
+    auto promise = std::make_shared<std::promise<shell::Reply>>();
+    auto reply = promise->get_future();
+    router.route(
+        invocation("plugin:sql|execute", {{"db", "sqlite:typingtest.db"}, {"query", query}, {"values", Json::array()}}),
+        [promise](shell::Reply answer) { promise->set_value(std::move(answer)); });
+    return reply;
+  }
+  // Renews the connections' locks and waits until they are held.
+  void renew() {
+    std::promise<void> renewed;
+    group->renew_file_locks([&renewed] { renewed.set_value(); });
+    renewed.get_future().wait();
+  }
+
+ private:
+  test_support::TempDir home_;
+
+ public:
+  fs::path file;
+  shell::CommandRouter router{test_support::app_context().capability, nullptr};
+  groups::sql::SqlGroup* group = nullptr;
+};
+
+// What the sqlite3 program prints for the statements, as another process reads the file.
+std::string outside_answer(const fs::path& file, const std::string& statements) {
+  const std::string command = "sqlite3 '" + file.string() + "' \"" + statements + "\"";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return "error: sqlite3 did not start";
+  std::string output;
+  std::array<char, 256> buffer{};
+  while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
+  if (pclose(pipe) != 0) output += "error: sqlite3 failed";
+  while (!output.empty() && output.back() == '\n') output.pop_back();
+  return output;
+}
+
+// The sqlite3 program in another process, holding the file's write lock until it commits.
+class OutsideWriter {
+ public:
+  explicit OutsideWriter(const fs::path& file) {
+    std::array<int, 2> input{};
+    std::array<int, 2> output{};
+    EXPECT_EQ(::pipe(input.data()), 0);
+    EXPECT_EQ(::pipe(output.data()), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    for (const int end : {input[0], input[1], output[0], output[1]}) posix_spawn_file_actions_addclose(&actions, end);
+    const std::string path = file.string();
+    const char* argv[] = {"sqlite3", path.c_str(), nullptr};
+    EXPECT_EQ(posix_spawnp(&pid_, "sqlite3", &actions, nullptr, const_cast<char* const*>(argv), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(input[0]);
+    ::close(output[1]);
+    to_ = input[1];
+    from_ = output[0];
+    // Its answer comes once the lock is held.
+    EXPECT_EQ(say("BEGIN IMMEDIATE; INSERT INTO t VALUES ('outside'); SELECT 'held';"), "held");
+  }
+  ~OutsideWriter() {
+    ::close(to_);  // it ends at the end of its input
+    ::close(from_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  OutsideWriter(const OutsideWriter&) = delete;
+  OutsideWriter& operator=(const OutsideWriter&) = delete;
+
+  void commit() { EXPECT_EQ(say("COMMIT; SELECT 'committed';"), "committed"); }
+
+ private:
+  // Sends statements and waits for the line they print.
+  std::string say(const std::string& statements) {
+    const std::string text = statements + "\n";
+    EXPECT_EQ(::write(to_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    std::string line;
+    char c = 0;
+    while (::read(from_, &c, 1) == 1 && c != '\n') line += c;
+    return line;
+  }
+
+  pid_t pid_ = 0;
+  int to_ = -1;
+  int from_ = -1;
+};
 
 }  // namespace
 
@@ -177,35 +292,93 @@ TEST(JournalModes, TheDatabaseClosesIntoOneFileOnShutDown) {
 TEST(JournalModes, RenewedConnectionsKeepTheLogFromOutsideReadersAfterAStrayClose) {
   for (const bool renew : {false, true}) {
     SCOPED_TRACE(renew ? "renewed" : "not renewed");
-    const test_support::TempDir home;
-    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
-    const fs::path file = shell::app_data_folder_path(test_support::app_context().config.identifier) / "typingtest.db";
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(beside(file, suffix));
-    shell::CommandRouter router{test_support::app_context().capability, nullptr};
-    auto group = std::make_unique<groups::sql::SqlGroup>();
-    groups::sql::SqlGroup* databases = group.get();
-    router.add_group(std::move(group));
-    router.setup_groups(test_support::app_context());
-    const auto sql = [&](const std::string& query) {
-      return call(router, invocation("plugin:sql|execute",
-                                     {{"db", "sqlite:typingtest.db"}, {"query", query}, {"values", Json::array()}}));
-    };
-    ASSERT_TRUE(sql("CREATE TABLE t (v TEXT)").ok);
-    ASSERT_TRUE(sql("INSERT INTO t VALUES ('before')").ok);
+    ProgramDatabase program;
+    const fs::path& file = program.file;
+    ASSERT_TRUE(program.sql("CREATE TABLE t (v TEXT)").ok);
+    ASSERT_TRUE(program.sql("INSERT INTO t VALUES ('before')").ok);
 
     ::close(::open(file.c_str(), O_RDONLY));  // as a dialog's listing reads the file's first bytes
-    if (renew) databases->renew_file_locks();
+    if (renew) program.renew();
     const std::string reader = "sqlite3 '" + file.string() + "' 'SELECT count(*) FROM t' > /dev/null";
     ASSERT_EQ(std::system(reader.c_str()), 0);
 
     EXPECT_EQ(fs::exists(beside(file, "-wal")), renew);
-    ASSERT_TRUE(sql("INSERT INTO t VALUES ('after')").ok);
+    ASSERT_TRUE(program.sql("INSERT INTO t VALUES ('after')").ok);
     const Connection outside = open(file);
     // Without the renewal the outside reader misses the later write (or finds the files broken).
     if (renew)
       EXPECT_EQ(text(outside.get(), "SELECT count(*) FROM t"), "2");
     else
       EXPECT_NE(text(outside.get(), "SELECT count(*) FROM t"), "2");
-    router.shut_down_groups();
+  }
+}
+
+// A renewal runs on the window's event loop: it must not wait there for statements still queued on the old
+// connections (one may wait seconds for another process's lock). They run first, then the ones given meanwhile, in
+// order, and the new connections take the locks again before the renewal reports done.
+TEST(JournalModes, ARenewalReturnsBeforeAQueuedStatementRunsAndLosesNothing) {
+  ProgramDatabase program;
+  ASSERT_TRUE(program.sql("CREATE TABLE t (v TEXT)").ok);
+  ASSERT_TRUE(program.sql("INSERT INTO t VALUES ('before')").ok);
+  std::optional<OutsideWriter> writer(std::in_place, program.file);
+  if (HasFailure()) return;
+  auto queued = program.later("INSERT INTO t VALUES ('queued')");  // waits for the outside writer's lock
+
+  ::close(::open(program.file.c_str(), O_RDONLY));  // as a dialog's listing reads the file's first bytes
+  std::promise<void> renewed;
+  auto renewed_future = renewed.get_future();
+  program.group->renew_file_locks([&renewed] { renewed.set_value(); });
+  // Back at once: the outside writer still holds its lock, so nothing queued has run.
+  EXPECT_EQ(queued.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+  auto meanwhile = program.later("INSERT INTO t VALUES ('meanwhile')");
+  EXPECT_EQ(renewed_future.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+
+  writer->commit();
+  EXPECT_TRUE(queued.get().ok);
+  EXPECT_TRUE(meanwhile.get().ok);
+  renewed_future.wait();
+  writer.reset();  // its close finds the log in use again, and leaves it
+
+  EXPECT_TRUE(fs::exists(beside(program.file, "-wal")));
+  ASSERT_TRUE(program.sql("INSERT INTO t VALUES ('after')").ok);
+  EXPECT_EQ(outside_answer(program.file, "SELECT group_concat(v, ',') FROM (SELECT v FROM t ORDER BY rowid)"),
+            "before,outside,queued,meanwhile,after");
+}
+
+TEST(JournalModes, ARenewalWithNoDatabaseOpenReportsDoneAtOnce) {
+  groups::sql::SqlGroup group;
+  bool renewed = false;
+  group.renew_file_locks([&renewed] { renewed = true; });
+  EXPECT_TRUE(renewed);
+}
+
+// The log keeps the size of the largest transaction it held until something cuts it: after the automatic checkpoint
+// the next write starts the log over, and the limit cuts it back there.
+TEST(JournalModes, TheLogShrinksBackUnderItsLimitAfterALargeTransaction) {
+  ProgramDatabase program;
+  ASSERT_TRUE(program.sql("CREATE TABLE t (v TEXT)").ok);
+  ASSERT_TRUE(program.sql("CREATE TABLE marks (step TEXT)").ok);
+  struct Step {
+    const char* name;
+    const char* query;
+    const char* rows;
+  };
+  const Step steps[] = {
+      {"an import",
+       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+       "INSERT INTO t SELECT printf('%.4000c', 'x') FROM n",
+       "3000"},
+      {"every row rewritten", "UPDATE t SET v = printf('%.4000c', 'y')", "3000"},
+      {"a reset", "DELETE FROM t", "0"},
+  };
+  const auto log_size = [&] { return static_cast<long long>(fs::file_size(beside(program.file, "-wal"))); };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ASSERT_TRUE(program.sql(step.query).ok);
+    EXPECT_GT(log_size(), groups::sql::kLogSizeLimit);
+    ASSERT_TRUE(program.sql("INSERT INTO marks VALUES ('" + std::string(step.name) + "')").ok);
+    EXPECT_LE(log_size(), groups::sql::kLogSizeLimit);
+    EXPECT_EQ(outside_answer(program.file, "SELECT count(*) FROM t; SELECT count(*) FROM marks; PRAGMA quick_check"),
+              std::string(step.rows) + "\n" + std::to_string(&step - steps + 1) + "\nok");
   }
 }

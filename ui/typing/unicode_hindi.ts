@@ -12,6 +12,11 @@ export function has_unicode_devanagari(text: string): boolean {
   return DEVANAGARI.test(text);
 }
 
+/** Whether a UTF-16 code unit is in the Devanagari block, as `has_unicode_devanagari` looks for. */
+export function is_devanagari_code(code: number): boolean {
+  return code >= 0x0900 && code <= 0x097f;
+}
+
 export function is_unicode_keyboard(keyboard: HindiKeyboard): boolean {
   return keyboard !== "legacy";
 }

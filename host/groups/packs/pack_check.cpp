@@ -12,6 +12,7 @@
 #include "groups/packs/pack_digest.hpp"
 #include "groups/packs/pack_file.hpp"
 #include "groups/packs/seat_key.hpp"
+#include "shell/file_descriptor.hpp"
 #include "shell/invocation.hpp"
 
 namespace kesto::groups::packs {
@@ -34,17 +35,6 @@ std::string random_name() {
   for (auto& byte : bytes) byte = static_cast<std::uint8_t>(device());
   return to_hex(bytes) + ".kestopack";
 }
-
-// A descriptor closed when it goes.
-struct Fd {
-  int fd;
-  explicit Fd(int f) : fd(f) {}
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-};
 
 std::optional<std::string> info(Database& pack, std::string_view key) {
   Statement statement = pack.prepare("SELECT value FROM pack_info WHERE key = ?1");
@@ -70,10 +60,10 @@ void check_whole(Database& pack) {
 }  // namespace
 
 PackCopy::PackCopy(const std::filesystem::path& source, const std::filesystem::path& work_folder) {
-  const Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (in.fd < 0) throw CommandError("Could not read " + source.string() + ": " + std::strerror(errno));
+  const shell::FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (in.get() < 0) throw CommandError("Could not read " + source.string() + ": " + std::strerror(errno));
   struct stat status {};
-  if (::fstat(in.fd, &status) != 0 || !S_ISREG(status.st_mode))
+  if (::fstat(in.get(), &status) != 0 || !S_ISREG(status.st_mode))
     throw CommandError("This is not a file that can be a pack.");
   if (static_cast<std::uintmax_t>(status.st_size) > kMaxPackBytes)
     throw CommandError("This file is too large to be a pack (" +
@@ -81,15 +71,15 @@ PackCopy::PackCopy(const std::filesystem::path& source, const std::filesystem::p
   std::error_code error;
   std::filesystem::create_directories(work_folder, error);
   path_ = work_folder / random_name();
-  const Fd out(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
-  if (out.fd < 0) {
+  const shell::FileDescriptor out(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (out.get() < 0) {
     path_.clear();
     throw CommandError("Could not copy the pack into the data folder: " + std::string(std::strerror(errno)));
   }
   std::array<char, 1 << 16> buffer{};
   std::uintmax_t total = 0;
   for (;;) {
-    const ssize_t n = ::read(in.fd, buffer.data(), buffer.size());
+    const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw CommandError("Could not read " + source.string() + ": " + std::strerror(errno));
     if (n == 0) break;
@@ -97,7 +87,7 @@ PackCopy::PackCopy(const std::filesystem::path& source, const std::filesystem::p
     // The file may grow while it is read.
     if (total > kMaxPackBytes) throw CommandError("This file is too large to be a pack (" + size_text(total) + ").");
     for (ssize_t done = 0; done < n;) {
-      const ssize_t w = ::write(out.fd, buffer.data() + done, static_cast<std::size_t>(n - done));
+      const ssize_t w = ::write(out.get(), buffer.data() + done, static_cast<std::size_t>(n - done));
       if (w < 0 && errno == EINTR) continue;
       if (w < 0)
         throw CommandError("Could not copy the pack into the data folder: " + std::string(std::strerror(errno)));

@@ -86,6 +86,8 @@ Database PacksGroup::program_database() const {
   Database db(database_file(), Database::Mode::read_write);
   // A merge writes the candidates' results: on disk before it is reported, as the page's own writes are.
   sql::sync_every_commit(db.handle());
+  // A merge of many packs is a large transaction: the log shrinks back afterwards, as with the page's connections.
+  sql::limit_log_size(db.handle());
   return db;
 }
 

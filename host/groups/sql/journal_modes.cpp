@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "groups/sql/statement.hpp"
 #include "shell/invocation.hpp"
 
 namespace kesto::groups::sql {
@@ -30,13 +31,24 @@ struct Answer {
 };
 
 Answer first_text(sqlite3* db, const char* query) {
-  sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db, query, -1, &raw, nullptr) != SQLITE_OK) return {sqlite3_extended_errcode(db), {}};
-  const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, &sqlite3_finalize);
-  const int rc = sqlite3_step(statement.get());
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return {sqlite3_extended_errcode(db), {}};
-  const unsigned char* text = rc == SQLITE_ROW ? sqlite3_column_text(statement.get(), 0) : nullptr;
-  return {SQLITE_OK, text ? reinterpret_cast<const char*>(text) : ""};
+  try {
+    const Json rows = run_select(db, query, Json::array());
+    if (rows.empty() || rows[0].empty()) return {};
+    const Json& value = rows[0].begin().value();
+    return {SQLITE_OK, value.is_string() ? value.get<std::string>() : value.dump()};
+  } catch (const shell::CommandError&) {
+    // The failed statement's code stays on its connection.
+    return {sqlite3_extended_errcode(db), {}};
+  }
+}
+
+// Sets a per-connection setting; throws with SQLite's message, after `what`.
+void set(sqlite3* db, const std::string& pragma, const std::string& what) {
+  try {
+    run_execute(db, pragma, Json::array());
+  } catch (const shell::CommandError& error) {
+    throw shell::CommandError(what + ": " + error.what());
+  }
 }
 
 // The log's index lives in a shared-memory file beside the database; these failures mean it cannot be made here.
@@ -69,13 +81,10 @@ std::string use_write_ahead_log(const std::filesystem::path& file) {
   return mode.code == SQLITE_OK ? mode.text : std::string{};
 }
 
-void sync_every_commit(sqlite3* db) {
-  char* message = nullptr;
-  if (sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, &message) != SQLITE_OK) {
-    const std::string text = message ? message : sqlite3_errmsg(db);
-    sqlite3_free(message);
-    throw shell::CommandError("Could not set how the database syncs: " + text);
-  }
+void sync_every_commit(sqlite3* db) { set(db, "PRAGMA synchronous = FULL", "Could not set how the database syncs"); }
+
+void limit_log_size(sqlite3* db) {
+  set(db, "PRAGMA journal_size_limit = " + std::to_string(kLogSizeLimit), "Could not limit the log's size");
 }
 
 }  // namespace kesto::groups::sql

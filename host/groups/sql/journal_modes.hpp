@@ -19,4 +19,11 @@ std::string use_write_ahead_log(const std::filesystem::path& file);
 // a power cut. A per-connection setting; throws with SQLite's message.
 void sync_every_commit(sqlite3* db);
 
+// The write-ahead log keeps the size of the largest transaction it held (an import, a reset) until the program
+// closes; with this limit it shrinks back the next time a write starts it over after a checkpoint. About what the
+// automatic checkpoint (every 1,000 pages) lets it reach, so everyday writes never cut it.
+inline constexpr long long kLogSizeLimit = 4LL * 1024 * 1024;
+// Sets that limit; a per-connection setting; throws with SQLite's message.
+void limit_log_size(sqlite3* db);
+
 }  // namespace kesto::groups::sql

@@ -1,7 +1,7 @@
 #include "groups/sql/sql_group.hpp"
 
 #include <algorithm>
-#include <thread>
+#include <atomic>
 
 #include "groups/backup_paths.hpp"
 #include "groups/sql/statement.hpp"
@@ -66,12 +66,17 @@ SqlGroup::SqlGroup(std::shared_ptr<const AdmittedPaths> admitted) : CommandGroup
                  std::move(respond));
   });
   add("close", [this](const Invocation& call) {
+    // Closed after the lock is let go: the pools run their queued statements first, and statements of other
+    // databases are not held up meanwhile.
+    std::map<std::string, std::shared_ptr<ConnectionPool>> closing;
     std::lock_guard lock(mutex_);
     if (call.args.is_object() && call.args.contains("db") && call.args["db"].is_string()) {
       const std::string id = call.args["db"];
-      if (databases_.erase(id) == 0) throw CommandError("database " + id + " not loaded");
+      const auto it = databases_.find(id);
+      if (it == databases_.end()) throw CommandError("database " + id + " not loaded");
+      closing.insert(databases_.extract(it));
     } else {
-      databases_.clear();
+      closing.swap(databases_);
     }
     return Json(true);
   });
@@ -85,16 +90,20 @@ void SqlGroup::setup(const config::AppContext& context) {
   for (const auto& url : preload_) load(url);
 }
 
-void SqlGroup::renew_file_locks() {
-  std::lock_guard lock(mutex_);
-  for (auto& [url, pool] : databases_) {
-    const std::weak_ptr<ConnectionPool> old = pool;
-    pool.reset();
-    // A caller that took the pool a moment ago still hands it a statement; the last holder closes it. Every
-    // connection of the file must be closed before new ones open, or they share the old connections' lock records.
-    while (!old.expired()) std::this_thread::yield();
-    pool = std::make_shared<ConnectionPool>(data_folder_ / url.substr(kScheme.size()), kConnectionsPerDatabase);
+void SqlGroup::renew_file_locks(std::function<void()> renewed) {
+  std::unique_lock lock(mutex_);
+  if (databases_.empty()) {
+    lock.unlock();
+    if (renewed) renewed();
+    return;
   }
+  // Statements go to the new pools at once and run once they are open; the old pools close on the new pools'
+  // threads, after their queued statements, so a long one never holds up the caller (the window's event loop).
+  auto left = std::make_shared<std::atomic<std::size_t>>(databases_.size());
+  auto opened = [left, renewed = std::make_shared<std::function<void()>>(std::move(renewed))] {
+    if (left->fetch_sub(1) == 1 && *renewed) (*renewed)();
+  };
+  for (auto& entry : databases_) entry.second = std::make_shared<ConnectionPool>(std::move(entry.second), opened);
 }
 
 void SqlGroup::shut_down() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -22,11 +23,13 @@ class SqlGroup : public CommandGroup {
   // Closes every database once the statements already queued have run: the last connection of a file folds its
   // write-ahead log back into it and removes the log.
   void shut_down() override;
-  // Closes and reopens every database once the statements already queued have run. Any code of this process that
-  // opens and closes the database file itself (a file dialog's listing reads the first bytes of each file it shows)
-  // silently drops every lock the process holds on it; the log then looks unused to other processes, which may
-  // delete it or reset its index on their own close or open. Fresh connections take the locks again.
-  void renew_file_locks();
+  // Closes and reopens every database once the statements already queued have run, and calls `renewed` (on a
+  // connection's thread, or at once when no database is open) when the new connections hold their locks. Any code
+  // of this process that opens and closes the database file itself (a file dialog's listing reads the first bytes
+  // of each file it shows) silently drops every lock the process holds on it; the log then looks unused to other
+  // processes, which may delete it or reset its index on their own close or open. Fresh connections take the locks
+  // again. Returns at once: statements given meanwhile wait for the new connections, in order, and none is lost.
+  void renew_file_locks(std::function<void()> renewed);
 
   static constexpr unsigned kConnectionsPerDatabase = 4;
 

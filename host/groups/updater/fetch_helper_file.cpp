@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "shell/file_descriptor.hpp"
 #include "shell/replacing_file.hpp"
 
 // The helper's bytes, linked in from the build's generated blob.
@@ -24,27 +25,17 @@ namespace {
 
 std::span<const unsigned char> carried_helper() { return {kFetchHelperBytesStart, kFetchHelperBytesEnd}; }
 
-struct OpenFile {
-  explicit OpenFile(const std::filesystem::path& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~OpenFile() {
-    if (fd >= 0) ::close(fd);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int fd;
-};
-
 // Compared byte for byte rather than by digest: the window's process then never starts the crypto library
 // just for this (its start-up alone holds megabytes for as long as the program runs).
 bool holds_carried_helper(const std::filesystem::path& path) {
-  const OpenFile file(path);
+  const shell::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat info {};
-  if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || (info.st_mode & S_IXUSR) == 0) return false;
+  if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || (info.st_mode & S_IXUSR) == 0) return false;
   auto expected = carried_helper();
   if (static_cast<std::uintmax_t>(info.st_size) != expected.size()) return false;
   std::array<unsigned char, 16384> buffer{};
   while (!expected.empty()) {
-    const ssize_t length = ::read(file.fd, buffer.data(), std::min(buffer.size(), expected.size()));
+    const ssize_t length = ::read(file.get(), buffer.data(), std::min(buffer.size(), expected.size()));
     if (length <= 0) return false;
     const auto count = static_cast<std::size_t>(length);
     if (!std::equal(buffer.begin(), buffer.begin() + length, expected.begin())) return false;

@@ -1,8 +1,8 @@
 import { useNavigate } from "react-router";
 import { FolderSyncIcon, RefreshCwIcon, SettingsIcon, UploadIcon } from "lucide-react";
+import { WorkingIcon } from "@/kit/WorkingIcon";
 import { Button } from "@/kit/Button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/Card";
-import { class_names } from "@/kit/class_names";
 import type { CentreFolderActions } from "@/setup/centre/use_centre_folder_actions";
 
 export interface CentreFolderPanelProps {
@@ -72,7 +72,7 @@ export function CentreFolderPanel({ folder, busy }: CentreFolderPanelProps) {
                 disabled={centre.loading}
                 onClick={() => void centre.refresh()}
               >
-                <RefreshCwIcon className={class_names(centre.loading && "animate-spin")} />
+                {centre.loading ? <WorkingIcon /> : <RefreshCwIcon />}
               </Button>
             </>
           )}

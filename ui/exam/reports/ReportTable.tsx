@@ -33,7 +33,7 @@ export function ReportTable<T>({
   holdHeightAs,
 }: ReportTableProps<T>) {
   const stand_in = useStandInTop();
-  const held = useHeldHeight(holdHeightAs, loading && message !== null);
+  const held = useHeldHeight(holdHeightAs, loading && message !== null, message !== null);
   return (
     <div ref={held.ref} style={{ minHeight: held.minHeight }}>
       {message !== null ? (

@@ -1,9 +1,9 @@
 import type { ReactNode } from "react";
 import { DownloadIcon, RefreshCwIcon, SearchIcon } from "lucide-react";
+import { WorkingIcon } from "@/kit/WorkingIcon";
 import type { TestBriefRow } from "@/setup/candidates/candidate_records";
 import { Button } from "@/kit/Button";
 import { Card, CardContent } from "@/kit/Card";
-import { class_names } from "@/kit/class_names";
 import { Input } from "@/kit/Input";
 import { Label } from "@/kit/Label";
 import { ChoiceSelect } from "@/kit/ChoiceSelect";
@@ -105,7 +105,7 @@ export function ResultsFilterCard({
           disabled={loading}
           onClick={onRefresh}
         >
-          <RefreshCwIcon className={class_names(loading && "animate-spin")} />
+          {loading ? <WorkingIcon /> : <RefreshCwIcon />}
         </Button>
         <Button type="button" size="lg" disabled={!canExport} onClick={onExport}>
           <DownloadIcon />

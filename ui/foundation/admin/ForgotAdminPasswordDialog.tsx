@@ -1,5 +1,6 @@
 import { Fragment, useEffect, useRef, useState, type FormEvent } from "react";
-import { CopyIcon, KeyRoundIcon, LoaderCircleIcon } from "lucide-react";
+import { CopyIcon, KeyRoundIcon } from "lucide-react";
+import { WorkingIcon } from "@/kit/WorkingIcon";
 import { redeem_admin_reset, request_admin_reset, type AdminResetRequestResult } from "@/foundation/admin_reset";
 import { AlertBanner } from "@/kit/AlertBanner";
 import { useBusyAction } from "@/kit/use_busy_action";
@@ -64,7 +65,7 @@ function RequestCodeBox({
           <span className="text-xs text-muted-foreground">Machine ID: {request.machine_id}</span>
         </>
       ) : (
-        <LoaderCircleIcon role="status" aria-label="Loading" className="size-5 animate-spin text-muted-foreground" />
+        <WorkingIcon role="status" aria-label="Loading" className="size-5 text-muted-foreground" />
       )}
     </div>
   );

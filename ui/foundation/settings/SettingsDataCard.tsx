@@ -1,4 +1,5 @@
-import { DatabaseIcon, LoaderCircleIcon, Trash2Icon } from "lucide-react";
+import { DatabaseIcon, Trash2Icon } from "lucide-react";
+import { WorkingIcon } from "@/kit/WorkingIcon";
 import { Button } from "@/kit/Button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/Card";
 
@@ -36,7 +37,7 @@ export function SettingsDataCard({
         )}
         <div className="flex flex-wrap gap-2">
           <Button type="button" disabled={backingUp} onClick={onBackup}>
-            {backingUp ? <LoaderCircleIcon className="animate-spin" /> : <DatabaseIcon />}
+            {backingUp ? <WorkingIcon /> : <DatabaseIcon />}
             Back up database
           </Button>
           {hasAdminSession && (

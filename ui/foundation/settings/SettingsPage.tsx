@@ -1,6 +1,7 @@
 import { useState } from "react";
 import { useNavigate } from "react-router";
-import { BookOpenIcon, LoaderCircleIcon, LockIcon, SaveIcon } from "lucide-react";
+import { BookOpenIcon, LockIcon, SaveIcon } from "lucide-react";
+import { WorkingIcon } from "@/kit/WorkingIcon";
 import { AdminPasswordDialog } from "@/foundation/AdminPasswordDialog";
 import { ConfirmDialog } from "@/kit/ConfirmDialog";
 import { back_up_database } from "@/foundation/database_backup";
@@ -128,7 +129,7 @@ export function SettingsPage() {
                 Discard changes
               </Button>
               <Button type="button" disabled={!dirty || saving} onClick={() => void save()}>
-                {saving ? <LoaderCircleIcon className="animate-spin" /> : <SaveIcon />}
+                {saving ? <WorkingIcon /> : <SaveIcon />}
                 Save settings
               </Button>
             </div>

@@ -1,4 +1,5 @@
 import { DownloadIcon, RefreshCwIcon } from "lucide-react";
+import { WorkingIcon } from "@/kit/WorkingIcon";
 import { class_names } from "@/kit/class_names";
 import { Button } from "@/kit/Button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/Card";
@@ -54,7 +55,7 @@ export function SoftwareUpdateCard({ hasAdminSession, installedVersion }: Softwa
           </Button>
         ) : (
           <Button type="button" variant="outline" disabled={checking} onClick={() => void update.checkNow()}>
-            <RefreshCwIcon className={class_names(checking && "animate-spin")} />
+            {checking ? <WorkingIcon /> : <RefreshCwIcon />}
             Check for updates
           </Button>
         )}

@@ -1,5 +1,6 @@
 import { useEffect, useRef } from "react";
-import { DownloadIcon, LoaderCircleIcon } from "lucide-react";
+import { DownloadIcon } from "lucide-react";
+import { WorkingIcon } from "@/kit/WorkingIcon";
 import { AlertBanner } from "@/kit/AlertBanner";
 import { Button } from "@/kit/Button";
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from "@/kit/Dialog";
@@ -57,7 +58,7 @@ export function UpdateDialog({ open, onOpenChange }: UpdateDialogProps) {
               )}
             </div>
             <p className="flex items-center gap-2 text-sm text-muted-foreground">
-              <LoaderCircleIcon className="size-4 animate-spin" aria-hidden />
+              <WorkingIcon className="size-4" aria-hidden />
               {progress_text(update)}
             </p>
           </div>

@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useState, type ChangeEvent } from "react";
-import { DownloadIcon, LoaderCircleIcon, UploadIcon } from "lucide-react";
+import { DownloadIcon, UploadIcon } from "lucide-react";
 import { WorkingIcon } from "@/kit/WorkingIcon";
 import { Button } from "@/kit/Button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/Card";
@@ -122,7 +122,7 @@ export function BulkCandidatesPage() {
       backdrop="slate"
       actions={
         <Button type="button" variant="outline" disabled={action.running === "sample"} onClick={download_sample}>
-          {action.running === "sample" ? <LoaderCircleIcon className="animate-spin" /> : <DownloadIcon />}
+          {action.running === "sample" ? <WorkingIcon /> : <DownloadIcon />}
           Download Sample Excel
         </Button>
       }

@@ -1,6 +1,7 @@
 import { useState, type FormEvent } from "react";
 import { useNavigate } from "react-router";
-import { LoaderCircleIcon, SaveIcon } from "lucide-react";
+import { SaveIcon } from "lucide-react";
+import { WorkingIcon } from "@/kit/WorkingIcon";
 import type { CandidateExamRow } from "@/foundation/candidate_exam_row";
 import { useSession } from "@/foundation/session";
 import { Button } from "@/kit/Button";
@@ -92,7 +93,7 @@ export function CandidateEditPage() {
                 Cancel
               </Button>
               <Button type="submit" disabled={action.busy}>
-                {action.busy ? <LoaderCircleIcon className="animate-spin" /> : <SaveIcon />}
+                {action.busy ? <WorkingIcon /> : <SaveIcon />}
                 Save
               </Button>
             </div>

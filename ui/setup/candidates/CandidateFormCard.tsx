@@ -1,5 +1,6 @@
 import { useId, type FormEvent, type ReactNode } from "react";
-import { LoaderCircleIcon, SaveIcon, UserPlusIcon } from "lucide-react";
+import { SaveIcon, UserPlusIcon } from "lucide-react";
+import { WorkingIcon } from "@/kit/WorkingIcon";
 import { Button } from "@/kit/Button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/kit/Card";
 import { class_names } from "@/kit/class_names";
@@ -227,7 +228,7 @@ export function CandidateFormCard({
               </Button>
             )}
             <Button type="submit" disabled={loading || no_tests || saving}>
-              {saving ? <LoaderCircleIcon className="animate-spin" /> : <SaveIcon />}
+              {saving ? <WorkingIcon /> : <SaveIcon />}
               {editing ? "Update Candidate" : "Add Candidate"}
             </Button>
           </div>

@@ -1,7 +1,8 @@
 import { memo, useMemo } from "react";
-import { count_typed_letters, typing_result_in } from "@/typing/scorer";
+import { typing_result_in } from "@/typing/scorer";
 import { useStoreValue, type ValueStore } from "@/typing/value_store";
 import { useStoreAfterPaint } from "@/typing/use_store_after_paint";
+import { create_live_letter_count } from "./live_letter_count";
 import { PracticeStat } from "./PracticeStat";
 
 export interface PracticeLiveFiguresProps {
@@ -25,8 +26,9 @@ export const PracticeLiveFigures = memo(function PracticeLiveFigures({
   const elapsed = useStoreValue(clock);
   // Drawn after the key's own frame, as the passage is.
   const shown = useStoreAfterPaint(typed);
-  // One pass over the typed text when it changes; a new second only divides again.
-  const letters = useMemo(() => count_typed_letters(passage, shown), [passage, shown]);
+  // A key compares only what it changed; a new second only divides again.
+  const counter = useMemo(() => create_live_letter_count(passage), [passage]);
+  const letters = useMemo(() => counter.count(shown), [counter, shown]);
   const live = typing_result_in(letters, Math.max(elapsed, 1));
   return (
     <>

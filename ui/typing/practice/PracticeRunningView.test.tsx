@@ -31,13 +31,17 @@ vi.mock("./PracticeControls", async (load) => {
 
 // The texts' scoring, counted: a new second alone should not read the texts again.
 const texts_scored = vi.hoisted(() => ({ count: 0 }));
-vi.mock("@/typing/scorer", async (load) => {
-  const real = await load<typeof import("@/typing/scorer")>();
+vi.mock("./live_letter_count", async (load) => {
+  const real = await load<typeof import("./live_letter_count")>();
   return {
-    ...real,
-    count_typed_letters: (...args: Parameters<typeof real.count_typed_letters>) => {
-      texts_scored.count++;
-      return real.count_typed_letters(...args);
+    create_live_letter_count: (passage: string) => {
+      const live = real.create_live_letter_count(passage);
+      return {
+        count: (typed: string) => {
+          texts_scored.count++;
+          return live.count(typed);
+        },
+      };
     },
   };
 });
