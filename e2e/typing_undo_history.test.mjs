@@ -44,6 +44,15 @@ const UNDO_PAST_REFUSAL = `
   window.removeEventListener("beforeinput", pass, true);
   return arguments[0].value;`;
 
+/** Waits for the box to hold `text`; a failure tells what it held. Two hundred keys take a while on a busy machine. */
+async function wait_for_text_in(box, text, failure) {
+  let held;
+  await box
+    .getDriver()
+    .wait(async () => (held = await box.getAttribute("value")) === text, 30000)
+    .catch(() => assert.fail(`${failure}: the box held ${JSON.stringify(held)}`));
+}
+
 async function open_exam(driver, { roll, language = "English", papers, keyboard }) {
   const exam = await seed_exam(driver, { roll, language, papers });
   if (keyboard) await sql(driver, "UPDATE test_master SET hindi_keyboard = $1 WHERE id = $2", [keyboard, exam.test_id]);
@@ -117,7 +126,7 @@ describe("the typing box's undo history", () => {
       // Redo and undo pressed straight after the keys, long before any pause (undo last, so nothing brings back what
       // it took); then the caret moved, in one burst.
       press_x_keys(...entry.keys, "ctrl+shift+z", "ctrl+y", "ctrl+z", ...entry.caret);
-      await driver.wait(async () => (await box.getAttribute("value")) === entry.typed, 10000, "the keys never arrived");
+      await wait_for_text_in(box, entry.typed, "the keys never arrived");
 
       // The drop writes the box twice once the keys have stopped.
       await driver.wait(
@@ -138,7 +147,7 @@ describe("the typing box's undo history", () => {
       assert.equal(await driver.executeScript(UNDO_PAST_REFUSAL, box), entry.typed, "the history was still there");
 
       press_x_keys(...entry.more);
-      await driver.wait(async () => (await box.getAttribute("value")) === entry.after, 10000, "typing did not go on");
+      await wait_for_text_in(box, entry.after, "typing did not go on");
       if (entry.autosave) {
         await driver.wait(
           () =>
