@@ -3,6 +3,7 @@ import type { TypingConduct } from "@/typing/conduct/typing_conduct";
 import { useTypingGuard } from "@/typing/conduct/use_typing_guard";
 import type { HindiKeyboard } from "@/typing/keyboards/hindi_keyboards";
 import { useHindiKeyboard } from "@/typing/keyboards/use_hindi_keyboard";
+import { useUndoHistoryDrop } from "@/typing/use_undo_history_drop";
 import type { ValueStore } from "@/typing/value_store";
 
 export interface GuardedTypingBoxInput {
@@ -55,6 +56,7 @@ export function useGuardedTypingBox({
     [onText],
   );
   const attach_keyboard = useHindiKeyboard({ keyboard, typed, admit, onText: take_keys });
+  const attach_undo_drop = useUndoHistoryDrop();
 
   const attach = useCallback(
     (element: HTMLTextAreaElement | null) => {
@@ -62,9 +64,10 @@ export function useGuardedTypingBox({
       if (boxRef) boxRef.current = element;
       attach_guard(element);
       attach_keyboard(element);
+      attach_undo_drop(element);
       show_text(element, typed.get());
     },
-    [boxRef, attach_guard, attach_keyboard, typed],
+    [boxRef, attach_guard, attach_keyboard, attach_undo_drop, typed],
   );
   useLayoutEffect(
     () =>

@@ -42,6 +42,7 @@ export function usePracticeAttempt(
   // The clock and the typing events read these between renders; the flag makes the first finish the only one.
   const elapsed_now = useRef(0);
   const finished = useRef(false);
+  const started_once = useRef(false);
   const on_finish = useRef(onFinish);
   useEffect(() => {
     on_finish.current = onFinish;
@@ -59,7 +60,11 @@ export function usePracticeAttempt(
     (text: string) => {
       if (finished.current) return;
       typed.set(text);
-      if (text !== "") set_started(true);
+      // Once: a state update on every key would cost React an update record a key for nothing.
+      if (text !== "" && !started_once.current) {
+        started_once.current = true;
+        set_started(true);
+      }
       // Reaching the length finishes even with errors; left-out characters must be made up past the end.
       if (passageText !== "" && text.length >= passageText.length) finish();
     },
