@@ -1,22 +1,10 @@
 // Shared by the benchmarks: start a program under WebKitWebDriver and measure in its real web view.
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
-import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Builder } from "selenium-webdriver";
-import { child_pids } from "../e2e/harness.mjs";
-
-async function free_port() {
-  return new Promise((resolve, reject) => {
-    const server = createServer();
-    server.listen(0, "127.0.0.1", () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-    server.on("error", reject);
-  });
-}
+import { child_pids, free_port } from "../e2e/harness.mjs";
 
 /** Starts the driver; returns {port, stop}. */
 export async function start_driver(env = {}) {

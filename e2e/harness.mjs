@@ -63,7 +63,8 @@ async function wait_until_ended(pids, timeout = 15000) {
   return running;
 }
 
-function free_port() {
+/** A port that was free a moment ago (not a reservation: nothing holds it). */
+export function free_port() {
   return new Promise((resolve_, reject) => {
     const server = createServer();
     server.listen(0, "127.0.0.1", () => {
