@@ -5,6 +5,7 @@ import {
   type WordAlignment,
   type WordStatus,
 } from "./word_aligner";
+import { common_prefix } from "@/typing/common_prefix";
 
 /**
  * An alignment whose arrays the aligner keeps writing: they hold the latest call's words, and `written` tells which
@@ -33,17 +34,6 @@ export function words_changed(before: LiveWordAlignment, now: LiveWordAlignment,
     if (written[index] > revision) return true;
   }
   return false;
-}
-
-/** Length of the common prefix of `a` and `b`. */
-function common_prefix(a: string, b: string): number {
-  // Typing and backspace at the end: one native comparison instead of a loop over the whole text.
-  if (b.startsWith(a)) return a.length;
-  if (a.startsWith(b)) return b.length;
-  const limit = Math.min(a.length, b.length);
-  let i = 0;
-  while (i < limit && a.charCodeAt(i) === b.charCodeAt(i)) i++;
-  return i;
 }
 
 /** True when `typed[start, end)` spells `word`, without cutting the typed word out. */

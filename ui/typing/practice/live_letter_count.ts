@@ -1,20 +1,10 @@
 import type { TypedLetters } from "@/typing/scorer";
 import { has_unicode_devanagari, is_devanagari_code, split_aksharas } from "@/typing/unicode_hindi";
+import { common_prefix } from "@/typing/common_prefix";
 
 /** The letters typed and those right, as `count_typed_letters` gives them, kept up to date one edit at a time. */
 export interface LiveLetterCount {
   count(typed: string): TypedLetters;
-}
-
-/** Length of the common prefix of `a` and `b`. */
-function common_prefix(a: string, b: string): number {
-  // Typing and backspace at the end: one native comparison instead of a loop.
-  if (b.startsWith(a)) return a.length;
-  if (a.startsWith(b)) return b.length;
-  const limit = Math.min(a.length, b.length);
-  let i = 0;
-  while (i < limit && a.charCodeAt(i) === b.charCodeAt(i)) i++;
-  return i;
 }
 
 /** Devanagari code units in `text[from, end)`. */
