@@ -60,10 +60,10 @@ function focus_window() {
 describe("what the window lets the page do", () => {
   let app;
   let home;
-  let opened;
   before(async () => {
     home = mkdtempSync(join(tmpdir(), "kesto-policy-"));
-    opened = install_recording_handler(home);
+    // No address should leave the window here; if one does, it goes to the recorder, not to a browser.
+    install_recording_handler(home);
     app = await launch_app({ data_home: home, env: { XDG_CONFIG_HOME: home } });
     await on_main_menu(app.driver);
   });
