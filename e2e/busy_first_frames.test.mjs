@@ -3,27 +3,19 @@
 // sqlite3 reads it; the candidate list never says that no candidates are stored while it is still reading them.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { launch_app, wait_for_text } from "./harness.mjs";
-import { go_in_page, sign_in_admin } from "./page_actions.mjs";
-import { sqlite, sqlite_rows } from "./sqlite_reader.mjs";
+import { launch_busy_centre, one_batch } from "./busy_centre.mjs";
+import { wait_for_text } from "./harness.mjs";
+import { go_in_page } from "./page_actions.mjs";
+import { sqlite_rows } from "./sqlite_reader.mjs";
 
 const LIVE = 60;
 const CANDIDATES = 400;
 
 // One test of one batch; many candidates, of whom the first LIVE are taking the test now (every fourth paused).
-const SEED = `BEGIN;
-INSERT INTO test_master (id, test_name, test_date, duration_minutes, time_display_mode)
-  VALUES (1, 'Morning Test', '2026-03-05', 10, 'mmss');
-INSERT INTO test_batch (id, test_id, batch_name, batch_start_time, batch_end_time)
-  VALUES (1, 1, 'Batch One', '09:00', '10:00');
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${CANDIDATES})
-INSERT INTO candidate (id, roll_number, name_english, mobile_number, language, password_hash, remark)
-  SELECT i, printf('%03d', i), 'Candidate ' || i, '9000000000', 'English', 'x', '' FROM n;
-INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status) SELECT id, 1, 1, 'Not Started' FROM candidate;
+const SEED = `${one_batch(CANDIDATES, { status: "Not Started" })}
 INSERT INTO exam_session (candidate_id, test_id, batch_id, start_time, remaining_seconds, status)
   SELECT id, 1, 1, '2026-03-06T04:00:00.000Z', 300 + id, CASE id % 4 WHEN 0 THEN 'Paused' ELSE 'In Progress' END
-  FROM candidate WHERE id <= ${LIVE};
-COMMIT;`;
+  FROM candidate WHERE id <= ${LIVE};`;
 
 // The live view's rows as the database holds them: roll number, status and the time left as mm:ss.
 const LIVE_ROWS = `SELECT c.roll_number AS roll, s.status,
@@ -67,12 +59,9 @@ describe("a busy centre's dashboard and candidate list", () => {
   let live;
 
   before(async () => {
-    app = await launch_app();
-    await wait_for_text(app.driver, "Typing test and practice", 20000);
-    const database = `${app.data_folder}/typingtest.db`;
-    sqlite(database, SEED);
+    let database;
+    ({ app, database } = await launch_busy_centre(SEED));
     live = sqlite_rows(database, LIVE_ROWS).map((row) => [row.roll, row.status, row.remaining]);
-    await sign_in_admin(app.driver);
   });
   after(() => app?.close());
 

@@ -7,8 +7,8 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { launch_app, wait_for_text } from "./harness.mjs";
-import { choose_option, go_in_page, press_button, sign_in_admin, text_shown, type_into } from "./page_actions.mjs";
+import { launch_busy_centre, numbered_candidates } from "./busy_centre.mjs";
+import { choose_option, go_in_page, press_button, text_shown, type_into } from "./page_actions.mjs";
 import { answer_save_dialog } from "./save_dialog.mjs";
 import { sqlite } from "./sqlite_reader.mjs";
 
@@ -18,14 +18,11 @@ const CANDIDATES = 700;
 
 // Two tests of one batch each; every candidate is assigned to both, "Not Started", so the list holds the first
 // test's batch (candidates by id), then the second's.
-const SEED = `BEGIN;
-INSERT INTO test_master (id, test_name, test_date, duration_minutes, time_display_mode)
+const SEED = `INSERT INTO test_master (id, test_name, test_date, duration_minutes, time_display_mode)
   VALUES (1, 'Morning Test', '2026-03-05', 10, 'mmss'), (2, 'Evening Test', '2026-03-06', 10, 'mmss');
 INSERT INTO test_batch (id, test_id, batch_name, batch_start_time, batch_end_time)
   VALUES (1, 1, 'Batch One', '09:00', '10:00'), (2, 2, 'Batch One', '17:00', '18:00');
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${CANDIDATES})
-INSERT INTO candidate (id, roll_number, name_english, mobile_number, language, password_hash, remark)
-  SELECT i, printf('%03d', i), 'Candidate ' || i, '9000000000', 'English', 'x', '' FROM n;
+${numbered_candidates(CANDIDATES)}
 INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status)
   SELECT id, 1, 1, 'Not Started' FROM candidate UNION ALL SELECT id, 2, 2, 'Not Started' FROM candidate;
 -- Everyone took the morning test (their assignment left as it was); net speed 20 to 59 by candidate.
@@ -33,8 +30,7 @@ INSERT INTO exam_session (id, candidate_id, test_id, batch_id, start_time, end_t
   SELECT id, id, 1, 1, '2026-03-05T04:00:00.000Z', '2026-03-05T04:10:00.000Z', 0, 'Completed' FROM candidate;
 INSERT INTO result (session_id, gross_wpm, net_wpm, total_characters, correct_characters, incorrect_characters,
     accuracy_percentage, completed_on, typed_text)
-  SELECT id, 22 + id % 40, 20 + id % 40, 500, 480, 20, 96, '2026-03-05T04:10:00.000Z', 'typed' FROM exam_session;
-COMMIT;`;
+  SELECT id, 22 + id % 40, 20 + id % 40, 500, 480, 20, 96, '2026-03-05T04:10:00.000Z', 'typed' FROM exam_session;`;
 
 /** The candidate rows drawn now, in screen order: [candidate id, test name]. */
 const drawn_rows = (driver) =>
@@ -60,11 +56,7 @@ describe("long lists", () => {
 
   before(async () => {
     scratch = mkdtempSync(join(tmpdir(), "kesto lists "));
-    app = await launch_app();
-    await wait_for_text(app.driver, "Typing test and practice", 20000);
-    database = join(app.data_folder, "typingtest.db");
-    sqlite(database, SEED);
-    await sign_in_admin(app.driver);
+    ({ app, database } = await launch_busy_centre(SEED));
   });
   after(async () => {
     await app?.close();

@@ -7,10 +7,10 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { launch_app, wait_for_text } from "./harness.mjs";
-import { choose_option, go_in_page, press_button, sign_in_admin, text_shown } from "./page_actions.mjs";
+import { launch_busy_centre, one_batch, SUBMITTED_RESULTS } from "./busy_centre.mjs";
+import { choose_option, go_in_page, press_button, text_shown } from "./page_actions.mjs";
 import { answer_save_dialog } from "./save_dialog.mjs";
-import { sqlite, sqlite_rows } from "./sqlite_reader.mjs";
+import { sqlite_rows } from "./sqlite_reader.mjs";
 
 const READ_WORKBOOK = join(import.meta.dirname, "../ui/testing/read_workbook.py");
 
@@ -19,20 +19,8 @@ const RESULTS = 600;
 // One test of one batch; every result evaluated on submit under the test's rules except each seventh, with a later
 // re-evaluation of each fifth that turns its outcome round (the newest evaluation is the one that counts), and a
 // needs-review outcome for each sixty-seventh.
-const SEED = `BEGIN;
-INSERT INTO test_master (id, test_name, test_date, duration_minutes, time_display_mode)
-  VALUES (1, 'Morning Test', '2026-03-05', 10, 'mmss');
-INSERT INTO test_batch (id, test_id, batch_name, batch_start_time, batch_end_time)
-  VALUES (1, 1, 'Batch One', '09:00', '10:00');
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${RESULTS})
-INSERT INTO candidate (id, roll_number, name_english, mobile_number, language, password_hash, remark)
-  SELECT i, printf('%03d', i), 'Candidate ' || i, '9000000000', 'English', 'x', '' FROM n;
-INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status) SELECT id, 1, 1, 'Completed' FROM candidate;
-INSERT INTO exam_session (id, candidate_id, test_id, batch_id, start_time, end_time, remaining_seconds, status)
-  SELECT id, id, 1, 1, '2026-03-05T04:00:00.000Z', '2026-03-05T04:10:00.000Z', 0, 'Completed' FROM candidate;
-INSERT INTO result (id, session_id, gross_wpm, net_wpm, total_characters, correct_characters, incorrect_characters,
-    accuracy_percentage, completed_on, typed_text)
-  SELECT id, id, 32, 30, 500, 480, 20, 96, '2026-03-05T04:10:00.000Z', 'typed' FROM exam_session;
+const SEED = `${one_batch(RESULTS, { status: "Completed" })}
+${SUBMITTED_RESULTS}
 INSERT INTO result_evaluation (result_id, rules_id, rules_version, origin, error_percent, speed_wpm, final_mistakes,
     qualified, needs_review, evaluated_on)
   SELECT id, 'standard', 1, 'submit', (id % 9) * 1.25, 30, id % 9,
@@ -42,8 +30,7 @@ INSERT INTO result_evaluation (result_id, rules_id, rules_version, origin, error
     qualified, needs_review, evaluated_on)
   SELECT result_id, 'standard', 1, 're-evaluation', 0.5, 31, 1, CASE WHEN qualified IS NULL THEN NULL ELSE 1 - qualified END,
     needs_review, '2026-03-06T04:10:01.000Z'
-  FROM result_evaluation WHERE result_id % 5 = 0;
-COMMIT;`;
+  FROM result_evaluation WHERE result_id % 5 = 0;`;
 
 // What the report must say of each result, by the newest evaluation, read by sqlite3.
 const OUTCOMES = `SELECT c.roll_number AS roll,
@@ -72,12 +59,8 @@ describe("the results report of a busy centre", () => {
 
   before(async () => {
     scratch = mkdtempSync(join(tmpdir(), "kesto report "));
-    app = await launch_app();
-    await wait_for_text(app.driver, "Typing test and practice", 20000);
-    database = join(app.data_folder, "typingtest.db");
-    sqlite(database, SEED);
+    ({ app, database } = await launch_busy_centre(SEED));
     outcomes = sqlite_rows(database, OUTCOMES);
-    await sign_in_admin(app.driver);
   });
   after(async () => {
     await app?.close();

@@ -3,29 +3,16 @@
 // page's height changes). Held or not, the table shows the database's rows after a scroll and a search, and a search
 // with few rows lets the box shrink to them.
 import assert from "node:assert/strict";
-import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { launch_app, wait_for_text } from "./harness.mjs";
-import { go_in_page, sign_in_admin, type_into } from "./page_actions.mjs";
-import { sqlite, sqlite_rows } from "./sqlite_reader.mjs";
+import { launch_busy_centre, one_batch, SUBMITTED_RESULTS } from "./busy_centre.mjs";
+import { wait_for_text } from "./harness.mjs";
+import { go_in_page, type_into } from "./page_actions.mjs";
+import { sqlite_rows } from "./sqlite_reader.mjs";
 
 const RESULTS = 400;
 
-const SEED = `BEGIN;
-INSERT INTO test_master (id, test_name, test_date, duration_minutes, time_display_mode)
-  VALUES (1, 'Morning Test', '2026-03-05', 10, 'mmss');
-INSERT INTO test_batch (id, test_id, batch_name, batch_start_time, batch_end_time)
-  VALUES (1, 1, 'Batch One', '09:00', '10:00');
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${RESULTS})
-INSERT INTO candidate (id, roll_number, name_english, mobile_number, place_name, language, password_hash, remark)
-  SELECT i, printf('%03d', i), 'Candidate ' || i, '9000000000', 'Kota', 'English', 'x', '' FROM n;
-INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status) SELECT id, 1, 1, 'Completed' FROM candidate;
-INSERT INTO exam_session (id, candidate_id, test_id, batch_id, start_time, end_time, remaining_seconds, status)
-  SELECT id, id, 1, 1, '2026-03-05T04:00:00.000Z', '2026-03-05T04:10:00.000Z', 0, 'Completed' FROM candidate;
-INSERT INTO result (id, session_id, gross_wpm, net_wpm, total_characters, correct_characters, incorrect_characters,
-    accuracy_percentage, completed_on, typed_text)
-  SELECT id, id, 32, 30, 500, 480, 20, 96, '2026-03-05T04:10:00.000Z', 'typed' FROM exam_session;
-COMMIT;`;
+const SEED = `${one_batch(RESULTS, { status: "Completed", place: "Kota" })}
+${SUBMITTED_RESULTS}`;
 
 const SEARCH = { id: "results-search" };
 
@@ -43,11 +30,7 @@ describe("the results report opened again", () => {
   let database;
 
   before(async () => {
-    app = await launch_app();
-    await wait_for_text(app.driver, "Typing test and practice", 20000);
-    database = join(app.data_folder, "typingtest.db");
-    sqlite(database, SEED);
-    await sign_in_admin(app.driver);
+    ({ app, database } = await launch_busy_centre(SEED));
   });
   after(async () => {
     await app?.close();
