@@ -1,17 +1,14 @@
 // The ways a candidate once had off the candidate's screens or into another attempt: a history entry naming
 // another candidate, one from before a submit, and the window's reload keys on the completed screen.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { log_in_candidate, seed_candidate } from "./candidate_session.mjs";
 import { close_completion_dialog, enter_exam, finish_early, seed_exam, typing_area } from "./exam_actions.mjs";
 import { launch_app, wait_for_text } from "./harness.mjs";
 import { path_of, wait_for_path } from "./page_actions.mjs";
-import { caught_up_with_host, log_keys, still_on_watched_page, watch_for_unload } from "./page_state.mjs";
+import { caught_up_with_host, press_reload_keys, still_on_watched_page, watch_for_unload } from "./page_state.mjs";
 import { sqlite } from "./sqlite_reader.mjs";
-
-const xdo = (...args) => execFileSync("xdotool", args, { stdio: "pipe" }).toString().trim();
 
 /** Goes to "/exam" as Back to a history entry with this state would (the router's own entry format). */
 async function pop_into_exam(driver, state) {
@@ -62,16 +59,7 @@ describe("no route into an exam but the signed-in candidate's open one", () => {
     // F5, Ctrl+R and Ctrl+Shift+R once left this screen without the invigilator's password.
     await driver.executeScript("window.__before_keys = true");
     await watch_for_unload(driver);
-    await log_keys(driver);
-    xdo("windowfocus", "--sync", xdo("search", "--name", "^Kesto Typing Tool$").split("\n")[0]);
-    xdo("key", "F5", "ctrl+r", "ctrl+shift+r", "shift");
-    await driver.wait(
-      async () =>
-        (await driver.executeScript("return window.__kesto_keys")).filter((key) => key === "Shift").length === 2,
-      10000,
-      "the page never received the last key",
-    );
-    await caught_up_with_host(driver);
+    await press_reload_keys(driver);
     assert.equal(await still_on_watched_page(driver), true);
     assert.equal(await driver.executeScript("return window.__before_keys === true"), true);
     assert.equal(await path_of(driver), "/completed");

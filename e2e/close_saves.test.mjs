@@ -5,7 +5,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, describe, it } from "node:test";
-import { launch_app, wait_for_text } from "./harness.mjs";
+import { launch_app, process_ended, still_running, wait_for_text } from "./harness.mjs";
 import { log_in_candidate, seed_candidate } from "./candidate_session.mjs";
 import {
   enter_exam,
@@ -56,25 +56,6 @@ async function start_session_manager(bus) {
   };
   await next_line(/^ready$/);
   return { next_line, end_session: () => manager.stdin.write("end\n"), stop: () => manager.kill() };
-}
-
-function runs(pid) {
-  try {
-    process.kill(pid, 0);
-    return true;
-  } catch {
-    return false;
-  }
-}
-
-/** Resolves once the process has ended; fails after `timeout` ms. */
-async function ended(pid, timeout) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    if (!runs(pid)) return Date.now();
-    if (Date.now() > deadline) throw new Error(`process ${pid} still runs after ${timeout} ms`);
-    await new Promise((r) => setTimeout(r, 20));
-  }
 }
 
 const close_window = (pid) => execFileSync(CLOSE_SCRIPT, [windows_of(pid)[0]]);
@@ -131,7 +112,7 @@ describe("nothing typed is lost on a normal close", () => {
       close_window(pid);
       await wait_for_text(app.driver, QUESTION);
       await press_button(app.driver, "Close", null, { within: "//*[@role='alertdialog']" });
-      await ended(pid, END_BY_ITSELF_MS);
+      await process_ended(pid, END_BY_ITSELF_MS);
       const database = join(home, "com.kestotypingtool.app", "typingtest.db");
       assert.equal(sqlite(database, "SELECT status FROM exam_session"), "In Progress");
       assert.equal(await resumed_text(home, candidate), all, "characters were lost on close");
@@ -151,7 +132,7 @@ describe("nothing typed is lost on a normal close", () => {
       const { app, pid, candidate } = await typing_candidate(home, typed);
       try {
         process.kill(pid, signal);
-        await ended(pid, END_BY_ITSELF_MS);
+        await process_ended(pid, END_BY_ITSELF_MS);
         assert.equal(await resumed_text(home, candidate), typed, `characters were lost on ${signal}`);
       } finally {
         await app.close();
@@ -170,7 +151,7 @@ describe("nothing typed is lost on a normal close", () => {
       // The hold reaches the session manager before the answer that lets the logout go on.
       await manager.next_line(/^inhibited Saving the typing test before the session ends$/);
       await manager.next_line(/^response yes$/);
-      await ended(pid, END_BY_ITSELF_MS);
+      await process_ended(pid, END_BY_ITSELF_MS);
       assert.equal(await resumed_text(home, candidate), typed, "characters were lost on logout");
     } finally {
       await app.close();
@@ -221,12 +202,13 @@ describe("nothing typed is lost on a normal close", () => {
       // the rows then show); a request that never arrives while the program runs on is a failure of its own.
       await app.driver.wait(
         async () =>
-          !runs(pid) || (await app.driver.executeScript("return window.__close_seen").catch(() => !runs(pid))) === true,
+          !still_running(pid) ||
+          (await app.driver.executeScript("return window.__close_seen").catch(() => !still_running(pid))) === true,
         END_BY_ITSELF_MS,
         "the close request never reached the page, and the program still runs",
       );
       await lock.release();
-      await ended(pid, END_BY_ITSELF_MS);
+      await process_ended(pid, END_BY_ITSELF_MS);
     } finally {
       await app.close();
     }

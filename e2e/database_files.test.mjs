@@ -7,7 +7,7 @@ import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync } from "node:fs
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, describe, it } from "node:test";
-import { launch_app } from "./harness.mjs";
+import { launch_app, process_ended } from "./harness.mjs";
 import { seed_candidate } from "./candidate_session.mjs";
 import { wait_for_main_menu } from "./exam_actions.mjs";
 import { windows_of } from "./desktop_session.mjs";
@@ -16,23 +16,6 @@ import { sqlite } from "./sqlite_reader.mjs";
 const CLOSE_SCRIPT = join(import.meta.dirname, "close_window.py");
 // How long the program may take to end by itself on a loaded machine.
 const END_BY_ITSELF_MS = 15000;
-
-function runs(pid) {
-  try {
-    process.kill(pid, 0);
-    return true;
-  } catch {
-    return false;
-  }
-}
-
-async function ended(pid) {
-  const deadline = Date.now() + END_BY_ITSELF_MS;
-  while (runs(pid)) {
-    if (Date.now() > deadline) throw new Error(`process ${pid} still runs after ${END_BY_ITSELF_MS} ms`);
-    await new Promise((r) => setTimeout(r, 20));
-  }
-}
 
 /** The database's companion files in the data folder (its log and the log's index), by name. */
 const companions = (folder) =>
@@ -57,7 +40,7 @@ describe("the database file around the program's runs", () => {
       assert.deepEqual(companions(folder), ["typingtest.db-shm", "typingtest.db-wal"]);
       const [pid] = app.program_pids();
       execFileSync(CLOSE_SCRIPT, [windows_of(pid)[0]]);
-      await ended(pid);
+      await process_ended(pid, END_BY_ITSELF_MS);
     } finally {
       await app.close();
     }
@@ -79,7 +62,7 @@ describe("the database file around the program's runs", () => {
 
       const pids = app.program_pids();
       for (const pid of pids) process.kill(pid, "SIGKILL");
-      for (const pid of pids) await ended(pid);
+      for (const pid of pids) await process_ended(pid, END_BY_ITSELF_MS);
     } finally {
       await app.close();
     }

@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { launch_app, wait_for_text } from "./harness.mjs";
+import { launch_app, process_ended, wait_for_text } from "./harness.mjs";
 import {
   close_completion_dialog,
   enter_exam,
@@ -28,24 +28,12 @@ const ALLOWED_EXTRA_SECONDS = 6;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-async function wait_for_exit(pid) {
-  const deadline = Date.now() + 10000;
-  for (;;) {
-    try {
-      process.kill(pid, 0);
-    } catch {
-      return;
-    }
-    if (Date.now() > deadline) throw new Error(`process ${pid} outlived SIGKILL`);
-    await sleep(20);
-  }
-}
-
 /** Kills the program's processes by force and waits until they are gone, then ends the driver. */
 async function kill_program(app, pids) {
   const killed_at = Date.now();
   for (const pid of pids) process.kill(pid, "SIGKILL");
-  for (const pid of pids) await wait_for_exit(pid);
+  // Gone within moments of SIGKILL, however loaded the machine.
+  for (const pid of pids) await process_ended(pid, 10000);
   await app.close();
   return killed_at;
 }

@@ -44,7 +44,7 @@ export function descendant_pids(pid) {
 }
 
 /** Whether the process still runs: an ended one waiting to be reaped (a zombie) writes nothing. */
-function still_running(pid) {
+export function still_running(pid) {
   try {
     return readFileSync(`/proc/${pid}/stat`, "utf8").replace(/^.*\) /s, "")[0] !== "Z";
   } catch {
@@ -61,6 +61,12 @@ async function wait_until_ended(pids, timeout = 15000) {
     running = running.filter(still_running);
   }
   return running;
+}
+
+/** Waits until the process has ended; fails once it has run `timeout` ms more. */
+export async function process_ended(pid, timeout) {
+  if ((await wait_until_ended([pid], timeout)).length > 0)
+    throw new Error(`process ${pid} still runs after ${timeout} ms`);
 }
 
 /** A port that was free a moment ago (not a reservation: nothing holds it). */

@@ -3,6 +3,7 @@
 //
 // The host and the web page talk over one ordered channel. So once a bridge call made now has been answered, every
 // message the host sent the page before it (a reload, a zoom, the answer to a navigation request) has been handled.
+import { execFileSync } from "node:child_process";
 import { invoke_from_page } from "./harness.mjs";
 
 /** A bridge round trip: afterwards, the page has handled everything the host sent it before. */
@@ -35,6 +36,27 @@ export async function still_on_watched_page(driver) {
 export async function log_keys(driver) {
   await driver.executeScript(`window.__kesto_keys = [];
     window.addEventListener("keydown", (event) => window.__kesto_keys.push(event.key), true);`);
+}
+
+/**
+ * Presses the web view's reload keys (F5, Ctrl+R, Ctrl+Shift+R) in the program's window through the X server, then
+ * Shift, and waits until the page has received that last Shift and the host has answered a bridge call made after
+ * it: each key reaches the host only after the page, so a reload the host started would have reached the page by
+ * then. Call `watch_for_unload` first to see whether one did.
+ */
+export async function press_reload_keys(driver) {
+  await log_keys(driver);
+  const xdo = (...args) => execFileSync("xdotool", args, { stdio: "pipe" }).toString().trim();
+  xdo("windowfocus", "--sync", xdo("search", "--name", "^Kesto Typing Tool$").split("\n")[0]);
+  xdo("key", "F5", "ctrl+r", "ctrl+shift+r", "shift");
+  // Ctrl+Shift+R brings one Shift, the last key the second.
+  await driver.wait(
+    async () =>
+      (await driver.executeScript("return window.__kesto_keys")).filter((key) => key === "Shift").length === 2,
+    10000,
+    "the page never received the last key",
+  );
+  await caught_up_with_host(driver);
 }
 
 /** Waits until the page has received this key (logged by `log_keys`). */

@@ -15,6 +15,7 @@ import {
   caught_up_with_host,
   log_keys,
   page_settled,
+  press_reload_keys,
   still_on_watched_page,
   wait_for_key,
   watch_for_unload,
@@ -265,18 +266,7 @@ describe("the web view's reload and print keys", () => {
     const { driver } = app;
     await mark(driver);
     await watch_for_unload(driver);
-    await log_keys(driver);
-    focus_window();
-    xdo("key", "F5", "ctrl+r", "ctrl+shift+r", "shift");
-    // Each key reaches the host only after the page; a reload the host started would reach the page before the
-    // answer to a bridge call made after the last key arrived.
-    await driver.wait(
-      async () =>
-        (await driver.executeScript("return window.__kesto_keys")).filter((key) => key === "Shift").length === 2,
-      10000,
-      "the page never received the last key",
-    );
-    await caught_up_with_host(driver);
+    await press_reload_keys(driver);
     assert.equal(await marked(driver), true);
     assert.equal(await still_on_watched_page(driver), true);
   });
