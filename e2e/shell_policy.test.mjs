@@ -239,7 +239,9 @@ describe("where the window goes", () => {
     writeFileSync(dropped, "not an exam");
     await watch_for_unload(driver);
     const events = await drag_and_drop(driver, [dropped], window_point(300, 300));
-    assert.ok(events.includes("data"), `the window never took the file: ${events.join(", ")}`);
+    // The window reads the file's address while the pointer moves over it, taken or not: only the end of the
+    // drag tells whether the window took the drop (and so whether the page below had to stand up to it).
+    assert.ok(events.includes("dropped"), `the window never took the drop: ${events.join(", ")}`);
     // The page has handled the drop and the host has answered what the page asked for after it.
     await caught_up_with_host(driver);
     assert.ok((await driver.getCurrentUrl()).startsWith(`${APP_ORIGIN}/`));
