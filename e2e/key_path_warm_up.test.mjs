@@ -45,10 +45,7 @@ describe("the key path's warm-up in the real program", () => {
     await wait_for_path(driver, "/completed");
     const session_id = sqlite(database, `SELECT id FROM exam_session WHERE candidate_id = ${exam.candidate_id}`);
     assert.equal(
-      sqlite(
-        database,
-        `SELECT typed_text, total_characters FROM result WHERE session_id = ${session_id}`,
-      ),
+      sqlite(database, `SELECT typed_text, total_characters FROM result WHERE session_id = ${session_id}`),
       `${TYPED}|${TYPED.length}`,
     );
   });

@@ -23,7 +23,8 @@ function Screen({ props, renders }: { props: WarmUpProps | null; renders?: numbe
 
 const record = () => window.__kesto_warm_up!;
 /** Lets every task already queued run: a warm-up still going would have queued its next slice among them. */
-const queued_tasks_run = () => new Promise((resolve) => setTimeout(resolve, 0)).then(() => new Promise((resolve) => setTimeout(resolve, 0)));
+const queued_tasks_run = () =>
+  new Promise((resolve) => setTimeout(resolve, 0)).then(() => new Promise((resolve) => setTimeout(resolve, 0)));
 
 describe("the key path's warm-up", () => {
   it("renders the passage off the page until the first key, then never again, and leaves the screen's tree alone", async () => {
