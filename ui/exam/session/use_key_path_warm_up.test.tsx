@@ -1,11 +1,19 @@
 // @vitest-environment jsdom
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { cleanup, render, waitFor } from "@testing-library/react";
 import { StrictMode } from "react";
 import { FULL_PASSAGE_MARKS } from "@/typing/passage_marks";
 import { useKeyPathWarmUp, warm_up_text, WARM_UP_RENDERS, type WarmUpProps } from "./use_key_path_warm_up";
 
-afterEach(cleanup);
+// A page that draws frames, as the program's does; test DOMs draw none.
+beforeEach(() => {
+  vi.stubGlobal("requestAnimationFrame", (run: FrameRequestCallback) => setTimeout(() => run(performance.now()), 16));
+  vi.stubGlobal("cancelAnimationFrame", (id: number) => clearTimeout(id));
+});
+afterEach(() => {
+  cleanup();
+  vi.unstubAllGlobals();
+});
 
 const PASSAGE = "The quick brown fox jumps over the lazy dog. ".repeat(20);
 const PROPS: WarmUpProps = {
@@ -47,9 +55,11 @@ describe("the key path's warm-up", () => {
   });
 
   it.each([
-    ["no screen yet", null],
-    ["an empty paper", { ...PROPS, rawContent: "" }],
-  ])("does nothing with %s", async (_, props) => {
+    ["no screen yet", null, true],
+    ["an empty paper", { ...PROPS, rawContent: "" }, true],
+    ["a page that draws no frames", PROPS, false],
+  ])("does nothing with %s", async (_, props, frames) => {
+    if (!frames) vi.stubGlobal("requestAnimationFrame", undefined);
     window.__kesto_warm_up = undefined;
     render(<Screen props={props} />);
     await queued_tasks_run();

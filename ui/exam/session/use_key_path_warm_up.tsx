@@ -49,7 +49,8 @@ export function useKeyPathWarmUp(props: WarmUpProps | null, most_renders = WARM_
   useEffect(() => {
     const props = latest.current;
     // Once a screen: a later change (the marks once the time is up, say) must not start it among the keys.
-    if (!ready || !props || ran.current) return;
+    // Only where keys are drawn in frames: a page without them (a test DOM) has no first keys to spare.
+    if (!ready || !props || ran.current || typeof requestAnimationFrame !== "function") return;
     const record: WarmUpRecord = { renders: 0, ended: "" };
     window.__kesto_warm_up = record;
     let root: ReturnType<typeof createRoot> | null = null;
@@ -75,6 +76,7 @@ export function useKeyPathWarmUp(props: WarmUpProps | null, most_renders = WARM_
       if (timer !== undefined) clearTimeout(timer);
       window.removeEventListener("keydown", on_key, true);
       window.removeEventListener("beforeinput", on_key, true);
+      window.removeEventListener("input", on_key, true);
       // Taken down after the key's own frame, never inside it.
       const done = root;
       root = null;
@@ -82,6 +84,7 @@ export function useKeyPathWarmUp(props: WarmUpProps | null, most_renders = WARM_
     };
     window.addEventListener("keydown", on_key, true);
     window.addEventListener("beforeinput", on_key, true);
+    window.addEventListener("input", on_key, true);
     const cancel_start = after_next_paint(() => (timer = setTimeout(slice, 0)));
     return () => stop("left");
   }, [ready, most_renders]);
