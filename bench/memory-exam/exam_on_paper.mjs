@@ -46,15 +46,17 @@ export async function exam_on_paper(driver, options) {
 
 /**
  * Puts `text` into the exam's box as one edit, through the editor (the same input path as a key), so the answer is
- * well along before a probe starts; `then` is more script run in the page right after, with the text still at hand.
+ * well along before a probe starts; `then` is more script run in the page right after, with the text still at hand
+ * (and `more` as its further arguments).
  */
-export const fill_box = (driver, text, then = "") =>
+export const fill_box = (driver, text, then = "", ...more) =>
   driver.executeScript(
     `const box = document.querySelector("${TYPING_BOX}");
      box.focus();
      document.execCommand("insertText", false, arguments[0]);
      ${then}`,
     text,
+    ...more,
   );
 
 /** Characters in the exam's box now. */

@@ -4,16 +4,21 @@
 // between rounds. Each operation runs OPS times a round, then the page makes enough garbage for the script engine to
 // collect what the round threw away; an operation that keeps nothing stays level from round to round, one that keeps
 // something climbs by the same bytes every round. Run with `e2e/with_xvfb.sh node`; ONLY= picks operations by name
-// beginnings (comma-separated). With HEAPTRACK=folder, heaptrack is attached to the web process instead and each
-// chosen operation runs one round: the record's stacks whose call counts are OPS (or a multiple) are the operations'.
+// beginnings (comma-separated), PROBE= a part of the screen changed as for the bench (screen_probes.mjs). With
+// HEAPTRACK=folder, heaptrack is attached to the web process instead and each chosen operation runs one round: the
+// record's stacks whose call counts are OPS (or a multiple) are the operations'.
 import { execFileSync } from "node:child_process";
 import { descendants, process_name } from "../process_memory.mjs";
 import { exam_on_paper, fill_box, launch_program } from "./exam_on_paper.mjs";
 import { attach_heaptrack, HEAPTRACK_ENV } from "./heap_attach.mjs";
+import { PASSAGE_SCOPE } from "./passage_scope.mjs";
+import { hide_parts, screen_probe } from "./screen_probes.mjs";
 
 const OPS = Number(process.env.OPS ?? 5000);
 const PER_FRAME = Number(process.env.PER_FRAME ?? 25);
 const ROUNDS = Number(process.env.ROUNDS ?? 4);
+// A pause between batches, for a typist's pace (200 for 5 keys a second) instead of a batch every frame.
+const PACE_MS = Number(process.env.PACE_MS ?? 0);
 const ONLY = process.env.ONLY?.split(",") ?? null;
 const HEAPTRACK = process.env.HEAPTRACK;
 const load_average = () => execFileSync("uptime").toString().split("load average:")[1].trim();
@@ -46,12 +51,18 @@ export const OPERATIONS = {
   "detached span recoloured": `const span = loose[i % 900];
      span.className = span.className.includes("text-red-600") ? "text-green-600" : "text-red-600 bg-red-50";`,
   "word found by a new selector": `text.querySelector('[data-word-index="' + (i % 1100) + '"]');`,
+  // The passage's window moved down 16 px a frame (6,400 px in 400), so every line of the paper is painted: what
+  // painting each letter once keeps.
+  "passage scrolled through": `view.scrollTo({ top: (i % 400) * 16, behavior: "instant" });`,
   "caret box read": `words[i % 900].getBoundingClientRect(); view.getBoundingClientRect();`,
   "scroll position read": `view.scrollTop + view.scrollHeight + view.clientHeight + (i % 7);`,
   "window scrolled": `view.scrollTop = (i % 2) * 40 + (i % 7);`,
   "clock second drawn": `ring.arc.setAttribute("stroke-dashoffset", String(263.89378 * (1 - (i % 7200) / 7200)));
      ring.text.textContent = String(Math.floor(i / 60) % 100).padStart(2, "0") + ":" + String(i % 60).padStart(2, "0");`,
   "clock text alone": `ring.text.textContent = String(Math.floor(i / 60) % 100).padStart(2, "0") + ":" + String(i % 60).padStart(2, "0");`,
+  // The whole key path: the editor's insertion, the page's render and the passage's paint (PER_FRAME=1 for a key a
+  // frame); the keys go on with the paper where the box's text ends, so every key is typed right.
+  "key typed through the editor": `document.execCommand("insertText", false, window.__probe_paper[box.value.length]);`,
   "bridge call": `await window.__KESTO_HOST__.invoke("plugin:sql|select", { db: "sqlite:typingtest.db", query: "SELECT $1 AS x", values: [i] });`,
 };
 
@@ -83,16 +94,17 @@ let tracker = null;
 try {
   const { driver } = app;
   const { paper } = await exam_on_paper(driver);
-  await fill_box(driver, paper.slice(0, 2000));
+  await fill_box(driver, paper.slice(0, 2000), "window.__probe_paper = arguments[1];", paper);
+  // PROBE= switches a part of the screen off or changes its style, as for the bench (screen_probes.mjs).
+  const probe = screen_probe();
+  if (probe) console.log(`probe ${probe.name}: ${await hide_parts(driver, probe)} elements displayed`);
   await driver.manage().setTimeouts({ script: 600000 });
   const pid = web_process(app);
   const run = (body) =>
     driver.executeAsyncScript(
-      `const [ops, per_frame, done] = arguments;
-       const view = document.querySelector(".passage-window");
-       const text = view.firstElementChild;
-       const bar = view.querySelector(".passage-caret");
-       const words = [...text.querySelectorAll("[data-word-index]")];
+      `const [ops, per_frame, pace_ms, done] = arguments;
+       ${PASSAGE_SCOPE}
+       const box = document.querySelector("textarea[aria-label='Typing area']");
        const window_box = view.getBoundingClientRect();
        // The words in the passage's window, which a change repaints (the others are scrolled out of it).
        const shown = words.filter((word) => {
@@ -105,9 +117,15 @@ try {
        let i = 0;
        const batch = async () => {
          for (let k = 0; k < per_frame && i < ops; k++, i++) { ${body} }
-         if (i < ops) requestAnimationFrame(batch);
+         if (i < ops && pace_ms) setTimeout(() => requestAnimationFrame(batch), pace_ms);
+         else if (i < ops) requestAnimationFrame(batch);
          else {
            ring.text.remove();
+           // The box's undo history, which keeps every typed key until the screen drops it at a pause, written off
+           // as the screen does, so typed keys count only what the rest of the page keeps.
+           const typed = box.value;
+           box.value = "";
+           box.value = typed;
            // Garbage enough for the engine to collect what the round threw away.
            let keep = 0;
            for (let n = 0; n < 40; n++) keep += new Array(200000).fill(n).length;
@@ -117,6 +135,7 @@ try {
        requestAnimationFrame(batch);`,
       OPS,
       PER_FRAME,
+      PACE_MS,
     );
   console.log(
     `Web process allocator bytes in use after each round of ${OPS} operations (${PER_FRAME} a frame); load ${load_average()}`,

@@ -5,6 +5,7 @@
 import { execFileSync } from "node:child_process";
 import { descendants, memory_mb, process_name } from "../process_memory.mjs";
 import { exam_on_paper, fill_box, launch_program } from "./exam_on_paper.mjs";
+import { PASSAGE_SCOPE } from "./passage_scope.mjs";
 
 const OPS = Number(process.env.OPS ?? 20000);
 const PER_FRAME = Number(process.env.PER_FRAME ?? 40);
@@ -42,10 +43,7 @@ try {
   const run = (body) =>
     driver.executeAsyncScript(
       `const [ops, per_frame, done] = arguments;
-       const view = document.querySelector(".passage-window");
-       const text = view.firstElementChild;
-       const bar = view.querySelector(".passage-caret");
-       const words = [...text.querySelectorAll("[data-word-index]")];
+       ${PASSAGE_SCOPE}
        let i = 0;
        const batch = () => {
          for (let k = 0; k < per_frame && i < ops; k++, i++) { ${body} }
