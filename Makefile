@@ -61,7 +61,7 @@ run: build
 
 # The page's import direction, hooks rules and formatting; a finding fails the tests.
 lint-page: node_modules/.package-lock.json | node-version
-	npx eslint ui
+	npx eslint ui e2e bench
 	npx prettier --check ui e2e bench tools eslint.config.js vite.config.ts vitest.config.ts
 
 # The host's formatting, then clang-tidy (.clang-tidy) over every host source in the build's compile commands, one

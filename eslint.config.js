@@ -2,6 +2,7 @@ import js from "@eslint/js";
 import tseslint from "typescript-eslint";
 import reactHooks from "eslint-plugin-react-hooks";
 import importPlugin from "eslint-plugin-import";
+import globals from "globals";
 import { file_name_rule } from "./tools/lint/file_name_rule.js";
 
 // Page layers, lowest first: a layer may import only from the layers before it.
@@ -16,7 +17,7 @@ const layer_zones = LAYERS.flatMap((layer, index) =>
 );
 
 export default tseslint.config(
-  { ignores: ["dist/**", "build/**", "node_modules/**", "bench/**", "e2e/**", "*.config.*"] },
+  { ignores: ["dist/**", "build/**", "node_modules/**", "*.config.*"] },
   js.configs.recommended,
   ...tseslint.configs.recommended,
   {
@@ -37,5 +38,13 @@ export default tseslint.config(
     files: ["ui/**/*.{ts,tsx}"],
     ignores: ["ui/**/*.test.{ts,tsx}", "ui/testing/**"],
     rules: { "import/no-restricted-paths": ["error", { zones: layer_zones }] },
+  },
+  // Node scripts that drive the program and the benches: the checks that catch a slip there.
+  {
+    files: ["e2e/**/*.mjs", "bench/**/*.mjs"],
+    languageOptions: { globals: globals.node },
+    rules: {
+      "@typescript-eslint/no-unused-vars": ["error", { argsIgnorePattern: "^_", varsIgnorePattern: "^_" }],
+    },
   },
 );

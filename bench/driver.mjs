@@ -84,28 +84,31 @@ export const fmt = (ms) => `${ms.toFixed(3)} ms`;
  */
 export async function with_apps(work) {
   const apps = [];
-  let failed = false;
+  let result;
   try {
-    return await work((app) => {
+    result = await work((app) => {
       apps.push(app);
       return app;
     });
   } catch (error) {
-    failed = true;
+    for (const cleanup_error of await close_all(apps))
+      console.error(`(the clean-up after the failed run failed too: ${cleanup_error.message})`);
     throw error;
-  } finally {
-    const cleanup_errors = [];
-    for (const app of apps.reverse()) {
-      try {
-        await app.close();
-      } catch (error) {
-        cleanup_errors.push(error);
-      }
-    }
-    if (cleanup_errors.length > 0) {
-      if (!failed) throw cleanup_errors[0];
-      for (const error of cleanup_errors)
-        console.error(`(the clean-up after the failed run failed too: ${error.message})`);
+  }
+  const cleanup_errors = await close_all(apps);
+  if (cleanup_errors.length > 0) throw cleanup_errors[0];
+  return result;
+}
+
+/** Closes the apps, the last started first; resolves to the errors of those that failed to close. */
+async function close_all(apps) {
+  const errors = [];
+  for (const app of [...apps].reverse()) {
+    try {
+      await app.close();
+    } catch (error) {
+      errors.push(error);
     }
   }
+  return errors;
 }

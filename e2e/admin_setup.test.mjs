@@ -6,7 +6,6 @@ import { after, before, describe, it } from "node:test";
 import { Key } from "selenium-webdriver";
 import { launch_app, wait_for_text } from "./harness.mjs";
 import {
-  button,
   choose_option,
   find,
   gone,

@@ -5,7 +5,6 @@ import { after, before, beforeEach, describe, it } from "node:test";
 import { APP_ORIGIN, launch_app, TEST_EXECUTABLE, wait_for_text } from "./harness.mjs";
 import { sqlite } from "./sqlite_reader.mjs";
 import {
-  button,
   count_of,
   find,
   go_in_page,

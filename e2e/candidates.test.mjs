@@ -3,7 +3,6 @@ import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { invoke_from_page, launch_app, wait_for_text } from "./harness.mjs";
 import {
-  button,
   choose_option,
   find,
   go_in_page,

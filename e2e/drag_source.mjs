@@ -25,7 +25,8 @@ const WATCH_DRAGS = `
 /**
  * Drags what drag_source.py offers (`source_args`: a file, or "--text" and a text) to the screen point `target`
  * and drops it there. Resolves with the source's events ("data" when the target read what was dragged: the web view
- * reads it while the pointer is over it, before any drop).
+ * reads it while the pointer is over it, before any drop, so it says nothing of the drop; "dropped" when the target
+ * said it took the drop, "not dropped" otherwise).
  */
 export async function drag_and_drop(driver, source_args, target) {
   try {

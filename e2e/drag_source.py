@@ -2,7 +2,8 @@
 """A small window at the top-left corner of the screen that lets one file be dragged out of it, as a file
 manager would: the drop target receives the file's address as text/uri-list. With --text TEXT it offers that
 text instead, as a text editor's selection would. Prints "ready" once shown, then the
-drag's events as they come ("begin", "action N", "data" when the target takes the file, "finished" or "failed N", "end"), and ends when it is closed."""
+drag's events as they come ("begin", "action N", "data" when the target reads the file, "finished" or "failed N",
+"dropped" or "not dropped", "end"), and ends when it is closed."""
 import sys
 
 import gi
@@ -48,7 +49,14 @@ def on_data_get(_widget, _context, data, _info, _time):
 box.connect("drag-data-get", on_data_get)
 box.connect("drag-begin", on_begin)
 box.connect("drag-failed", lambda _w, _c, result: say(f"failed {int(result)}") or False)
-box.connect("drag-end", lambda *_: say("end"))
+def on_end(_widget, context):
+    # Whether the target said it completed the drop (XDND's finished message with its success flag): only a drop
+    # the target took says "dropped"; a refused or lost one says "not dropped".
+    say("dropped" if Gdk.drag_drop_succeeded(context) else "not dropped")
+    say("end")
+
+
+box.connect("drag-end", on_end)
 window.connect("map-event", lambda *_: say("ready"))
 window.connect("destroy", Gtk.main_quit)
 window.show_all()

@@ -2,7 +2,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { launch_app, wait_for_text } from "./harness.mjs";
-import { button, press } from "./page_actions.mjs";
+import { press } from "./page_actions.mjs";
 
 // Each case draws a control with an id of "target" in the program's window and a way the screen gets in the way.
 // Pressing it counts in window.__presses; the effect waited for is one counted press.

@@ -5,7 +5,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { launch_app, wait_for_text } from "./harness.mjs";
-import { button, choose_option, field_value, find, path_is, press, press_button, text_shown } from "./page_actions.mjs";
+import { choose_option, field_value, find, path_is, press, press_button, text_shown } from "./page_actions.mjs";
 import { log_in_candidate, seed_candidate } from "./candidate_session.mjs";
 import { sqlite_rows } from "./sqlite_reader.mjs";
 

@@ -14,7 +14,6 @@ import {
   path_is,
   press,
   press_button,
-  shown,
   sign_in_admin,
   text_shown,
   type_into,

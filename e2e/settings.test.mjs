@@ -7,7 +7,6 @@ import { Key } from "selenium-webdriver";
 import { APP_ORIGIN, launch_app, wait_for_text } from "./harness.mjs";
 import {
   all_of,
-  button,
   button_locator,
   count_of,
   field_value,

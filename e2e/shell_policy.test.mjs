@@ -60,10 +60,10 @@ function focus_window() {
 describe("what the window lets the page do", () => {
   let app;
   let home;
-  let opened;
   before(async () => {
     home = mkdtempSync(join(tmpdir(), "kesto-policy-"));
-    opened = install_recording_handler(home);
+    // No address should leave the window here; if one does, it goes to the recorder, not to a browser.
+    install_recording_handler(home);
     app = await launch_app({ data_home: home, env: { XDG_CONFIG_HOME: home } });
     await on_main_menu(app.driver);
   });
@@ -239,7 +239,9 @@ describe("where the window goes", () => {
     writeFileSync(dropped, "not an exam");
     await watch_for_unload(driver);
     const events = await drag_and_drop(driver, [dropped], window_point(300, 300));
-    assert.ok(events.includes("data"), `the window never took the file: ${events.join(", ")}`);
+    // The window reads the file's address while the pointer moves over it, taken or not: only the end of the
+    // drag tells whether the window took the drop (and so whether the page below had to stand up to it).
+    assert.ok(events.includes("dropped"), `the window never took the drop: ${events.join(", ")}`);
     // The page has handled the drop and the host has answered what the page asked for after it.
     await caught_up_with_host(driver);
     assert.ok((await driver.getCurrentUrl()).startsWith(`${APP_ORIGIN}/`));

@@ -3,7 +3,7 @@
 // mmap), so a frame that repaints the whole window maps about 4 MB of new pages, and on a machine where first
 // touches are dear that is most of its paint. Counted with strace on the web process over OPENS opens of SCREEN
 // (reports), from the route change to the frame after the data, plus FOLLOW ms of follow-up frames. Steady under load:
-// bytes, not time. BUSY (1; 0 for an empty database), PROGRAM as in bench.mjs. Needs strace and the right to trace the
+// bytes, not time. BUSY (1; 0 for an empty database), PROGRAM as in bench.mjs; STYLE, style rules added to the page first. Needs strace and the right to trace the
 // program's processes. Run with `e2e/with_xvfb.sh node bench/busy-centre/frame_buffers.mjs`.
 import { spawn } from "node:child_process";
 import { readFileSync } from "node:fs";
@@ -44,6 +44,12 @@ let strace = null;
 try {
   const { driver } = app;
   await driver.executeScript(OPEN);
+  // A style rule to try on the page before it is measured, without a build.
+  if (process.env.STYLE)
+    await driver.executeScript(
+      "const style = document.createElement('style'); style.textContent = arguments[0]; document.head.append(style);",
+      process.env.STYLE,
+    );
   const web = app
     .program_pids()
     .flatMap((pid) => [pid, ...descendant_pids(pid)])

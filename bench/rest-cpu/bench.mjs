@@ -77,38 +77,78 @@ async function type_long_answer(driver, css) {
 }
 
 /**
- * Threads the window's process starts while at rest, counted by the kernel's tracepoints through perf (a steady
- * figure beside the CPU's); resolves to null where perf cannot count them.
+ * Threads (and processes) the window's process starts while at rest, each by the name it ends up with, recorded by
+ * the kernel's task tracepoints through perf; resolves to null where perf cannot record them. The names tell the
+ * program's own threads (unnamed ones keep the program's name) from WebKit's: the window's process holds a script
+ * engine for the page's messages to the host, and its garbage collector starts a collector thread and its helpers
+ * afresh after they have been idle a while, which is no work of ours.
  */
 function threads_started(pid) {
-  const counter = spawn(
+  const folder = mkdtempSync(join(tmpdir(), "kesto-rest-threads-"));
+  const data = join(folder, "perf.data");
+  const recorder = spawn(
     "perf",
     [
-      "stat",
-      "-x",
-      ",",
+      "record",
+      "-q",
+      "-o",
+      data,
       "-e",
-      "syscalls:sys_enter_clone3,syscalls:sys_enter_clone",
+      "task:task_newtask,task:task_rename",
       "-p",
       String(pid),
       "--",
       "sleep",
       String(SECONDS),
     ],
-    { stdio: ["ignore", "ignore", "pipe"] },
+    { stdio: "ignore" },
   );
-  let text = "";
-  counter.stderr.on("data", (chunk) => (text += chunk));
   return new Promise((resolve) => {
-    counter.on("error", () => resolve(null));
-    counter.on("exit", (code) => {
-      const counts = text
-        .split("\n")
-        .filter((line) => line.includes("syscalls:"))
-        .map((line) => Number(line.split(",")[0]));
-      resolve(code === 0 && counts.length === 2 && counts.every(Number.isFinite) ? counts[0] + counts[1] : null);
+    recorder.on("error", () => resolve(null));
+    recorder.on("exit", (code) => {
+      try {
+        const script = execFileSync("perf", ["script", "-i", data, "-F", "event,trace"], {
+          encoding: "utf8",
+          stdio: ["ignore", "pipe", "ignore"],
+        });
+        resolve(code === 0 ? started_names(script) : null);
+      } catch {
+        resolve(null);
+      } finally {
+        rmSync(folder, { recursive: true, force: true });
+      }
     });
   });
+}
+
+const CLONE_THREAD = 0x10000;
+
+/**
+ * The names of the tasks started in perf's lines, in order: a new thread keeps its starter's name until it names
+ * itself; a new process is marked as one.
+ */
+function started_names(script) {
+  const names = new Map();
+  for (const line of script.split("\n")) {
+    const started = line.match(/task_newtask: pid=(\d+) comm=(.*) clone_flags=([0-9a-f]+) /);
+    if (started) {
+      const thread = (parseInt(started[3], 16) & CLONE_THREAD) !== 0;
+      names.set(started[1], { name: started[2], thread });
+      continue;
+    }
+    const renamed = line.match(/task_rename: pid=(\d+) oldcomm=.* newcomm=(.*) oom_score_adj=/);
+    if (renamed && names.has(renamed[1])) names.get(renamed[1]).name = renamed[2];
+  }
+  return [...names.values()].map(({ name, thread }) => (thread ? name : `${name} (a process)`));
+}
+
+/** "N (name n, …)" for the tasks started, most frequent name first. */
+function started_summary(names) {
+  if (names === null) return "?";
+  const counts = new Map();
+  for (const name of names) counts.set(name, (counts.get(name) ?? 0) + 1);
+  const parts = [...counts].sort((a, b) => b[1] - a[1]).map(([name, count]) => `${name} ${count}`);
+  return parts.length === 0 ? "0" : `${names.length} (${parts.join(", ")})`;
 }
 
 /**
@@ -226,7 +266,7 @@ for (let run = 0; run < RUNS; run++) {
       .join(", ");
     console.log(
       `  run ${run + 1} ${target.name}: CPU ${result.total.toFixed(1)} % of a core (${parts}), ` +
-        `${result.frames.toFixed(1)} frames/s, ${result.threads ?? "?"} threads started by the window's process; ` +
+        `${result.frames.toFixed(1)} frames/s, threads started by the window's process: ${started_summary(result.threads)}; ` +
         `load ${load_average()}`,
     );
   }

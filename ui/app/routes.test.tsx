@@ -87,6 +87,27 @@ describe("route table", () => {
   });
 });
 
+describe("the page's scrollbar", () => {
+  // A kept overlay scrollbar would flash in at every key of the typing screens; the admin's screens keep one of
+  // their own drawing, which never fades in over a screen's data.
+  it("is kept on the admin's screens only", async () => {
+    const kept = () => document.documentElement.dataset.steadyPageScrollbar !== undefined;
+    start(["/"]);
+    await press("as admin");
+    for (const [to, keeps] of [
+      ["/admin", true],
+      ["/elsewhere", false],
+      ["/admin/change-password", true],
+      ["/candidate/login", false],
+    ] as const) {
+      navigate(to);
+      // Named once the screen is drawn.
+      await waitFor(() => expect(document.documentElement.dataset.screen).toBe(to), LOAD_WAIT);
+      expect(kept(), to).toBe(keeps);
+    }
+  });
+});
+
 describe("main menu", () => {
   it("shows three tiles and the default subtitle without a pending update", async () => {
     start(["/"]);

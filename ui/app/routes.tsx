@@ -85,17 +85,21 @@ export function preload_screens(): Promise<unknown> {
  * Names on the page the path of the screen drawn. A move draws the new screen a moment after the address changes
  * (its code may still be coming), so this is what tells that the screen of an address is up.
  */
-function ScreenMark({ path }: { path: string }) {
+function ScreenMark({ path, guard }: { path: string; guard?: RouteGuard }) {
   useLayoutEffect(() => {
-    document.documentElement.dataset.screen = path;
-  }, [path]);
+    const { dataset } = document.documentElement;
+    dataset.screen = path;
+    // The admin's screens keep the page's scrollbar (styles.css): see there why the typing screens may not.
+    if (guard === "admin") dataset.steadyPageScrollbar = "";
+    else delete dataset.steadyPageScrollbar;
+  }, [path, guard]);
   return null;
 }
 
 function guarded({ path, screen: bare, guard }: AppRoute): ReactNode {
   const screen = (
     <>
-      <ScreenMark path={path} />
+      <ScreenMark path={path} guard={guard} />
       {bare}
     </>
   );

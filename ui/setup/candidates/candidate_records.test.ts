@@ -1,3 +1,5 @@
+import { execFileSync } from "node:child_process";
+import { join } from "node:path";
 import { beforeEach, describe, expect, it } from "vitest";
 import { verify_password } from "@/foundation/passwords";
 import { use_ready_database } from "@/testing/ready_database";
@@ -18,6 +20,7 @@ import {
   update_candidate,
   update_candidate_profile,
   type CandidateInput,
+  type CandidateListRow,
 } from "./candidate_records";
 
 const fixture = use_ready_database();
@@ -203,6 +206,64 @@ describe("reading candidates", () => {
       const page = await list_candidates_page(offset, limit);
       expect(page.total, `${offset}+${limit}`).toBe(7);
       expect(page.rows, `${offset}+${limit}`).toEqual(rows.slice(offset, limit < 0 ? undefined : offset + limit));
+    }
+  });
+
+  it("gives each window the rows the sqlite3 program lists there, candidates in several tests and in none", async () => {
+    const first = await make_test("First", 2);
+    const second = await make_test("Second", 2);
+    const statuses = ["Completed", "Not Started", "In Progress", null];
+    for (let i = 0; i < 12; i++) {
+      const test = i % 2 === 0 ? first : second;
+      await add_candidate(input(test, { roll_number: String(i + 1), batch_id: test.batch_ids[i % 3 === 0 ? 1 : 0] }));
+      const [{ id }] = await fixture.db.select<{ id: number }>("SELECT MAX(id) AS id FROM candidate");
+      // Every third candidate sits a second test too, in the other test's first batch.
+      if (i % 3 === 0) {
+        const other = test === first ? second : first;
+        await fixture.db.execute(
+          "INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status) VALUES ($1, $2, $3, $4)",
+          [id, other.test_id, other.batch_ids[0], statuses[(i + 1) % 4]],
+        );
+      }
+      await fixture.db.execute("UPDATE candidate_exam SET status = $1 WHERE candidate_id = $2 AND test_id = $3", [
+        statuses[i % 4],
+        id,
+        test.test_id,
+      ]);
+    }
+    await fixture.db.execute("INSERT INTO candidate (roll_number, name_english) VALUES ('099', 'Unassigned')");
+    // The whole list as the sqlite3 program sorts it, straight from the file.
+    const expected = (
+      JSON.parse(
+        execFileSync("sqlite3", [
+          "-json",
+          join(fixture.host.data_folder, "typingtest.db"),
+          `SELECT c.id, ce.id AS exam_id, c.roll_number, tm.test_name, tb.batch_name, ce.status
+           FROM candidate c LEFT JOIN candidate_exam ce ON ce.candidate_id = c.id
+           LEFT JOIN test_batch tb ON tb.id = ce.batch_id LEFT JOIN test_master tm ON tm.id = ce.test_id
+           ORDER BY CASE ce.status WHEN 'In Progress' THEN 0 WHEN 'Completed' THEN 1 ELSE 2 END,
+             IFNULL(ce.batch_id, 0), c.id, ce.id`,
+        ]).toString(),
+      ) as Record<string, unknown>[]
+    ).map((row) => ({ ...row, exam_id: row.exam_id ?? null }));
+    expect(expected).toHaveLength(17);
+    const shown = ({ id, exam_id, roll_number, test_name, batch_name, status }: CandidateListRow) =>
+      ({ id, exam_id, roll_number, test_name, batch_name, status }) as Record<string, unknown>;
+    const windows: Array<[offset: number, limit: number]> = [
+      [0, 1],
+      [0, 5],
+      [4, 6],
+      [15, 10],
+      [17, 5],
+      [0, -1],
+      [9, -1],
+    ];
+    for (const [offset, limit] of windows) {
+      const page = await list_candidates_page(offset, limit);
+      expect(page.total, `${offset}+${limit}`).toBe(17);
+      expect(page.rows.map(shown), `${offset}+${limit}`).toEqual(
+        expected.slice(offset, limit < 0 ? undefined : offset + limit),
+      );
     }
   });
 

@@ -125,6 +125,11 @@ const CANDIDATE_LOGIN_SELECT = `SELECT ${[...CANDIDATE_COLUMNS, "c.password_hash
 // aggregate keeps the order of its subquery: running tests first, then finished ones, then the rest (a missing or
 // unknown status with "Not Started"), then by batch and candidate. $1 rows from $2 on; a limit of -1 reads them all.
 // The count comes in the same statement, so it and the window are read at one moment.
+// Only the sort keys of every row are sorted, and the window's rows then read by id: sorting whole rows to keep a
+// hundred of them took twice as long on a centre of 10,000 assignments.
+const LIST_ORDER = `CASE ce.status ${Object.entries(EXAM_STATUS_SORT_ORDER)
+  .map(([status, rank]) => `WHEN '${status}' THEN ${rank}`)
+  .join(" ")} ELSE ${EXAM_STATUS_SORT_ORDER[NOT_STARTED]} END`;
 const LIST_CANDIDATES_SELECT = `SELECT (SELECT COUNT(*) FROM candidate c LEFT JOIN candidate_exam ce ON ce.candidate_id = c.id)
     AS total,
   (SELECT json_group_array(json_array(id, roll_number, name_english, name_hindi,
@@ -134,12 +139,12 @@ const LIST_CANDIDATES_SELECT = `SELECT (SELECT COUNT(*) FROM candidate c LEFT JO
       c.extra_minutes,
       CASE WHEN c.password_hash IS NULL OR c.password_hash = '' THEN 0 ELSE 1 END AS has_password,
       ce.id AS exam_id, ce.test_id, ce.batch_id, ce.status, tb.batch_name, tm.test_name
-    FROM candidate c LEFT JOIN candidate_exam ce ON ce.candidate_id = c.id
+    FROM (SELECT ${LIST_ORDER} AS rank, IFNULL(ce.batch_id, 0) AS batch, c.id AS candidate_id, ce.id AS exam_id
+        FROM candidate c LEFT JOIN candidate_exam ce ON ce.candidate_id = c.id
+        ORDER BY 1, 2, 3, 4 LIMIT $1 OFFSET $2) k
+    CROSS JOIN candidate c ON c.id = k.candidate_id LEFT JOIN candidate_exam ce ON ce.id = k.exam_id
     LEFT JOIN test_batch tb ON tb.id = ce.batch_id LEFT JOIN test_master tm ON tm.id = ce.test_id
-    ORDER BY CASE ce.status ${Object.entries(EXAM_STATUS_SORT_ORDER)
-      .map(([status, rank]) => `WHEN '${status}' THEN ${rank}`)
-      .join(" ")} ELSE ${EXAM_STATUS_SORT_ORDER[NOT_STARTED]} END, IFNULL(ce.batch_id, 0), c.id, ce.id
-    LIMIT $1 OFFSET $2)) AS rows`;
+    ORDER BY k.rank, k.batch, k.candidate_id, k.exam_id)) AS rows`;
 
 const INSERT_ASSIGNMENT = "INSERT INTO candidate_exam (candidate_id, test_id, batch_id, status) VALUES ($1,$2,$3,$4)";
 
