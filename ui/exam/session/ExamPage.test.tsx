@@ -24,6 +24,9 @@ vi.mock("@/typing/PassageView", async (load) =>
   (await import("@/testing/counted_passage_view")).counted_passage_view(load),
 );
 
+// The warm-up's renders off the page are counted in its own test; the counts here are of the screen's passage.
+vi.mock("./use_key_path_warm_up", () => ({ useKeyPathWarmUp: () => {} }));
+
 // The typing area's renders, counted at its box's hook.
 vi.mock("@/typing/use_guarded_typing_box", async (load) =>
   (await import("@/testing/counted_typing_box")).counted_typing_box(load),

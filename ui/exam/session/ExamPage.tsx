@@ -8,7 +8,7 @@ import { Button } from "@/kit/Button";
 import { Card, CardContent } from "@/kit/Card";
 import { CenteredScreen } from "@/kit/CenteredScreen";
 import { ConfirmDialog } from "@/kit/ConfirmDialog";
-import { is_hindi } from "@/content/languages";
+import { is_hindi, LEGACY_HINDI_FONT_STACK } from "@/content/languages";
 import { conduct_summary } from "@/typing/conduct/typing_conduct";
 import { count_words } from "@/typing/conduct/edit_rules";
 import { passage_marks } from "@/typing/passage_marks";
@@ -27,6 +27,7 @@ import { PauseNoticeBanner } from "./PauseNoticeBanner";
 import { pause_limits_line } from "./pause_allowance";
 import { useExamSession } from "./use_exam_session";
 import { useRefuseClipboard } from "./use_refuse_clipboard";
+import { useKeyPathWarmUp } from "./use_key_path_warm_up";
 import { useCentreResultsWriter } from "@/foundation/centre/centre_results_writer";
 
 /** The navigation state the candidate's home starts the exam with. */
@@ -68,6 +69,19 @@ function ExamScreen({ candidate }: { candidate: CandidateExamRow }) {
   // Blind typing shows its colours once the exam is over.
   const marks = passage_marks(exam.conduct.highlight_current_word, exam.conduct.colour_mistakes || exam.completed);
   const rules_line = conduct_summary(exam.conduct);
+  const shown = !exam.preparing && exam.fatal === null && !exam.refused && !exam.lost;
+  const hindi_font_family = unicode_hindi ? UNICODE_HINDI_FONT_STACK : LEGACY_HINDI_FONT_STACK;
+  useKeyPathWarmUp(
+    shown && !exam.completed
+      ? {
+          rawContent: paper_content,
+          hindi,
+          devlysStyle: { fontFamily: hindi_font_family, fontSize: settings.hindi_font_size },
+          englishStyle: { fontSize: settings.english_font_size },
+          marks,
+        }
+      : null,
+  );
   const pause_line = pause_limits_line(exam.pause.rules);
   const { submit } = exam;
   const ask_to_finish = useCallback(() => set_finish_open(true), []);
