@@ -5,7 +5,7 @@ APT_PACKAGES := build-essential cmake pkg-config libwebkit2gtk-4.1-dev libgtk-3-
   libbrotli-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libgtest-dev \
   xvfb xauth x11-utils xdotool webkit2gtk-driver sqlite3 curl python3-openpyxl poppler-utils \
   python3-gi gir1.2-gtk-3.0 gir1.2-atspi-2.0 at-spi2-core dbus clang-format clang-tidy libxtst-dev libxdamage-dev \
-  fonts-noto-core python3-fonttools libharfbuzz-bin python3-brotli
+  fonts-noto-core python3-fonttools libharfbuzz-bin python3-brotli imagemagick
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 PAGE_SOURCES := $(shell find ui -type f -not -name '*.test.ts' -not -name '*.test.tsx' -not -name '*.woff2') index.html vite.config.ts \

@@ -30,8 +30,9 @@ export function type_text(text) {
   flush();
 }
 
-/** Polls until `find` answers a window id (or gives up), without blocking the test's own events. */
-export async function wait_for_window(find, what, timeout = 10000) {
+/** Polls until `find` answers a window id (or gives up), without blocking the test's own events. A loaded machine can
+ * take well over ten seconds to build a large export before its dialog shows. */
+export async function wait_for_window(find, what, timeout = 30000) {
   const deadline = Date.now() + timeout;
   for (;;) {
     const id = find();
