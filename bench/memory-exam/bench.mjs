@@ -38,6 +38,23 @@ const PROGRAM_ENV = Object.fromEntries(
 );
 // A slip every so often, typed and taken back with backspace, as a candidate would.
 const SLIP_EVERY = 150;
+// FLOOR_UNDO=drop: the floor's box also lets go of its undo history every 1,500 edits, as the program's box does at
+// a steady pace, so the floor keeps no more than the program does there (a stricter floor).
+const FLOOR_UNDO = process.env.FLOOR_UNDO ?? "keep";
+if (!["keep", "drop"].includes(FLOOR_UNDO)) throw new Error("FLOOR_UNDO must be keep or drop");
+// Writing the box's text anew is the only way WebKit lets go of a text box's undo history.
+const DROP_FLOOR_UNDO = `
+  const box = document.querySelector(arguments[0]);
+  let edits = 0;
+  box.addEventListener("input", () => {
+    if (++edits < 1500) return;
+    edits = 0;
+    const { value, selectionStart, selectionEnd, selectionDirection, scrollTop } = box;
+    box.value = "";
+    box.value = value;
+    box.setSelectionRange(selectionStart, selectionEnd, selectionDirection);
+    box.scrollTop = scrollTop;
+  });`;
 const SLIP_LENGTH = 3;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -166,6 +183,7 @@ try {
   });
   targets.push(target("floor", floor, null));
   targets[1].area = await floor.driver.wait(until.elementLocated(By.css(TYPING_BOX)), 20000);
+  if (FLOOR_UNDO === "drop") await floor.driver.executeScript(DROP_FLOOR_UNDO, TYPING_BOX);
   await sleep(1000);
   for (const entry of targets) {
     if (KEYS === "x") {
@@ -196,7 +214,8 @@ try {
         ? `program's screen: ${PROBE.name}${displayed === null ? "" : `, ${displayed} elements displayed`}\n`
         : "") +
       (HEAPTRACK ? `system allocator, heaptrack records: ${trackers.map((t) => t.output).join(", ")}\n` : "") +
-      "floor = a bare WebKitGTK window with only a text box, typed the same keys in the same run.",
+      "floor = a bare WebKitGTK window with only a text box, typed the same keys in the same run" +
+      (FLOOR_UNDO === "drop" ? ", letting go of its undo history every 1,500 edits." : "."),
   );
   const keys = keystrokes(paper);
   const started = Date.now();

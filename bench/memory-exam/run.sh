@@ -2,7 +2,8 @@
 # Memory of the whole program (every process: PSS, and the pages it wrote) over a long exam typed at a steady 5 keys
 # a second, sampled every minute beside a bare WebKit text box typed the same keys; prints both series and the growth
 # from the end of the first minute to the end.
-# KEYS=x presses the keys through the X server instead of WebDriver.
+# KEYS=x presses the keys through the X server instead of WebDriver. FLOOR_UNDO=drop makes the floor's box let go of
+# its undo history every 1,500 edits, as the program's box does when typed without a pause (a stricter floor).
 # PROBE=clock-stopped|autosave-off|passage-hidden|box-alone switches one part of the exam screen off (screen_probes.mjs).
 # HEAPTRACK=folder runs both web processes on the system allocator with heaptrack attached (heap_attach.mjs).
 # MINUTES sets the typing time: the default 3 is a quick check (bench/run.sh runs that); the real figure is
