@@ -6,12 +6,27 @@ import { FULL_PASSAGE_MARKS } from "@/typing/passage_marks";
 import { useKeyPathWarmUp, warm_up_text, WARM_UP_RENDERS, type WarmUpProps } from "./use_key_path_warm_up";
 
 // A page that draws frames, as the program's does; test DOMs draw none.
+const frames_due = new Set<ReturnType<typeof setTimeout>>();
 beforeEach(() => {
-  vi.stubGlobal("requestAnimationFrame", (run: FrameRequestCallback) => setTimeout(() => run(performance.now()), 16));
-  vi.stubGlobal("cancelAnimationFrame", (id: number) => clearTimeout(id));
+  vi.stubGlobal("requestAnimationFrame", (run: FrameRequestCallback) => {
+    const frame = setTimeout(() => {
+      frames_due.delete(frame);
+      run(performance.now());
+    }, 16);
+    frames_due.add(frame);
+    return frame;
+  });
+  vi.stubGlobal("cancelAnimationFrame", (frame: ReturnType<typeof setTimeout>) => {
+    frames_due.delete(frame);
+    clearTimeout(frame);
+  });
 });
-afterEach(() => {
+afterEach(async () => {
   cleanup();
+  // A warm-up takes its tree down after the next frame: let that frame and the task it posts run while the page
+  // still exists, or they run once the test's window is gone.
+  await waitFor(() => expect(frames_due.size).toBe(0));
+  await queued_tasks_run();
   vi.unstubAllGlobals();
 });
 
