@@ -29,19 +29,23 @@ const WATCH_DRAGS = `
  * said it took the drop, "not dropped" otherwise).
  */
 export async function drag_and_drop(driver, source_args, target) {
-  try {
-    return await drag_once(driver, source_args, target);
-  } catch (error) {
-    if (!error.unanswered) throw error;
-    // Once in CI the window answered none of a drag's moves over it (not reproduced since). A second gesture from a
-    // fresh source tells a lost drag apart from a window that refuses drags, which fails both.
-    console.error(
-      `${error.message} (the source's events: ${error.events.join(", ")}; the page's: ` +
-        `${error.seen.join(", ") || "none"}); dragging once more`,
-    );
-    return drag_once(driver, source_args, target);
+  // Now and then, on a loaded machine, WebKit answers none of a drag's moves over the window (inside its own drop
+  // handling; twice in a row once, at a load of about 10). A fresh gesture from a fresh source gets past it, and a
+  // window that refuses drags fails every one.
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return await drag_once(driver, source_args, target);
+    } catch (error) {
+      if (!error.unanswered || attempt === DRAG_ATTEMPTS) throw error;
+      console.error(
+        `${error.message} (the source's events: ${error.events.join(", ")}; the page's: ` +
+          `${error.seen.join(", ") || "none"}); dragging once more`,
+      );
+    }
   }
 }
+
+const DRAG_ATTEMPTS = 3;
 
 async function drag_once(driver, source_args, target) {
   await driver.executeScript(WATCH_DRAGS);
