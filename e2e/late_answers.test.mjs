@@ -49,7 +49,11 @@ describe("calls answered after WebKit let its script context go", () => {
       await driver.executeScript(START_HELD_CALL);
       await new Promise((resolve) => setTimeout(resolve, Math.max(0, HELD_MS - (Date.now() - started))));
       await cancel_save_dialog();
-      await driver.wait(async () => (await driver.executeScript("return window.__held_answer")) !== undefined, 10000);
+      // WebDriver hands back a missing answer as null, never as undefined.
+      await driver.wait(
+        async () => (await driver.executeScript("return window.__held_answer ?? null")) !== null,
+        10000,
+      );
       assert.deepEqual(await driver.executeScript("return window.__held_answer"), { ok: true, value: null });
       assert.deepEqual(await driver.executeAsyncScript(QUICK_ROUND, round, QUICK_CALLS), [], `round ${round}`);
     }
